@@ -1,0 +1,46 @@
+# Finds the Debian-packaged libraries the build needs; a missing one stops the
+# configuration with the name of the package that provides it.
+find_package(Threads REQUIRED)
+find_package(PkgConfig QUIET)
+
+function(tamble_require_library target header library package)
+  find_path(${target}_INCLUDE ${header})
+  find_library(${target}_LIBRARY ${library})
+  if(NOT ${target}_INCLUDE OR NOT ${target}_LIBRARY)
+    message(FATAL_ERROR "${header} / lib${library} not found: install the Debian package ${package} (apt-get install ${package})")
+  endif()
+  add_library(tamble::${target} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(tamble::${target} INTERFACE ${${target}_INCLUDE})
+  target_link_libraries(tamble::${target} INTERFACE ${${target}_LIBRARY})
+endfunction()
+
+tamble_require_library(brotlienc brotli/encode.h brotlienc libbrotli-dev)
+tamble_require_library(brotlidec brotli/decode.h brotlidec libbrotli-dev)
+tamble_require_library(deflate libdeflate.h deflate libdeflate-dev)
+
+find_path(ASIO_INCLUDE asio.hpp)
+if(NOT ASIO_INCLUDE)
+  message(FATAL_ERROR "asio.hpp not found: install the Debian package libasio-dev (apt-get install libasio-dev)")
+endif()
+add_library(tamble::asio INTERFACE IMPORTED GLOBAL)
+target_include_directories(tamble::asio INTERFACE ${ASIO_INCLUDE})
+target_compile_definitions(tamble::asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+
+# Node-API headers come from the npm package node-api-headers, so the build
+# downloads nothing.
+if(NOT NODE_API_INCLUDE_DIR)
+  find_program(NODE_EXECUTABLE NAMES node nodejs)
+  if(NOT NODE_EXECUTABLE)
+    message(FATAL_ERROR "node not found: install Node.js (Debian package nodejs)")
+  endif()
+  execute_process(
+    COMMAND ${NODE_EXECUTABLE} -p "require('node-api-headers').include_dir"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    OUTPUT_VARIABLE NODE_API_INCLUDE_DIR
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE node_api_result)
+  if(NOT node_api_result EQUAL 0 OR NOT EXISTS "${NODE_API_INCLUDE_DIR}/node_api.h")
+    message(FATAL_ERROR "node_api.h not found: run 'npm install' so that the npm package node-api-headers is present")
+  endif()
+endif()
+set(NODE_API_INCLUDE_DIR "${NODE_API_INCLUDE_DIR}" CACHE PATH "Directory holding node_api.h")

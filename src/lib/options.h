@@ -1,0 +1,20 @@
+// The decoded first argument of runTambler.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamble {
+
+struct Options {
+  bool gzip = false;    // run the gzip pass
+  bool brotli = false;  // run the Brotli pass
+  // Compared byte for byte with "." + a file's extension; kept as passed.
+  std::vector<std::string> file_extensions;
+  // Required and type-checked by the caller, but read by no stage: the
+  // number of files in flight comes from the CPU count.
+  std::int32_t batch_size = 0;
+};
+
+}  // namespace tamble

@@ -1,0 +1,71 @@
+// The multi-threaded runtime that runs every run of the process.
+//
+// Three Asio thread pools: workers drive the coroutines (runs, passes,
+// directory walks); the I/O pool does file opens, reads and writes; the
+// compute pool does the CPU-bound encodings, one thread per available CPU
+// so that encodes never oversubscribe the cores and file I/O never waits
+// behind them. Together the I/O and compute pools are the "blocking pool".
+#pragma once
+
+#include <asio/awaitable.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/thread_pool.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+namespace tamble {
+
+using PoolExecutor = asio::thread_pool::executor_type;
+
+// Where blocking work goes. Cheap to copy; valid while the runtime lives.
+struct BlockingPools {
+  PoolExecutor io;
+  PoolExecutor compute;
+};
+
+class Runtime {
+ public:
+  // Worker count: TAMBLE_WORKER_THREADS when it holds a positive number,
+  // else one per available CPU.
+  Runtime();
+  Runtime(std::size_t workers, std::size_t io_threads, std::size_t compute_threads);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  // Shuts down if shutdown() was not called.
+  ~Runtime();
+
+  PoolExecutor workers() { return workers_.get_executor(); }
+  BlockingPools blocking() { return {io_.get_executor(), compute_.get_executor()}; }
+
+  // Stops the workers and drops every pending task: suspended coroutines are
+  // destroyed without resuming and their completion handlers never run.
+  // Waits for blocking jobs that are already running. Call it from a thread
+  // that is not one of the runtime's own. Idempotent.
+  void shutdown();
+
+ private:
+  // Declared so that the blocking pools are destroyed before the workers:
+  // a blocking job finishing late posts its completion to the workers.
+  asio::thread_pool workers_;
+  asio::thread_pool io_;
+  asio::thread_pool compute_;
+  bool shut_down_ = false;
+};
+
+// Runs f() on a blocking pool and resumes the calling coroutine on its own
+// executor with the result. An exception thrown by f is rethrown here.
+template <typename F>
+asio::awaitable<std::invoke_result_t<F&>> run_blocking(PoolExecutor pool, F f) {
+  using Result = std::invoke_result_t<F&>;
+  // The job is a function object, not an invoked capturing lambda, so Asio
+  // owns the captures for the job's whole life.
+  co_return co_await asio::co_spawn(
+      pool,
+      [f = std::move(f)]() mutable -> asio::awaitable<Result> { co_return f(); },
+      asio::use_awaitable);
+}
+
+}  // namespace tamble
