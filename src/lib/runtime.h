@@ -55,16 +55,17 @@ class Runtime {
   bool shut_down_ = false;
 };
 
-// Runs f() on a blocking pool and resumes the calling coroutine on its own
-// executor with the result. An exception thrown by f is rethrown here.
+// Runs f() on a blocking pool and resumes the awaiting coroutine on its own
+// executor with the result; an exception thrown by f is rethrown there.
+// Deliberately not a coroutine itself: g++ 12 destroys a coroutine
+// parameter twice when a lambda in its body init-captures it by move.
 template <typename F>
 asio::awaitable<std::invoke_result_t<F&>> run_blocking(PoolExecutor pool, F f) {
   using Result = std::invoke_result_t<F&>;
-  // The job is a function object, not an invoked capturing lambda, so Asio
-  // owns the captures for the job's whole life.
-  co_return co_await asio::co_spawn(
-      pool,
-      [f = std::move(f)]() mutable -> asio::awaitable<Result> { co_return f(); },
+  // The job is a function object that Asio keeps for the job's whole life,
+  // not an invoked capturing lambda.
+  return asio::co_spawn(
+      pool, [f = std::move(f)]() mutable -> asio::awaitable<Result> { co_return f(); },
       asio::use_awaitable);
 }
 

@@ -1,0 +1,27 @@
+// Blocking file access of one file operation: reading a source whole and
+// replacing a sibling atomically. Call these on an I/O thread.
+#pragma once
+
+#include "compressor/compression_error.h"
+#include "compressor/encoders.h"
+
+#include <expected>
+#include <string>
+
+namespace tamble {
+
+// Reads the whole file at `path`. The file is opened read-only and never
+// changed. A file that grows or shrinks while it is read gives whatever the
+// reads returned up to end of file. A directory fails at its first read.
+// Memory exhaustion is an OutOfMemory error.
+std::expected<Bytes, IoError> read_file(const std::string& path);
+
+// Replaces `path` with exactly `bytes`: the bytes go to a new file in the
+// same directory, which is then renamed over `path`. Readers see the old
+// file or the complete new one, never a part; on failure nothing is left
+// behind and an existing `path` is untouched. A symbolic link at `path` is
+// replaced, never followed. An existing regular file's permission bits are
+// kept; a new file gets 0666 less the umask.
+std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes);
+
+}  // namespace tamble

@@ -1,0 +1,42 @@
+// Temporary trees, file helpers and independent decoders for the unit tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tamble::test {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void write_file(const std::string& path, const std::string& content);
+std::string read_text(const std::string& path);
+ByteVector read_bytes(const std::string& path);
+ByteVector to_bytes(const std::string& text);
+
+// Pseudo-random bytes (incompressible) and repetitive text (compressible).
+ByteVector random_bytes(std::size_t size, std::uint32_t seed = 1);
+ByteVector text_bytes(std::size_t size);
+
+// Decoders that share no code with the encoders: zlib's inflate for gzip,
+// libbrotli's decoder for Brotli. Fail the current test on a bad stream.
+ByteVector gunzip(const ByteVector& stream);
+ByteVector unbrotli(const ByteVector& stream);
+
+}  // namespace tamble::test
