@@ -1,0 +1,33 @@
+#!/usr/bin/env node
+// The whole test suite: the C++ units through CTest, then the JavaScript
+// tests through node --test. Fails when either fails.
+'use strict';
+
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const root = path.join(__dirname, '..');
+const buildDir = process.env.TAMBLE_BUILD_DIR || path.join(root, 'build');
+
+function run(command, args, options = {}) {
+  const result = spawnSync(command, args, { cwd: root, stdio: 'inherit', ...options });
+  if (result.error) throw result.error;
+  return result.status === 0;
+}
+
+function jsTests(dir) {
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) return entry.name === 'fixtures' || entry.name === 'cpp' ? [] : jsTests(full);
+    return entry.name.endsWith('.test.js') || entry.name.endsWith('.test.mjs') ? [full] : [];
+  });
+}
+
+if (!fs.existsSync(path.join(buildDir, 'Release', 'orvel_tamble.node'))) {
+  if (!run(process.execPath, [path.join(__dirname, 'build.js')])) process.exit(1);
+}
+
+const cppOk = run('ctest', ['--test-dir', buildDir, '--output-on-failure', '--parallel', '4']);
+const jsOk = run(process.execPath, ['--test', ...jsTests(path.join(root, 'test')).sort()]);
+process.exit(cppOk && jsOk ? 0 : 1);
