@@ -1,0 +1,47 @@
+/** What to compress, and into which encodings. Every key is required. */
+export interface TamblerOptions {
+  /**
+   * Write a gzip sibling (`<file>.gz`, level 9) next to every selected file.
+   * The gzip pass runs after the Brotli pass. Must be a boolean: other values
+   * are not coerced and make the call throw (`BooleanExpected`).
+   */
+  gzip: boolean;
+  /**
+   * Write a Brotli sibling (`<file>.br`, quality 11, window 22) next to every
+   * selected file. Must be a boolean (`BooleanExpected` otherwise).
+   */
+  brotli: boolean;
+  /**
+   * The extensions to select, each with its leading dot (`'.js'`, `'.css'`).
+   * A file is selected when "." followed by its extension equals an entry
+   * byte for byte: entries are not trimmed, case-folded or given a dot, so
+   * `'js'` selects nothing and `'.JS'` does not select `a.js`. Must be a
+   * true array of strings (`InvalidArg` / `StringExpected` otherwise).
+   */
+  fileExtensions: readonly string[];
+  /**
+   * Required and checked to be a number (`NumberExpected` otherwise), but it
+   * has no effect: the number of files in flight is twice the number of CPUs
+   * available to the process.
+   */
+  batchSize: number;
+}
+
+/**
+ * Pre-compresses every regular file beneath `directory` whose extension is
+ * listed in `options.fileExtensions`, writing `.br` and/or `.gz` siblings.
+ * Source files are only read.
+ *
+ * Malformed arguments throw at once: an `Error` whose `code` names the
+ * failure (`InvalidArg`, `BooleanExpected`, `StringExpected`,
+ * `NumberExpected`, ...). Otherwise the work runs off the JavaScript thread
+ * and the returned Promise fulfils with `undefined` when every enabled pass
+ * has finished, even if single files failed (those are logged and skipped).
+ * It rejects with an `Error` whose `message` is "Panic in async function" and
+ * `code` is "GenericFailure" when a pass finds no file to compress.
+ *
+ * A pending run keeps the process alive. If the calling thread's environment
+ * goes away first (a worker terminated, `process.exit()`), the Promise never
+ * settles.
+ */
+export function runTambler(options: TamblerOptions, directory: string): Promise<void>;
