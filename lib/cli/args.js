@@ -1,0 +1,144 @@
+'use strict';
+// Command-line arguments of `tamble`, parsed with Node's own util.parseArgs.
+// Every mistake becomes a UsageError with a one-line message; the caller
+// prints it and exits with status 2.
+
+const { parseArgs } = require('node:util');
+
+// The text-like web formats that servers pre-compress in practice. Already
+// compressed formats (images, video, fonts in WOFF/WOFF2, archives) are left
+// out: compressing them again only costs time.
+const DEFAULT_EXTENSIONS = Object.freeze([
+  '.html', '.htm', '.css', '.js', '.mjs', '.cjs', '.json', '.map', '.svg',
+  '.xml', '.txt', '.wasm', '.webmanifest', '.ico', '.ttf', '.otf',
+]);
+
+class UsageError extends Error {}
+
+const OPTIONS = {
+  ext: { type: 'string', short: 'e', multiple: true },
+  'no-brotli': { type: 'boolean' },
+  'no-gzip': { type: 'boolean' },
+  quiet: { type: 'boolean', short: 'q' },
+  help: { type: 'boolean', short: 'h' },
+  version: { type: 'boolean', short: 'v' },
+};
+
+// Turns one --ext value ("html,.css, .js") into extensions with their dot.
+// The engine compares "." + the text after a name's last dot byte for byte,
+// so an entry with an inner dot (".tar.gz") or a slash could never match:
+// those are refused here rather than silently selecting nothing.
+function parseExtensions(values) {
+  const extensions = [];
+  for (const value of values) {
+    for (const piece of value.split(',')) {
+      const text = piece.trim();
+      if (text === '') throw new UsageError(`--ext: empty extension in "${value}"`);
+      const extension = text.startsWith('.') ? text : `.${text}`;
+      if (extension.length === 1) throw new UsageError('--ext: "." alone is not an extension');
+      if (extension.includes('/') || extension.includes('\0')) {
+        throw new UsageError(`--ext: "${text}" is not a file extension`);
+      }
+      if (extension.indexOf('.', 1) !== -1) {
+        throw new UsageError(`--ext: "${text}" can never match: an extension is the text after the last dot of a name`);
+      }
+      if (!extensions.includes(extension)) extensions.push(extension);
+    }
+  }
+  return extensions;
+}
+
+function describeParseError(error) {
+  const option = /--[\w-]+/.exec(error.message)?.[0] ?? /'(-\w)/.exec(error.message)?.[1];
+  switch (error.code) {
+    case 'ERR_PARSE_ARGS_UNKNOWN_OPTION':
+      return `unknown option ${option ?? error.message}`;
+    case 'ERR_PARSE_ARGS_INVALID_OPTION_VALUE':
+      return /argument (missing|is ambiguous)/.test(error.message)
+        ? `option ${option} needs a value`
+        : `option ${option} takes no value`;
+    default:
+      return error.message;
+  }
+}
+
+/**
+ * Parses the arguments after `tamble`. Returns
+ * `{ help, version, directory, directoryGiven, extensions, brotli, gzip,
+ * quiet }`, or throws
+ * a UsageError.
+ */
+function parseCommandLine(argv) {
+  let parsed;
+  try {
+    parsed = parseArgs({ args: argv, options: OPTIONS, allowPositionals: true, strict: true });
+  } catch (error) {
+    if (typeof error.code === 'string' && error.code.startsWith('ERR_PARSE_ARGS_')) {
+      throw new UsageError(describeParseError(error));
+    }
+    throw error;
+  }
+  const { values, positionals } = parsed;
+  if (values.help || values.version) {
+    return { help: Boolean(values.help), version: Boolean(values.version) };
+  }
+  if (positionals.length > 1) {
+    throw new UsageError(`expected one directory, got ${positionals.length}: ${positionals.join(' ')}`);
+  }
+  if (positionals[0] === '') throw new UsageError('the directory must not be empty');
+  const brotli = !values['no-brotli'];
+  const gzip = !values['no-gzip'];
+  if (!brotli && !gzip) throw new UsageError('--no-brotli and --no-gzip together leave nothing to do');
+  return {
+    help: false,
+    version: false,
+    directory: positionals[0] ?? '.',
+    directoryGiven: positionals.length === 1,
+    extensions: values.ext ? parseExtensions(values.ext) : [...DEFAULT_EXTENSIONS],
+    brotli,
+    gzip,
+    quiet: Boolean(values.quiet),
+  };
+}
+
+function wrapList(words, width, indent) {
+  const lines = [];
+  let line = '';
+  for (const word of words) {
+    if (line && line.length + 1 + word.length > width) {
+      lines.push(line);
+      line = word;
+    } else {
+      line = line ? `${line} ${word}` : word;
+    }
+  }
+  lines.push(line);
+  return lines.join(`\n${indent}`);
+}
+
+const USAGE = `Usage: tamble [directory] [options]
+
+Writes next to every listed file in directory (default: the current one) a
+Brotli sibling (file.br, quality 11) and a gzip sibling (file.gz, level 9),
+then prints how much they save. Source files are never modified.
+
+Options:
+  -e, --ext <list>  extensions to compress, comma-separated; may be repeated
+                    ${wrapList(['(default:', ...DEFAULT_EXTENSIONS.slice(0, -1), `${DEFAULT_EXTENSIONS.at(-1)})`], 56, ' '.repeat(20))}
+      --no-brotli   do not write .br siblings
+      --no-gzip     do not write .gz siblings
+  -q, --quiet       print only errors
+  -h, --help        print this help
+  -v, --version     print the version
+
+Environment:
+  TAMBLE_LOG             filter of the engine's log lines (default: info;
+                         --quiet uses "error" unless TAMBLE_LOG is set)
+  TAMBLE_WORKER_THREADS  number of worker threads of the engine
+  NO_COLOR               a non-empty value turns colours off
+
+Exit status: 0 every file got its siblings, 1 a file failed or none matched,
+2 a usage error.
+`;
+
+module.exports = { DEFAULT_EXTENSIONS, USAGE, UsageError, parseCommandLine };
