@@ -84,6 +84,9 @@ test('without arguments: the current directory, every default extension, nothing
   t.after(() => removeTree(dir));
   fs.symlinkSync('index.html', path.join(dir, 'link.html'));
   fs.symlinkSync('assets', path.join(dir, 'linked-dir'));
+  // A name that is not valid UTF-8: its siblings carry the same bytes.
+  const latin1 = Buffer.concat([Buffer.from(`${dir}/caf`), Buffer.from([0xe9]), Buffer.from('.html')]);
+  fs.writeFileSync(latin1, text('latin-1'));
 
   const first = await tamble([], { cwd: dir });
   assert.equal(first.status, 0, first.stderr);
@@ -96,9 +99,11 @@ test('without arguments: the current directory, every default extension, nothing
   for (const rel of [...Object.keys(ignored), 'link.html']) {
     assert.deepEqual(siblingsOf(path.join(dir, rel)), [], rel);
   }
-  assert.ok(!fs.existsSync(path.join(dir, 'linked-dir', 'file0.html.br.br')));
+  for (const suffix of ['.br', '.gz']) {
+    assert.ok(fs.existsSync(Buffer.concat([latin1, Buffer.from(suffix)])), `caf\\xe9.html${suffix}`);
+  }
   // The command's own list of files agrees with the engine's.
-  const count = Object.keys(selected).length;
+  const count = Object.keys(selected).length + 1;
   assert.deepEqual(engineCounts(first.stdout), [['brotli', count], ['gzip', count]]);
   assert.match(first.stdout, new RegExp(`total \\(${count} files\\)`));
   assert.match(first.stdout, new RegExp(`in ${dir.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')},`));
@@ -203,6 +208,24 @@ test('a file whose sibling cannot be written is named, and the run exits 1', asy
   assert.deepEqual(siblingsOf(path.join(dir, 'a.html')), ['.br', '.gz']);
   assert.deepEqual(siblingsOf(path.join(dir, 'c.css')), ['.br', '.gz']);
   assertDecodes(path.join(dir, 'blog', 'post.html'), ['.br']);
+});
+
+test('an old sibling that a failed write left in place counts as failed', async (t) => {
+  const dir = makeTree({ 'big.js': require('node:crypto').randomBytes(64 * 1024), 'small.js': 'let a = 1;\n' });
+  t.after(() => removeTree(dir));
+  fs.writeFileSync(path.join(dir, 'big.js.br'), 'old');
+  fs.writeFileSync(path.join(dir, 'big.js.gz'), 'old');
+  // A file-size limit of 8 KiB makes the engine's writes of big.js's
+  // siblings fail (EFBIG); the old siblings stay, as they should.
+  const env = { ...process.env };
+  delete env.TAMBLE_LOG;
+  delete env.NO_COLOR;
+  const result = spawnSync('bash', ['-c', 'trap "" XFSZ; ulimit -f 8; exec "$0" "$@"', process.execPath, bin, dir], { env, encoding: 'utf8' });
+  assert.equal(result.status, 1, result.stdout + result.stderr);
+  assert.equal(fs.readFileSync(path.join(dir, 'big.js.br'), 'utf8'), 'old');
+  assert.match(result.stdout, /^ {4}big\.js +\.br \.gz$/m);
+  assert.doesNotMatch(result.stdout, /^ {4}small\.js/m);
+  assert.equal(result.stderr, 'tamble: 1 of 2 files failed\n');
 });
 
 test('--quiet prints only errors', async (t) => {

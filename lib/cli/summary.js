@@ -61,7 +61,7 @@ function total(results, encodings) {
 
 /**
  * Builds the summary lines.
- * run: { directory, elapsedMs, encodings: [{ label: '.br' }, ...],
+ * run: { directory, elapsedMs, encodings: [{ name: 'brotli', label: '.br' }, ...],
  *        results: [{ name, size, siblings: [size|null, ...] }] }
  */
 function renderSummary(run, { colour }) {
@@ -151,4 +151,4 @@ function failures(run) {
     .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
 }
 
-module.exports = { renderSummary, failures, formatBytes };
+module.exports = { renderSummary, failures };
