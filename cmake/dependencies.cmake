@@ -27,8 +27,8 @@ target_include_directories(tamble::asio INTERFACE ${ASIO_INCLUDE})
 target_compile_definitions(tamble::asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 
 # Node-API headers come from the npm package node-api-headers, so the build
-# downloads nothing.
-if(NOT NODE_API_INCLUDE_DIR)
+# downloads nothing. A cached directory that lost its header is looked up again.
+if(TAMBLE_BUILD_ADDON AND (NOT NODE_API_INCLUDE_DIR OR NOT EXISTS "${NODE_API_INCLUDE_DIR}/node_api.h"))
   find_program(NODE_EXECUTABLE NAMES node nodejs)
   if(NOT NODE_EXECUTABLE)
     message(FATAL_ERROR "node not found: install Node.js (Debian package nodejs)")
@@ -43,4 +43,4 @@ if(NOT NODE_API_INCLUDE_DIR)
     message(FATAL_ERROR "node_api.h not found: run 'npm install' so that the npm package node-api-headers is present")
   endif()
 endif()
-set(NODE_API_INCLUDE_DIR "${NODE_API_INCLUDE_DIR}" CACHE PATH "Directory holding node_api.h")
+set(NODE_API_INCLUDE_DIR "${NODE_API_INCLUDE_DIR}" CACHE PATH "Directory holding node_api.h" FORCE)
