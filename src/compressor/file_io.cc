@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <new>
+#include <random>
+#include <stdexcept>
 
 namespace tamble {
 namespace {
@@ -59,9 +62,18 @@ std::string parent_dir(const std::string& path) {
 
 // A hidden name in the directory of `path` that no pass selects as a
 // sibling: it starts with a dot and ends in ".tmp", never in ".br" or ".gz",
-// and stays short whatever the length of the sibling's own name.
+// and stays short whatever the length of the sibling's own name. The
+// counter starts at a random value: a killed process may have left files
+// under its names, and a later process often gets the same PID (in a
+// container, every time).
 std::string temporary_name(const std::string& path) {
-  static std::atomic<unsigned long> counter{0};
+  static std::atomic<unsigned long> counter{[] {
+    try {
+      return static_cast<unsigned long>(std::random_device{}());
+    } catch (const std::exception&) {
+      return static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+  }()};
   const auto slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   char name[64];
@@ -79,8 +91,16 @@ int open_new_file(const std::string& path, bool unnamed, std::string& named) {
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   }
-  named = temporary_name(path);
-  return ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    named = temporary_name(path);
+    const int fd = ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      if (fd < 0) named.clear();
+      return fd;
+    }
+  }
+  named.clear();
+  return -1;
 }
 
 // Gives an unnamed file the hidden temporary name, so it can be renamed.
