@@ -1,0 +1,60 @@
+'use strict';
+// Checks one contender's output tree before any of its figures count: every
+// listed file must be unchanged and have a .br and a .gz sibling that decode
+// to exactly its bytes. Totals the sibling sizes and compares each .br with
+// the reference bytes of Node's zlib.
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { sha1 } = require('./reference');
+
+function readOrNull(file) {
+  try {
+    return fs.readFileSync(file);
+  } catch {
+    return null;
+  }
+}
+
+function decodes(decode, encoded, expected) {
+  if (encoded === null) return 'missing';
+  try {
+    return decode(encoded).equals(expected) ? null : 'decodes to other bytes';
+  } catch (e) {
+    return `does not decode (${e.code || e.message})`;
+  }
+}
+
+// `master` holds the pristine corpus; `work` the tree the contender ran on.
+// `referenceByRel` (optional) maps a relative path to its reference .br
+// digest. Returns totals and the first few failures.
+function verifyTree(master, work, files, referenceByRel) {
+  const result = { files: files.length, brBytes: 0, gzBytes: 0, failures: [], failureCount: 0, brMismatches: 0, firstBrMismatch: null };
+  const fail = (text) => {
+    result.failureCount++;
+    if (result.failures.length < 10) result.failures.push(text);
+  };
+  for (const { rel } of files) {
+    const original = fs.readFileSync(path.join(master, rel));
+    const source = readOrNull(path.join(work, rel));
+    if (source === null || !source.equals(original)) fail(`${rel}: source file changed or gone`);
+    const br = readOrNull(path.join(work, `${rel}.br`));
+    const gz = readOrNull(path.join(work, `${rel}.gz`));
+    const brError = decodes(zlib.brotliDecompressSync, br, original);
+    const gzError = decodes(zlib.gunzipSync, gz, original);
+    if (brError) fail(`${rel}.br: ${brError}`);
+    if (gzError) fail(`${rel}.gz: ${gzError}`);
+    if (br) result.brBytes += br.length;
+    if (gz) result.gzBytes += gz.length;
+    const ref = referenceByRel && referenceByRel.get(rel);
+    if (br && ref && sha1(br) !== ref.brSha) {
+      result.brMismatches++;
+      if (!result.firstBrMismatch) result.firstBrMismatch = { rel, bytes: br.length, referenceBytes: ref.brBytes };
+    }
+  }
+  result.ok = result.failureCount === 0;
+  return result;
+}
+
+module.exports = { verifyTree };

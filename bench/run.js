@@ -1,0 +1,398 @@
+#!/usr/bin/env node
+'use strict';
+// The benchmark: orvel-tamble against Node's zlib (default thread pool and
+// one thread per CPU) and the find | xargs -P shell pipeline, over corpora
+// built from the project's own node_modules. Each contender runs as its own
+// process on its own fresh copy, in alternation, for several rounds; every
+// output is decoded and checked before a figure counts.
+//
+//   npm run bench                      three corpora, 3 rounds
+//   npm run bench -- --quick           one small corpus once (CI smoke test)
+//   npm run bench -- --rounds 5 --corpus small,tiny --contender tamble,node-cpus
+//   npm run bench -- --addon patched=/tmp/build/Release/orvel_tamble.node
+//                                      adds another build of the addon as a
+//                                      contender (id "tamble:patched")
+//
+// Exits 1 when an output fails its decode check or a contender fails.
+
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const { EXTENSIONS, SHAPES, buildCorpus } = require('./lib/corpus');
+const { reference } = require('./lib/reference');
+const { verifyTree } = require('./lib/verify');
+const { summarize } = require('./lib/stats');
+const report = require('./lib/report');
+
+const ROOT = path.join(__dirname, '..');
+const CPUS = typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length;
+// orvel-tamble keeps twice the CPUs of files in flight.
+const IN_FLIGHT = 2 * CPUS;
+
+function parseArgs(argv) {
+  const args = { quick: false, rounds: null, corpora: null, contenders: null, keepWork: false, addons: [] };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+      return argv[++i];
+    };
+    if (a === '--quick') args.quick = true;
+    else if (a === '--rounds') args.rounds = Number(value());
+    else if (a === '--corpus') args.corpora = value().split(',');
+    else if (a === '--contender') args.contenders = value().split(',');
+    else if (a === '--keep-work') args.keepWork = true;
+    else if (a === '--addon') {
+      const [name, file] = value().split('=');
+      if (!name || !file) throw new Error('--addon needs NAME=PATH');
+      args.addons.push({ name, file: path.resolve(file) });
+    }
+    else throw new Error(`unknown argument ${a}`);
+  }
+  if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0)) throw new Error('--rounds needs a positive integer');
+  return args;
+}
+
+function commandExists(name) {
+  return spawnSync('sh', ['-c', `command -v ${name}`], { stdio: 'ignore' }).status === 0;
+}
+
+function firstLine(command, args) {
+  const r = spawnSync(command, args, { encoding: 'utf8' });
+  return r.status === 0 ? `${r.stdout}${r.stderr}`.trim().split('\n')[0] : null;
+}
+
+function machine() {
+  const cpu = os.cpus()[0];
+  const libbrotli = firstLine('pkg-config', ['--modversion', 'libbrotlienc']);
+  const libdeflate = firstLine('pkg-config', ['--modversion', 'libdeflate']);
+  const info = {
+    cpuModel: cpu ? cpu.model.trim() : 'unknown',
+    availableCpus: CPUS,
+    memoryGiB: Math.round(os.totalmem() / 2 ** 30),
+    kernel: `${os.type()} ${os.release()}`,
+    node: process.version,
+    nodeBrotli: process.versions.brotli,
+    nodeZlib: process.versions.zlib,
+    libbrotli,
+    libdeflate,
+    brotliCommand: firstLine('brotli', ['--version']),
+    gzipCommand: firstLine('gzip', ['--version']),
+  };
+  info.description = `${info.availableCpus} CPUs (${info.cpuModel}), ${info.memoryGiB} GiB, ${info.kernel}, Node ${info.node}`;
+  return info;
+}
+
+// The contenders, in the order they alternate in every round; `addons` are
+// further builds of the addon, each run like orvel-tamble itself.
+function contenders(addons) {
+  const node = process.execPath;
+  const withoutPool = { ...process.env };
+  delete withoutPool.UV_THREADPOOL_SIZE;
+  const shellMissing = ['brotli', 'gzip'].filter((t) => !commandExists(t));
+  const timeCommand = fs.existsSync('/usr/bin/time') ? '/usr/bin/time' : null;
+  return [
+    {
+      id: 'tamble',
+      label: 'orvel-tamble',
+      inProcess: true,
+      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'tamble.js'), dir, out, EXTENSIONS.join(',')]],
+      env: process.env,
+    },
+    ...addons.map(({ name, file }) => ({
+      id: `tamble:${name}`,
+      label: `orvel-tamble ${name}`,
+      inProcess: true,
+      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'tamble.js'), dir, out, EXTENSIONS.join(',')]],
+      env: { ...process.env, ORVEL_TAMBLE_ADDON: file },
+    })),
+    {
+      id: 'node-default',
+      label: 'node zlib, pool 4',
+      inProcess: true,
+      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'node-zlib.js'), dir, out, EXTENSIONS.join(',')]],
+      env: withoutPool,
+    },
+    {
+      id: 'node-cpus',
+      label: `node zlib, pool ${CPUS}`,
+      inProcess: true,
+      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'node-zlib.js'), dir, out, EXTENSIONS.join(',')]],
+      env: { ...process.env, UV_THREADPOOL_SIZE: String(CPUS) },
+    },
+    {
+      id: 'shell',
+      label: `find | xargs -P ${CPUS}`,
+      inProcess: false,
+      skip: shellMissing.length ? `skipped: ${shellMissing.join(' and ')} not installed (Debian packages brotli, gzip)` : null,
+      // Enough calls per pass to keep every CPU busy to the end, few enough
+      // that starting processes does not dominate tiny files.
+      command: (dir, out, corpus) => {
+        const perCall = String(Math.min(64, Math.max(1, Math.ceil(corpus.files.length / (4 * CPUS)))));
+        const args = [path.join(__dirname, 'contenders', 'shell.sh'), dir, out, String(CPUS), perCall, ...EXTENSIONS];
+        return timeCommand ? [timeCommand, ['-f', '%M %w %c', '-o', `${out}.time`, 'bash', ...args]] : ['bash', args];
+      },
+      env: process.env,
+    },
+  ];
+}
+
+// The figures of a shell run: wall time from the script's own clock, CPU
+// time from its children's rusage (`times`), peak RSS of the largest single
+// process from /usr/bin/time where it is installed.
+function shellFigures(out) {
+  const lines = fs.readFileSync(out, 'utf8').trim().split('\n');
+  const [, start, end] = lines[0].split(' ');
+  const seconds = (text) => {
+    const m = /^(\d+)m([\d.]+)s$/.exec(text);
+    return Number(m[1]) * 60 + Number(m[2]);
+  };
+  const [user, sys] = lines[2].trim().split(/\s+/).map(seconds);
+  const figures = { wallMs: (Number(end) - Number(start)) * 1000, userMs: user * 1000, sysMs: sys * 1000 };
+  if (fs.existsSync(`${out}.time`)) {
+    const [rss, voluntary, involuntary] = fs.readFileSync(`${out}.time`, 'utf8').trim().split('\n').pop().split(' ').map(Number);
+    Object.assign(figures, { maxRssKB: rss, voluntaryCtx: voluntary, involuntaryCtx: involuntary });
+  }
+  return figures;
+}
+
+// Busy CPU time of the whole machine so far, in milliseconds (/proc/stat).
+function machineBusyMs() {
+  try {
+    const fields = fs.readFileSync('/proc/stat', 'utf8').split('\n')[0].trim().split(/\s+/).slice(1).map(Number);
+    const idle = fields[3] + fields[4];
+    const total = fields.slice(0, 8).reduce((a, b) => a + b, 0);
+    return ((total - idle) * 1000) / 100;
+  } catch {
+    return null;
+  }
+}
+
+function freshCopy(master, work) {
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(path.dirname(work), { recursive: true });
+  const cp = spawnSync('cp', ['-a', master, work]);
+  if (cp.status !== 0) fs.cpSync(master, work, { recursive: true });
+  // No writeback of the copy may run during the measurement.
+  spawnSync('sync');
+}
+
+function runOne(contender, corpus, ref, workRoot, round, keepWork) {
+  const work = path.join(workRoot, 'work', `${corpus.shape}-${contender.id}`);
+  const out = path.join(workRoot, 'work', `${corpus.shape}-${contender.id}.json`);
+  fs.rmSync(out, { force: true });
+  fs.rmSync(`${out}.time`, { force: true });
+  freshCopy(corpus.dir, work);
+  const [command, args] = contender.command(work, out, corpus);
+  const busyBefore = machineBusyMs();
+  const spawnedAt = process.hrtime.bigint();
+  const child = spawnSync(command, args, { env: contender.env, stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8', timeout: 30 * 60 * 1000 });
+  const spawnWallMs = Number(process.hrtime.bigint() - spawnedAt) / 1e6;
+  const busyAfter = machineBusyMs();
+  const record = { corpus: corpus.shape, contender: contender.id, round };
+  if (child.status !== 0 || !fs.existsSync(out)) {
+    record.ok = false;
+    record.error = `exit ${child.status ?? child.signal}: ${(child.stderr || child.error?.message || '').trim().split('\n').slice(-5).join(' | ')}`;
+    return record;
+  }
+  Object.assign(record, contender.inProcess ? JSON.parse(fs.readFileSync(out, 'utf8')) : shellFigures(out));
+  record.cpuMs = record.userMs + record.sysMs;
+  record.efficiency = record.cpuMs / (record.wallMs * CPUS);
+  // The CPU time that other processes took from the machine while the
+  // contender's process lived, as a share of all CPUs: a busy machine makes
+  // a run's figures worth less.
+  if (busyBefore !== null && busyAfter !== null) {
+    const own = record.processCpuMs ?? record.cpuMs;
+    record.otherLoad = Math.max(0, busyAfter - busyBefore - own) / (spawnWallMs * CPUS);
+  }
+  const check = verifyTree(corpus.dir, work, corpus.files, ref.byRel);
+  Object.assign(record, {
+    ok: check.ok,
+    brBytes: check.brBytes,
+    gzBytes: check.gzBytes,
+    brMismatches: check.brMismatches,
+    firstBrMismatch: check.firstBrMismatch,
+    failures: check.failures,
+    failureCount: check.failureCount,
+  });
+  if (!keepWork) fs.rmSync(work, { recursive: true, force: true });
+  return record;
+}
+
+const FIGURES = ['wallMs', 'cpuMs', 'efficiency', 'maxRssKB', 'rssBeforeKB', 'loopDelayP99Ms', 'loopDelayMaxMs', 'returnMs', 'voluntaryCtx', 'involuntaryCtx', 'otherLoad'];
+
+function summarizeRows(records, corpora, contenderList) {
+  const rows = [];
+  for (const shape of Object.keys(corpora)) {
+    for (const c of contenderList) {
+      const all = records.filter((r) => r.corpus === shape && r.contender === c.id);
+      if (all.length === 0) continue;
+      const ok = all.filter((r) => r.ok);
+      const row = { corpus: shape, contender: c.id, label: c.label, runs: all.length, okRuns: ok.length, idealMs: corpora[shape].idealMs };
+      for (const key of FIGURES) row[key] = summarize(ok, key);
+      if (ok.length) {
+        row.brBytes = ok[0].brBytes;
+        row.gzBytes = ok[0].gzBytes;
+        row.brMismatches = Math.max(...ok.map((r) => r.brMismatches));
+      }
+      row.errors = all.filter((r) => !r.ok).map((r) => r.error || r.failures.join('; '));
+      rows.push(row);
+    }
+  }
+  return rows;
+}
+
+// The targets, for orvel-tamble and for every other build of it (--addon).
+function evaluateTargets(rows, corpora) {
+  const targets = [];
+  const get = (corpus, id) => rows.find((r) => r.corpus === corpus && r.contender === id && r.okRuns > 0);
+  const ids = [...new Set(rows.filter((r) => r.contender.startsWith('tamble')).map((r) => r.contender))];
+  for (const id of ids) {
+    const who = ids.length > 1 ? `${rows.find((r) => r.contender === id).label}, ` : '';
+    const small = get('small', id);
+    if (small) {
+      for (const [other, limit] of [['node-cpus', 0.6], ['node-default', 0.3]]) {
+        const row = get('small', other);
+        if (!row) continue;
+        const ratio = small.wallMs.median / row.wallMs.median;
+        targets.push({
+          name: `${who}small: wall vs ${row.label} <= ${limit}x`,
+          met: CPUS >= 8 ? ratio <= limit : null,
+          detail: `${ratio.toFixed(2)}x (${(small.wallMs.median / 1000).toFixed(2)} s vs ${(row.wallMs.median / 1000).toFixed(2)} s)${CPUS < 8 ? ', judged only with 8 or more CPUs' : ''}`,
+        });
+      }
+    }
+    for (const shape of ['small', 'tiny', 'quick']) {
+      const row = get(shape, id);
+      if (!row) continue;
+      targets.push({
+        name: `${who}${shape}: parallel efficiency >= 0.85`,
+        met: shape === 'quick' ? null : row.efficiency.median >= 0.85,
+        detail: `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s, ideal ${(row.idealMs / 1000).toFixed(2)} s)`,
+      });
+    }
+    const bundle = get('bundle', id);
+    if (bundle) {
+      const largest = corpora.bundle.largest;
+      targets.push({
+        name: `${who}bundle: largest file bounds the wall time`,
+        met: null,
+        detail: `efficiency ${bundle.efficiency.median.toFixed(2)}; ${largest.rel} alone takes ${(largest.ms / 1000).toFixed(2)} s = ${((largest.ms / bundle.wallMs.median) * 100).toFixed(0)}% of the ${(bundle.wallMs.median / 1000).toFixed(2)} s wall (ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)`,
+      });
+    }
+    for (const row of rows.filter((r) => r.contender === id && r.okRuns > 0)) {
+      targets.push({
+        name: `${who}${row.corpus}: event-loop delay p99 <= 5 ms, runTambler returns < 1 ms`,
+        met: row.loopDelayP99Ms.max <= 5 && row.returnMs.max < 1,
+        detail: `p99 worst ${row.loopDelayP99Ms.max.toFixed(2)} ms, max worst ${row.loopDelayMaxMs.max.toFixed(2)} ms; returns in ${row.returnMs.median.toFixed(3)} ms (worst ${row.returnMs.max.toFixed(3)})`,
+      });
+      const ref = corpora[row.corpus];
+      targets.push({
+        name: `${who}${row.corpus}: gzip total smaller than zlib level 9`,
+        met: row.gzBytes < ref.gzBytes,
+        detail: `${row.gzBytes.toLocaleString('en-US')} vs ${ref.gzBytes.toLocaleString('en-US')} bytes (${(((row.gzBytes - ref.gzBytes) / ref.gzBytes) * 100).toFixed(2)}%)`,
+      });
+      targets.push({
+        name: `${who}${row.corpus}: Brotli bytes identical to zlib.brotliCompressSync (q11, lgwin 22, generic)`,
+        met: row.brMismatches === 0 && row.brBytes === ref.brBytes,
+        detail: `${row.brMismatches} of ${ref.files} files differ; ${row.brBytes.toLocaleString('en-US')} vs ${ref.brBytes.toLocaleString('en-US')} bytes`,
+      });
+      const growth = row.maxRssKB.median - row.rssBeforeKB.median;
+      targets.push({
+        name: `${who}${row.corpus}: peak RSS against the ${IN_FLIGHT} largest files`,
+        met: null,
+        detail: `peak ${(row.maxRssKB.median / 1024).toFixed(0)} MB, ${(growth / 1024).toFixed(0)} MB above the ${(row.rssBeforeKB.median / 1024).toFixed(0)} MB before the run; the ${IN_FLIGHT} largest files hold ${(ref.largestBatchBytes / 2 ** 20).toFixed(1)} MB`,
+      });
+    }
+  }
+  return targets;
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const shapes = args.corpora || (args.quick ? ['quick'] : ['small', 'bundle', 'tiny']);
+  for (const s of shapes) if (!SHAPES[s]) throw new Error(`unknown corpus ${s} (${Object.keys(SHAPES).join(', ')})`);
+  const rounds = args.rounds || (args.quick ? 1 : 3);
+  const workRoot = process.env.BENCH_WORK_DIR || path.join(os.tmpdir(), 'orvel-tamble-bench');
+  const sourceRoot = path.join(ROOT, 'node_modules');
+  if (!fs.existsSync(sourceRoot)) throw new Error(`${sourceRoot} is missing: run npm ci first`);
+
+  let list = contenders(args.addons);
+  if (args.contenders) {
+    for (const id of args.contenders) if (!list.some((c) => c.id === id)) throw new Error(`unknown contender ${id} (${list.map((c) => c.id).join(', ')})`);
+    list = list.filter((c) => args.contenders.includes(c.id) || c.id.startsWith('tamble:'));
+  }
+  const notes = [];
+  for (const c of list.filter((c) => c.skip)) {
+    notes.push(`${c.label}: ${c.skip}`);
+    console.log(`note: ${c.label}: ${c.skip}`);
+  }
+  const active = list.filter((c) => !c.skip);
+  const info = machine();
+  console.log(`machine: ${info.description}`);
+  console.log(`rounds: ${rounds}; contenders: ${active.map((c) => c.label).join(', ')}; extensions: ${EXTENSIONS.join(' ')}`);
+
+  const corpora = {};
+  const records = [];
+  for (const shape of shapes) {
+    const corpus = buildCorpus(shape, sourceRoot, path.join(workRoot, 'corpora', shape));
+    const ref = await reference(corpus, CPUS, path.join(workRoot, 'reference-cache'));
+    const sizes = corpus.files.map((f) => f.size).sort((a, b) => b - a);
+    const idealMs = Math.max((ref.brCpuMs + ref.gzCpuMs) / CPUS, ref.largest.ms);
+    corpora[shape] = {
+      about: corpus.about,
+      files: corpus.files.length,
+      bytes: corpus.bytes,
+      largestFileBytes: sizes[0],
+      largestBatchBytes: sizes.slice(0, IN_FLIGHT).reduce((a, b) => a + b, 0),
+      brBytes: ref.brBytes,
+      gzBytes: ref.gzBytes,
+      referenceCpuMs: ref.brCpuMs + ref.gzCpuMs,
+      largest: ref.largest,
+      idealMs,
+      caption: `${corpus.files.length} files, ${(corpus.bytes / 1e6).toFixed(1)} MB`,
+    };
+    console.log(
+      `\n${shape}: ${corpus.files.length} files, ${(corpus.bytes / 1e6).toFixed(1)} MB (${corpus.about}); ` +
+        `zlib reference: ${((ref.brCpuMs + ref.gzCpuMs) / 1000).toFixed(1)} CPU-s, largest file ${(ref.largest.ms / 1000).toFixed(2)} s, ideal wall ${(idealMs / 1000).toFixed(2)} s`,
+    );
+    for (let round = 1; round <= rounds; round++) {
+      for (const c of active) {
+        const r = runOne(c, corpus, ref, workRoot, round, args.keepWork);
+        records.push(r);
+        const state = r.ok ? 'ok' : `FAILED ${r.error || `${r.failureCount} checks: ${r.failures.slice(0, 3).join('; ')}`}`;
+        const other = r.otherLoad != null ? `, other load ${(r.otherLoad * 100).toFixed(0)}%` : '';
+        const figures = r.wallMs != null ? ` wall ${(r.wallMs / 1000).toFixed(2)} s, CPU ${(r.cpuMs / 1000).toFixed(1)} s, eff ${r.efficiency.toFixed(2)}${other}` : '';
+        console.log(`  round ${round} ${c.label.padEnd(22)}${figures}  ${state}`);
+      }
+    }
+  }
+
+  const rows = summarizeRows(records, corpora, active);
+  const summary = { date: new Date().toISOString(), machine: info, rounds, extensions: EXTENSIONS, inFlight: IN_FLIGHT, notes, corpora, rows };
+  summary.targets = evaluateTargets(rows, corpora);
+  console.log(`\n${report.textTable(summary)}\n`);
+  for (const line of report.targetLines(summary)) console.log(line);
+  for (const note of notes) console.log(`note  ${note}`);
+
+  const resultsDir = args.quick ? path.join(__dirname, 'work') : path.join(__dirname, 'results');
+  const base = args.quick ? 'quick' : 'latest';
+  fs.mkdirSync(resultsDir, { recursive: true });
+  fs.writeFileSync(path.join(resultsDir, `${base}.json`), `${JSON.stringify({ ...summary, records }, null, 2)}\n`);
+  fs.writeFileSync(path.join(resultsDir, `${base}.svg`), report.svgChart(summary));
+  fs.writeFileSync(path.join(resultsDir, `${base}.md`), `${report.markdownTable(summary)}\n`);
+  console.log(`\nwritten: ${path.relative(ROOT, path.join(resultsDir, base))}.{json,svg,md}`);
+
+  const failed = records.filter((r) => !r.ok);
+  if (failed.length) {
+    console.error(`${failed.length} run(s) failed their checks`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(e.stack || e.message);
+  process.exit(1);
+});
