@@ -1,14 +1,15 @@
 'use strict';
-// A file system that runs out of space mid-run: the files whose sibling
-// cannot be written are logged, the run is fulfilled, and no partial
-// sibling or temporary file stays behind.
+// Resources that run out mid-run: space on the file system, file
+// descriptors. The files that fail for it are logged, the run is
+// fulfilled, and no partial sibling or temporary file stays behind.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
 
 const {
-  fixtures, text, noise, tempDir, writeFiles, removeTree, snapshot, checkSiblings, runNode, reports, fileErrors,
+  fixtures, text, noise, tempDir, makeTree, writeFiles, removeTree, snapshot, checkSiblings, spawnChild, reports,
+  fileErrors, runNode, crashPattern,
 } = require('./fixtures/hardening/helpers.js');
 
 // A small tmpfs of its own, or the reason there cannot be one here.
@@ -70,4 +71,36 @@ describe('disk full', () => {
     assert.deepEqual(after.temporaries, []);
     assert.ok(after.br >= counts.br && after.gz >= counts.gz, 'a sibling was lost');
   });
+});
+
+describe('out of file descriptors', () => {
+  // The child uses up every descriptor its limit allows but these few, once
+  // the addon is loaded. With none left the walk cannot open the root (the
+  // run finds no file); with one, the files in flight contend for it.
+  const cases = [
+    [0, 'rejected Error GenericFailure Panic in async function'],
+    [1, 'fulfilled undefined'],
+    [2, 'fulfilled undefined'],
+  ];
+  for (const [free, outcome] of cases) {
+    it(`${free} descriptors left: ${outcome.split(' ')[0]}, nothing partial, each failed file logged`, async (t) => {
+      const files = {};
+      for (let i = 0; i < 120; i += 1) files[`d${i % 3}/f${i}.js`] = text(400 + i * 10, i);
+      const dir = makeTree(files);
+      t.after(() => removeTree(dir));
+      const config = JSON.stringify({ runs: [{ dir }], freeDescriptors: free });
+      const child = await spawnChild('bash', ['-c', 'ulimit -n 512 && exec "$@"', 'bash', process.execPath,
+        path.join(fixtures, 'run.js'), config], { env: { NO_COLOR: '1' } });
+      assert.doesNotMatch(child.stderr, crashPattern);
+      assert.deepEqual(reports(child.stdout), [`settled 0 ${outcome}`, 'done'], child.stderr);
+      const counts = checkSiblings(dir);
+      assert.deepEqual(counts.temporaries, []);
+      if (free === 0) return;
+      const errors = { br: fileErrors(child.stdout, 'Brotli'), gz: fileErrors(child.stdout, 'Gzip') };
+      for (const error of [...errors.br, ...errors.gz]) assert.match(error, /^Io\(Os \{ code: 24, /);
+      assert.equal(counts.br + errors.br.length, 120);
+      assert.equal(counts.gz + errors.gz.length, 120);
+      t.diagnostic(`EMFILE failures: ${errors.br.length} brotli, ${errors.gz.length} gzip`);
+    });
+  }
 });
