@@ -118,15 +118,20 @@ bool link_unnamed(int fd, const std::string& path, std::string& named) {
 }  // namespace
 
 std::expected<Bytes, IoError> read_file(const std::string& path) {
-  // O_NONBLOCK: a FIFO swapped in after discovery fails instead of hanging
-  // an I/O thread; it does not affect regular files.
+  // O_NONBLOCK: opening a FIFO swapped in after discovery never hangs an
+  // I/O thread; it does not affect regular files.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) return std::unexpected(last_error());
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+  // Discovery selected a regular file, but what the path names now may be a
+  // FIFO or a device (a link to /dev/zero swapped in would be read until
+  // memory runs out). A directory still fails at its first read.
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::unexpected(IoError::from_errno(EINVAL));
   try {
     Bytes content;
-    struct stat st;
     // One sized read for the usual case; the loop covers a file that grows.
-    std::size_t capacity = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size + 1 : 8192;
+    std::size_t capacity = S_ISREG(st.st_mode) ? st.st_size + 1 : 8192;
     content.resize(capacity);
     std::size_t size = 0;
     while (true) {

@@ -12,8 +12,9 @@ namespace tamble {
 
 // Reads the whole file at `path`. The file is opened read-only and never
 // changed. A file that grows or shrinks while it is read gives whatever the
-// reads returned up to end of file. A directory fails at its first read.
-// Memory exhaustion is an OutOfMemory error.
+// reads returned up to end of file. A directory fails at its first read;
+// anything else that is not a regular file (a FIFO, a device) fails with
+// EINVAL before any read. Memory exhaustion is an OutOfMemory error.
 std::expected<Bytes, IoError> read_file(const std::string& path);
 
 // Replaces `path` with exactly `bytes`: the bytes go to a new file in the
