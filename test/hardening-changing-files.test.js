@@ -41,6 +41,39 @@ describe('files that change under the run', () => {
     assert.match(child.stdout, new RegExp(`gzip {5}compressed ${400 - gone.length} files`));
   });
 
+  // Discovery saw regular files; by the time they are opened, links stand
+  // there. Whatever the link leads to, it is not read through it.
+  const swaps = [
+    ['a device (/dev/zero, which never ends)', () => '/dev/zero', /^Io\(Os \{ code: 22, /, {}],
+    ['a secret file outside the tree', (outside) => path.join(outside, 'secret'), /^Io\(Os \{ code: (40|22), /,
+      { todo: 'the link is followed: the secret is compressed into the tree (open without O_NOFOLLOW)' }],
+  ];
+  for (const [name, targetOf, code, flags] of swaps) {
+    it(`sources swapped for links to ${name} after discovery fail alone`, flags, async (t) => {
+      const files = {};
+      for (let i = 0; i < 300; i += 1) files[`f${String(i).padStart(3, '0')}.js`] = text(3_000, i);
+      const dir = makeTree(files);
+      const outside = tempDir();
+      t.after(() => { removeTree(dir); removeTree(outside); });
+      fs.writeFileSync(path.join(outside, 'secret'), 'root:$6$not-for-the-web-server');
+      // A bound on memory, so that reading /dev/zero to its end would fail
+      // with ENOMEM instead of exhausting the machine (ASan needs the whole
+      // address space, so not under it).
+      const limit = /libasan/.test(process.env.LD_PRELOAD ?? '') ? '' : 'ulimit -v 4000000 && ';
+      const child = await spawnChild('bash', ['-c', `${limit}exec "$@"`, 'bash', process.execPath,
+        path.join(fixtures, 'swap-for-links.js'), dir, targetOf(outside), '3'], { env: { NO_COLOR: '1' } });
+      assert.doesNotMatch(child.stderr, crashPattern);
+      const lines = reports(child.stdout);
+      assert.ok(lines.includes('fulfilled undefined'), child.stdout + child.stderr);
+      const swapped = lines.filter((line) => line.startsWith('swapped ')).map((line) => line.slice(8));
+      assert.equal(swapped.length, 3, child.stdout);
+      const errors = fileErrors(child.stdout, 'Brotli');
+      assert.equal(errors.length, 3, errors.join('\n'));
+      for (const error of errors) assert.match(error, code);
+      for (const file of swapped) assert.equal(fs.existsSync(path.join(dir, `${file}.br`)), false, file);
+    });
+  }
+
   it('a file truncated and growing while it is read gives a complete stream of a prefix of it', async (t) => {
     const low = 4 * 1024 * 1024;
     const high = 12 * 1024 * 1024;
