@@ -9,7 +9,7 @@ const path = require('node:path');
 
 const {
   fixtures, text, noise, tempDir, makeTree, writeFiles, removeTree, snapshot, checkSiblings, spawnChild, reports,
-  fileErrors, runNode, crashPattern,
+  fileErrors, runNode, crashPattern, underSanitizer,
 } = require('./fixtures/hardening/helpers.js');
 
 // A small tmpfs of its own, or the reason there cannot be one here.
@@ -82,8 +82,13 @@ describe('out of file descriptors', () => {
     [1, 'fulfilled undefined'],
     [2, 'fulfilled undefined'],
   ];
-  for (const [free, outcome] of cases) {
-    it(`${free} descriptors left: ${outcome.split(' ')[0]}, nothing partial, each failed file logged`, async (t) => {
+  // The sanitizers probe memory through a pipe of their own: without two
+  // descriptors for it they report objects as invalid that are not.
+  const reserve = underSanitizer() ? 2 : 0;
+  for (const [wanted, outcome] of cases) {
+    const free = wanted + reserve;
+    const skip = reserve > 0 && wanted === 0 ? 'the sanitizers need descriptors of their own' : false;
+    it(`${wanted} descriptors left: ${outcome.split(' ')[0]}, nothing partial, each failed file logged`, { skip }, async (t) => {
       const files = {};
       for (let i = 0; i < 120; i += 1) files[`d${i % 3}/f${i}.js`] = text(400 + i * 10, i);
       const dir = makeTree(files);
