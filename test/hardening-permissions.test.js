@@ -10,32 +10,48 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  packageRoot, fixtures, text, tempDir, removeTree, snapshot, checkSiblings, spawnChild, reports, fileErrors,
+  packageRoot, text, tempDir, removeTree, snapshot, checkSiblings, spawnChild, reports, fileErrors,
   crashPattern, isRoot,
 } = require('./fixtures/hardening/helpers.js');
 
 const kUser = ['--reuid=nobody', '--regid=nogroup', '--clear-groups'];
+const addonPath = process.env.ORVEL_TAMBLE_ADDON
+  ? path.resolve(process.env.ORVEL_TAMBLE_ADDON)
+  : path.join(packageRoot, 'build', 'Release', 'orvel_tamble.node');
+
+// What nobody runs: the addon itself, copied where nobody can read it, so
+// that the checkout may lie where nobody cannot go.
+const kChild = `
+  const fs = require('node:fs');
+  const [addon, dir] = process.argv.slice(1);
+  const report = (line) => fs.writeSync(1, '@@ ' + line + '\\n');
+  require(addon).runTambler({ gzip: true, brotli: true, fileExtensions: ['.js', '.css'], batchSize: 4 }, dir)
+    .then((v) => report('fulfilled ' + v), (e) => report('rejected ' + e.code));
+`;
 
 // Why the test cannot run here, or null.
-function unprivilegedUnavailable() {
+function unprivilegedUnavailable(addon) {
   if (!isRoot()) return 'needs root to switch to the user nobody';
-  const probe = spawnSync('setpriv', [...kUser, process.execPath, '-e', `require(${JSON.stringify(path.join(packageRoot, 'index.js'))})`],
+  const probe = spawnSync('setpriv', [...kUser, process.execPath, '-e', `require(${JSON.stringify(addon)})`],
     { encoding: 'utf8' });
   if (probe.error) return `setpriv is not available (${probe.error.message})`;
-  if (probe.status !== 0) return `nobody cannot load the addon here: ${probe.stderr.trim().split('\n').pop()}`;
+  if (probe.status !== 0) return `nobody cannot run node with the addon here: ${probe.stderr.trim().split('\n').pop()}`;
   return null;
 }
 
 describe('permissions', () => {
   it('as nobody: unreadable file and read-only directory logged, unreadable directory skipped', async (t) => {
-    const reason = unprivilegedUnavailable();
+    const base = tempDir();
+    t.after(() => removeTree(base));
+    fs.chmodSync(base, 0o755);
+    const addon = path.join(base, 'orvel_tamble.node');
+    fs.copyFileSync(addonPath, addon);
+    fs.chmodSync(addon, 0o755);
+    const reason = unprivilegedUnavailable(addon);
     if (reason) {
       t.skip(reason);
       return;
     }
-    const base = tempDir();
-    t.after(() => removeTree(base));
-    fs.chmodSync(base, 0o755);
     const dir = path.join(base, 'tree');
     const nobody = { uid: 65534, gid: 65534 };
     const make = (rel, { mode, owner, content }) => {
@@ -57,10 +73,10 @@ describe('permissions', () => {
     const before = snapshot(dir);
     const pageTime = fs.statSync(path.join(dir, 'readonly/page.js')).mtimeMs;
 
-    const child = await spawnChild('setpriv', [...kUser, process.execPath, path.join(fixtures, 'run.js'),
-      JSON.stringify({ runs: [{ dir }] })], { env: { NO_COLOR: '1' } });
+    const child = await spawnChild('setpriv', [...kUser, process.execPath, '-e', kChild, addon, dir],
+      { env: { NO_COLOR: '1' } });
     assert.doesNotMatch(child.stderr, crashPattern);
-    assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stderr);
+    assert.deepEqual(reports(child.stdout), ['fulfilled undefined'], child.stderr);
 
     const exists = (rel) => fs.existsSync(path.join(dir, rel));
     assert.deepEqual(['ok.js', 'open/b.css'].map((f) => [exists(`${f}.br`), exists(`${f}.gz`)]),
