@@ -94,7 +94,9 @@ async function valgrindUnits(binary) {
         '--show-leak-kinds=definite,indirect', '--errors-for-leak-kinds=definite,indirect',
         '--num-callers=40', `--log-file=${log}`, binary, `--gtest_filter=${name}`];
       const status = await new Promise((resolve) => {
-        const child = spawn('valgrind', args, { stdio: ['ignore', 'ignore', 'inherit'] });
+        // The timeout only guards against a hang (the slowest unit takes
+        // about three minutes under memcheck).
+        const child = spawn('valgrind', args, { stdio: ['ignore', 'ignore', 'inherit'], timeout: 20 * 60_000 });
         child.on('error', (error) => { console.error(error.message); resolve(-1); });
         child.on('close', (code, signal) => resolve(code ?? signal));
       });
