@@ -44,9 +44,8 @@ describe('files that change under the run', () => {
   // Discovery saw regular files; by the time they are opened, links stand
   // there. Whatever the link leads to, it is not read through it.
   const swaps = [
-    ['a device (/dev/zero, which never ends)', () => '/dev/zero', /^Io\(Os \{ code: 22, /, {}],
-    ['a secret file outside the tree', (outside) => path.join(outside, 'secret'), /^Io\(Os \{ code: (40|22), /,
-      { todo: 'the link is followed: the secret is compressed into the tree (open without O_NOFOLLOW)' }],
+    ['a device (/dev/zero, which never ends)', () => '/dev/zero', /^Io\(Os \{ code: 40, /, {}],
+    ['a secret file outside the tree', (outside) => path.join(outside, 'secret'), /^Io\(Os \{ code: 40, /, {}],
   ];
   for (const [name, targetOf, code, flags] of swaps) {
     it(`sources swapped for links to ${name} after discovery fail alone`, flags, async (t) => {

@@ -19,10 +19,10 @@ std::string sibling_path(const std::string& path, CompressionType type) {
 // Each job is a named local that is moved into run_blocking: g++ 12
 // destroys a capturing lambda temporary inside a co_await expression twice.
 asio::awaitable<std::expected<void, CompressionError>> compress_file(
-    BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type) {
+    BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type, bool is_root) {
   std::expected<Bytes, IoError> content;
   try {
-    auto read_job = [path] { return read_file(path); };
+    auto read_job = [path, is_root] { return read_file(path, is_root); };
     content = co_await run_blocking(pools.io, std::move(read_job));
   } catch (const std::exception&) {
     content = std::unexpected(IoError::custom("Other", "task panicked"));

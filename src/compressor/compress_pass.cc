@@ -67,7 +67,9 @@ asio::awaitable<std::expected<void, CompressionError>> Compressor::compress(Comp
   std::size_t in_flight = 0;
   while (true) {
     for (; in_flight < batch_size_ && next < listed; ++next, ++in_flight) {
-      asio::co_spawn(executor, compress_file(pools_, std::move(files[next]), shared_type),
+      // The root is the one entry the walk follows when it is a link.
+      const bool is_root = files[next] == root_dir_;
+      asio::co_spawn(executor, compress_file(pools_, std::move(files[next]), shared_type, is_root),
                      [channel](std::exception_ptr fault, std::expected<void, CompressionError> result) {
                        // Never full: it has room for every operation in flight.
                        channel->try_send(asio::error_code{}, Outcome{fault, std::move(result)});

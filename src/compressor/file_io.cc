@@ -117,10 +117,10 @@ bool link_unnamed(int fd, const std::string& path, std::string& named) {
 
 }  // namespace
 
-std::expected<Bytes, IoError> read_file(const std::string& path) {
+std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_link) {
   // O_NONBLOCK: opening a FIFO swapped in after discovery never hangs an
   // I/O thread; it does not affect regular files.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow_link ? 0 : O_NOFOLLOW)));
   if (!fd.valid()) return std::unexpected(last_error());
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());

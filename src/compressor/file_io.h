@@ -15,7 +15,10 @@ namespace tamble {
 // reads returned up to end of file. A directory fails at its first read;
 // anything else that is not a regular file (a FIFO, a device) fails with
 // EINVAL before any read. Memory exhaustion is an OutOfMemory error.
-std::expected<Bytes, IoError> read_file(const std::string& path);
+// With `follow_link` false, a symbolic link at `path` itself fails (ELOOP):
+// discovery never selects one, so a link there was swapped in afterwards
+// and may point anywhere outside the tree.
+std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_link = true);
 
 // Replaces `path` with exactly `bytes`: the bytes go to a new file in the
 // same directory, which is then renamed over `path`. Readers see the old

@@ -80,6 +80,13 @@ TEST_F(CompressPass, SiblingOfANameThatIsNotUtf8KeepsItsBytes) {
   EXPECT_TRUE(fs::exists(dir_.path() / (name + ".gz")));
 }
 
+TEST_F(CompressPass, ARootThatIsALinkToAFileIsCompressedThroughIt) {
+  test::write_file(dir_ / "real.js", "export default 1;");
+  fs::create_symlink(dir_ / "real.js", dir_ / "entry.js");
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".js"}, 4, dir_ / "entry.js").has_value());
+  EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "entry.js.gz")), test::read_bytes(dir_ / "real.js"));
+}
+
 TEST_F(CompressPass, ABatchOfOneAndAWindowLargerThanTheTreeBothFinish) {
   for (int i = 0; i < 30; ++i) test::write_file(dir_ / ("m" + std::to_string(i) + ".js"), std::string(i * 100, 'a'));
   for (std::size_t batch : {std::size_t{1}, std::size_t{0}, std::size_t{1000}}) {

@@ -36,6 +36,9 @@ TEST(ReadFile, ReadsWholeFilesAndReportsErrors) {
   EXPECT_EQ(read_file(dir / "empty"), Bytes{});
   EXPECT_EQ(read_file(dir / "missing").error().os_code(), ENOENT);
   EXPECT_EQ(read_file(dir.path().string()).error().os_code(), EISDIR);
+  std::filesystem::create_symlink(dir / "big", dir / "link");
+  EXPECT_EQ(read_file(dir / "link", true), big);
+  EXPECT_EQ(read_file(dir / "link", false).error().os_code(), ELOOP);
 }
 
 TEST(ReplaceFile, WritesANewFileWithTheUmaskMode) {
