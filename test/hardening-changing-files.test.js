@@ -44,11 +44,14 @@ describe('files that change under the run', () => {
   // Discovery saw regular files; by the time they are opened, links stand
   // there. Whatever the link leads to, it is not read through it.
   const swaps = [
-    ['a device (/dev/zero, which never ends)', () => '/dev/zero', /^Io\(Os \{ code: 40, /, {}],
-    ['a secret file outside the tree', (outside) => path.join(outside, 'secret'), /^Io\(Os \{ code: 40, /, {}],
+    ['links to a device (/dev/zero, which never ends)', () => '/dev/zero', /^Io\(Os \{ code: 40, /, {}],
+    ['links to a secret file outside the tree', (outside) => path.join(outside, 'secret'), /^Io\(Os \{ code: 40, /, {}],
+    // Not a link: opened, then refused for not being a regular file (read,
+    // it would give an empty stream, or hang without O_NONBLOCK).
+    ['FIFOs', () => 'fifo', /^Io\(Os \{ code: 22, /, {}],
   ];
   for (const [name, targetOf, code, flags] of swaps) {
-    it(`sources swapped for links to ${name} after discovery fail alone`, flags, async (t) => {
+    it(`sources swapped after discovery for ${name} fail alone`, flags, async (t) => {
       const files = {};
       for (let i = 0; i < 300; i += 1) files[`f${String(i).padStart(3, '0')}.js`] = text(3_000, i);
       const dir = makeTree(files);
