@@ -76,6 +76,23 @@ describe('files that change under the run', () => {
     });
   }
 
+  it('a directory swapped for a link out of the tree after discovery: nothing is read or written outside', {
+    todo: 'only the last component is opened without following links: reads and writes go through the '
+      + 'swapped directory (would need openat2 with RESOLVE_BENEATH from the root)',
+  }, async (t) => {
+    const files = {};
+    for (let i = 0; i < 300; i += 1) files[`sub/f${String(i).padStart(3, '0')}.js`] = text(3_000, i);
+    const dir = makeTree(files);
+    // Outside: files under the same names, as an attacker would plant them.
+    const outside = makeTree(Object.fromEntries(Object.entries(files).map(([name, content]) => [path.basename(name), content])));
+    t.after(() => { removeTree(dir); removeTree(outside); });
+
+    const child = await runNode([path.join(fixtures, 'swap-dir-for-link.js'), dir, 'sub', outside]);
+    assert.doesNotMatch(child.stderr, crashPattern);
+    assert.deepEqual(reports(child.stdout).sort(), ['fulfilled undefined', 'swapped'], child.stderr);
+    assert.deepEqual(fs.readdirSync(outside).filter((name) => name.endsWith('.br')), []);
+  });
+
   it('a file truncated and growing while it is read gives a complete stream of a prefix of it', async (t) => {
     const low = 4 * 1024 * 1024;
     const high = 12 * 1024 * 1024;
