@@ -1,5 +1,7 @@
 #include "lib/fatal_stop.h"
 
+#include "logging/sink.h"
+
 #include <unistd.h>
 
 namespace tamble {
@@ -13,11 +15,7 @@ void fatal_stop(const std::string& text, std::source_location where) {
   report += ":\n";
   report += text;
   report += '\n';
-  for (std::size_t done = 0; done < report.size();) {
-    const ssize_t n = ::write(STDERR_FILENO, report.data() + done, report.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  logging::write_best_effort(STDERR_FILENO, report);
   throw FatalStop(text);
 }
 

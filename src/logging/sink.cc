@@ -12,7 +12,9 @@ namespace {
 // errno for a write that made no progress without an error of its own.
 constexpr int kWriteZero = -1;
 
-void write_all_unlocked(int fd, std::string_view text) {
+}  // namespace
+
+void write_best_effort(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t written = ::write(fd, text.data(), text.size());
     if (written > 0) {
@@ -24,8 +26,6 @@ void write_all_unlocked(int fd, std::string_view text) {
     }
   }
 }
-
-}  // namespace
 
 std::string write_failure_diagnostic(int error_number) {
   std::string text = "[tamble-log] Unable to write an event to the Writer for this Subscriber! Error: ";
@@ -69,7 +69,7 @@ void Sink::write_line(std::string_view line) {
       break;
     }
   }
-  if (error_number != 0) write_all_unlocked(diagnostic_fd_, write_failure_diagnostic(error_number));
+  if (error_number != 0) write_best_effort(diagnostic_fd_, write_failure_diagnostic(error_number));
 }
 
 }  // namespace tamble::logging

@@ -26,6 +26,11 @@ class Sink {
   std::mutex mutex_;
 };
 
+// Writes all of `text` to `fd`, retrying partial and interrupted writes;
+// gives up silently on an error. For diagnostics on standard error, which
+// have nowhere left to report a failure.
+void write_best_effort(int fd, std::string_view text);
+
 // The text of a failed write's diagnostic, two line feeds included.
 std::string write_failure_diagnostic(int error_number);
 

@@ -1,6 +1,7 @@
 #include "logging/subscriber.h"
 
 #include "logging/debug_string.h"
+#include "logging/sink.h"
 #include "logging/span.h"
 
 #include <atomic>
@@ -34,19 +35,6 @@ std::optional<std::string_view> environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
   return std::string_view(value);
-}
-
-void write_diagnostics(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written > 0) {
-      text.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
-    }
-  }
 }
 
 }  // namespace
@@ -114,7 +102,7 @@ bool install_subscriber(LogFilter filter, bool colour, int fd, int diagnostic_fd
 void install_logging() {
   std::call_once(g_install_once, [] {
     Settings settings = settings_from(environment("NO_COLOR"), environment(kFilterVariable));
-    write_diagnostics(settings.diagnostics);
+    write_best_effort(STDERR_FILENO, settings.diagnostics);
     publish(new Subscriber(std::move(settings.filter), settings.colour, STDOUT_FILENO, STDERR_FILENO));
   });
 }
