@@ -15,14 +15,19 @@ std::size_t default_workers() {
     const unsigned long n = std::strtoul(text, &end, 10);
     if (errno == 0 && end != text && *end == '\0' && n > 0 && n <= 1024) return n;
   }
-  return available_cpus().value_or(1);
+  // Workers only run the short steps between jobs, so two keep up with any
+  // number of encoders. More of them cost time instead of saving it: each
+  // hand-over wakes an idle worker, which then has to take a CPU from an
+  // encoder; with one worker per CPU, 5,000 small files took 3x as long.
+  return std::min<std::size_t>(2, available_cpus().value_or(1));
 }
 
+// One encoder per CPU: encodes are CPU-bound and must not oversubscribe.
 std::size_t default_compute_threads() { return available_cpus().value_or(1); }
 
-// File I/O jobs mostly wait on the kernel; a few more threads than CPUs keep
-// reads and writes flowing while every CPU encodes.
-std::size_t default_io_threads() { return std::max<std::size_t>(2, available_cpus().value_or(1)); }
+// Opens, reads and writes are short (mostly copies to and from the page
+// cache); a few threads keep them flowing without contending for CPUs.
+std::size_t default_io_threads() { return std::min<std::size_t>(4, std::max<std::size_t>(2, available_cpus().value_or(1))); }
 
 }  // namespace
 

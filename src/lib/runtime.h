@@ -4,7 +4,7 @@
 // directory walks); the I/O pool does file opens, reads and writes; the
 // compute pool does the CPU-bound encodings, one thread per available CPU
 // so that encodes never oversubscribe the cores and file I/O never waits
-// behind them. Together the I/O and compute pools are the "blocking pool".
+// behind them. The worker and I/O pools are small on purpose. Together the I/O and compute pools are the "blocking pool".
 #pragma once
 
 // A standard header before the first Asio one: Asio decides whether its
@@ -36,7 +36,7 @@ struct BlockingPools {
 class Runtime {
  public:
   // Worker count: TAMBLE_WORKER_THREADS when it holds a positive number,
-  // else one per available CPU.
+  // else two (one on a single CPU). Encoders: one per available CPU.
   Runtime();
   Runtime(std::size_t workers, std::size_t io_threads, std::size_t compute_threads);
   Runtime(const Runtime&) = delete;
