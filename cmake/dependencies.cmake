@@ -24,7 +24,10 @@ if(NOT ASIO_INCLUDE)
 endif()
 add_library(tamble::asio INTERFACE IMPORTED GLOBAL)
 target_include_directories(tamble::asio INTERFACE ${ASIO_INCLUDE})
-target_compile_definitions(tamble::asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Asio detects aligned_alloc from a libstdc++ macro that only exists once a
+# standard header has been included; fixing it here keeps every translation
+# unit agreeing on how Asio allocates, whatever its include order.
+target_compile_definitions(tamble::asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_HAS_STD_ALIGNED_ALLOC=1)
 
 # Node-API headers come from the npm package node-api-headers, so the build
 # downloads nothing. A cached directory that lost its header is looked up again.
