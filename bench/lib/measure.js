@@ -8,6 +8,20 @@
 const fs = require('node:fs');
 const { monitorEventLoopDelay } = require('node:perf_hooks');
 
+// Peak RSS of this process image, from /proc/self/status. Not rusage's
+// maxRSS: Linux carries the parent's RSS at fork over into the child's
+// maxRSS, across exec, so a child of a large harness would report the
+// harness's size.
+function peakRssKB() {
+  try {
+    const match = /^VmHWM:\s+(\d+) kB/m.exec(fs.readFileSync('/proc/self/status', 'utf8'));
+    if (match) return Number(match[1]);
+  } catch {
+    // Not Linux: fall back to rusage.
+  }
+  return process.resourceUsage().maxRSS;
+}
+
 async function measure(resultFile, start) {
   const histogram = monitorEventLoopDelay({ resolution: 1 });
   const rssBefore = process.memoryUsage().rss;
@@ -26,7 +40,7 @@ async function measure(resultFile, start) {
     userMs: (after.userCPUTime - before.userCPUTime) / 1000,
     processCpuMs: (after.userCPUTime + after.systemCPUTime) / 1000,
     sysMs: (after.systemCPUTime - before.systemCPUTime) / 1000,
-    maxRssKB: after.maxRSS,
+    maxRssKB: peakRssKB(),
     rssBeforeKB: Math.round(rssBefore / 1024),
     voluntaryCtx: after.voluntaryContextSwitches - before.voluntaryContextSwitches,
     involuntaryCtx: after.involuntaryContextSwitches - before.involuntaryContextSwitches,

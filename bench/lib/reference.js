@@ -2,9 +2,8 @@
 // The reference encodings of a corpus, made once with Node's own zlib in
 // worker threads: brotliCompressSync at quality 11, window 22, generic mode
 // (whose bytes orvel-tamble must match) and gzipSync at level 9 (whose total
-// orvel-tamble's gzip must undercut). Each file's single-thread encoding
-// time is kept too: their sum over the CPUs, and the largest one, bound any
-// contender's wall time from below.
+// orvel-tamble's gzip must undercut). The largest file is then encoded once
+// more with nothing else running: no contender can finish before it.
 
 const crypto = require('node:crypto');
 const fs = require('node:fs');
@@ -80,25 +79,30 @@ async function computeReference(corpus, threads) {
 // corpus was encoded before.
 async function reference(corpus, threads, cacheDir) {
   const digest = corpusDigest(corpus);
-  const cacheFile = path.join(cacheDir, `reference-${process.versions.brotli}-${process.versions.zlib}-${digest}.json`);
+  const cacheFile = path.join(cacheDir, `reference-v2-${process.versions.brotli}-${process.versions.zlib}-${digest}.json`);
   let files;
+  let alone = null;
   try {
-    files = JSON.parse(fs.readFileSync(cacheFile, 'utf8'));
+    ({ files, alone } = JSON.parse(fs.readFileSync(cacheFile, 'utf8')));
   } catch {
     files = await computeReference(corpus, threads);
-    fs.mkdirSync(cacheDir, { recursive: true });
-    fs.writeFileSync(cacheFile, JSON.stringify(files));
   }
   const byRel = new Map(files.map((f) => [f.rel, f]));
+  if (!alone) {
+    const biggest = corpus.files.reduce((a, b) => (b.size > a.size ? b : a), corpus.files[0]);
+    const timed = encodeOne(path.join(corpus.dir, biggest.rel));
+    alone = { rel: biggest.rel, ms: timed.brMs + timed.gzMs, brMs: timed.brMs };
+    fs.mkdirSync(cacheDir, { recursive: true });
+    fs.writeFileSync(cacheFile, JSON.stringify({ files, alone }));
+  }
   const sum = (key) => files.reduce((s, f) => s + f[key], 0);
-  const largest = files.reduce((a, b) => (b.brMs + b.gzMs > a.brMs + a.gzMs ? b : a), files[0]);
   return {
     byRel,
     brBytes: sum('brBytes'),
     gzBytes: sum('gzBytes'),
     brCpuMs: sum('brMs'),
     gzCpuMs: sum('gzMs'),
-    largest: { rel: largest.rel, ms: largest.brMs + largest.gzMs, brMs: largest.brMs },
+    largest: alone,
   };
 }
 

@@ -48,7 +48,8 @@ function markdownTable(summary) {
   const header = COLUMNS.map(([name]) => name);
   const rows = rowsOf(summary);
   const align = header.map((_, i) => (i < 2 ? '---' : '---:'));
-  return [header, align, ...rows].map((cells) => `| ${cells.join(' | ')} |`).join('\n');
+  const escape = (cell) => cell.replace(/\|/g, '\\|');
+  return [header, align, ...rows].map((cells) => `| ${cells.map(escape).join(' | ')} |`).join('\n');
 }
 
 function targetLines(summary) {
