@@ -82,12 +82,12 @@ describe('out of file descriptors', () => {
     [1, 'fulfilled undefined'],
     [2, 'fulfilled undefined'],
   ];
-  // The sanitizers probe memory through a pipe of their own: without two
-  // descriptors for it they report objects as invalid that are not.
-  const reserve = underSanitizer() ? 2 : 0;
+  // The sanitizers probe memory through descriptors of their own. Whatever
+  // is left free, the files in flight may take it first, and the probe then
+  // reports valid objects as invalid: these cases run without sanitizers.
   for (const [wanted, outcome] of cases) {
-    const free = wanted + reserve;
-    const skip = reserve > 0 && wanted === 0 ? 'the sanitizers need descriptors of their own' : false;
+    const free = wanted;
+    const skip = underSanitizer() ? 'the sanitizers need descriptors of their own' : false;
     it(`${wanted} descriptors left: ${outcome.split(' ')[0]}, nothing partial, each failed file logged`, { skip }, async (t) => {
       const files = {};
       for (let i = 0; i < 120; i += 1) files[`d${i % 3}/f${i}.js`] = text(400 + i * 10, i);
