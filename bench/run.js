@@ -395,8 +395,11 @@ async function main() {
   for (const line of report.targetLines(summary)) console.log(line);
   for (const note of notes) console.log(`note  ${note}`);
 
-  const resultsDir = args.quick ? path.join(__dirname, 'work') : path.join(__dirname, 'results');
-  const base = args.quick ? 'quick' : 'latest';
+  // Only a full run (every corpus, every contender) replaces the published
+  // results; anything narrower goes to bench/work/.
+  const partial = args.quick || args.corpora || args.contenders;
+  const resultsDir = partial ? path.join(__dirname, 'work') : path.join(__dirname, 'results');
+  const base = args.quick ? 'quick' : partial ? 'partial' : 'latest';
   fs.mkdirSync(resultsDir, { recursive: true });
   fs.writeFileSync(path.join(resultsDir, `${base}.json`), `${JSON.stringify({ ...summary, records }, null, 2)}\n`);
   fs.writeFileSync(path.join(resultsDir, `${base}.svg`), report.svgChart(summary));
