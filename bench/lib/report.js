@@ -63,7 +63,7 @@ function escapeXml(text) {
 // One panel per corpus, each with its own scale: a bar per contender at the
 // median wall time, a whisker from the fastest to the slowest round.
 function svgChart(summary) {
-  const colours = ['#2b7bba', '#e07b39', '#d4a017', '#5a9e57', '#8e6bbf'];
+  const colours = ['#2b7bba', '#e07b39', '#d4a017', '#5a9e57', '#8e6bbf', '#c44e52', '#7f7f7f', '#17becf'];
   const corpora = [...new Set(summary.rows.map((r) => r.corpus))];
   const contenders = [...new Set(summary.rows.map((r) => r.label))];
   const panelW = 260;
