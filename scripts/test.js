@@ -29,5 +29,8 @@ if (!fs.existsSync(path.join(buildDir, 'Release', 'orvel_tamble.node'))) {
 }
 
 const cppOk = run('ctest', ['--test-dir', buildDir, '--output-on-failure', '--parallel', '4']);
-const jsOk = run(process.execPath, ['--test', ...jsTests(path.join(root, 'test')).sort()]);
+// The benchmark's own output check is tested with the rest.
+const benchTests = path.join(root, 'bench', 'test');
+const jsFiles = [...jsTests(path.join(root, 'test')), ...(fs.existsSync(benchTests) ? jsTests(benchTests) : [])];
+const jsOk = run(process.execPath, ['--test', ...jsFiles.sort()]);
 process.exit(cppOk && jsOk ? 0 : 1);
