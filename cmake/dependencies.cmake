@@ -14,7 +14,15 @@ function(tamble_require_library target header library package)
   target_link_libraries(tamble::${target} INTERFACE ${${target}_LIBRARY})
 endfunction()
 
-tamble_require_library(brotlienc brotli/encode.h brotlienc libbrotli-dev)
+# Linked statically with hidden symbols: a shared libbrotlienc would bind to
+# the Brotli that the node executable exports, whatever its build.
+# (A build directory configured before this looked for the shared library.)
+if(brotlienc_LIBRARY AND NOT brotlienc_LIBRARY MATCHES "\\.a$")
+  unset(brotlienc_LIBRARY CACHE)
+endif()
+tamble_require_library(brotlienc brotli/encode.h libbrotlienc.a libbrotli-dev)
+tamble_require_library(brotlicommon brotli/types.h libbrotlicommon.a libbrotli-dev)
+target_link_libraries(tamble::brotlienc INTERFACE tamble::brotlicommon)
 tamble_require_library(brotlidec brotli/decode.h brotlidec libbrotli-dev)
 tamble_require_library(deflate libdeflate.h deflate libdeflate-dev)
 

@@ -2,12 +2,41 @@
 
 #include "compressor/encoders.h"
 #include "compressor/file_io.h"
-#include "lib/fatal_stop.h"
+
+#include <asio/defer.hpp>
+#include <asio/post.hpp>
 
 #include <exception>
 #include <utility>
 
 namespace tamble {
+namespace {
+
+std::expected<Bytes, IoError> read_job(const std::string& path, bool is_root) {
+  try {
+    return read_file(path, is_root);
+  } catch (const std::exception&) {
+    return std::unexpected(IoError::custom("Other", "task panicked"));
+  }
+}
+
+std::expected<void, IoError> write_job(const std::string& sibling, const Bytes& bytes) {
+  try {
+    return replace_file(sibling, bytes);
+  } catch (const std::exception&) {
+    return std::unexpected(IoError::custom("Other", "background task failed"));
+  }
+}
+
+// From the compute pool, the end of a file goes back to the I/O pool, where
+// its lane takes the next file.
+void finish_on_io(BlockingPools pools, FileDone done, FileOutcome outcome) {
+  asio::post(pools.io, [done = std::move(done), outcome = std::move(outcome)]() mutable {
+    done(std::move(outcome));
+  });
+}
+
+}  // namespace
 
 std::string sibling_path(const std::string& path, CompressionType type) {
   std::string sibling = path;
@@ -16,44 +45,34 @@ std::string sibling_path(const std::string& path, CompressionType type) {
   return sibling;
 }
 
-// Each job is a named local that is moved into run_blocking: g++ 12
-// destroys a capturing lambda temporary inside a co_await expression twice.
-asio::awaitable<std::expected<void, CompressionError>> compress_file(
-    BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type, bool is_root) {
-  std::expected<Bytes, IoError> content;
-  try {
-    auto read_job = [path, is_root] { return read_file(path, is_root); };
-    content = co_await run_blocking(pools.io, std::move(read_job));
-  } catch (const std::exception&) {
-    content = std::unexpected(IoError::custom("Other", "task panicked"));
-  }
-  if (!content) co_return std::unexpected(CompressionError(std::move(content.error())));
-
-  // The content moves into the job, which frees it when the encoding ends.
-  std::expected<Bytes, IoError> encoded;
-  std::string fault;
-  try {
-    auto encode_job = [type, input = std::move(*content)] { return compress_data(*type, input); };
-    encoded = co_await run_blocking(pools.compute, std::move(encode_job));
-  } catch (const std::exception& e) {
-    fault = e.what();
-  } catch (...) {
-    fault = "unknown exception";
-  }
-  if (!fault.empty()) fatal_stop("encoding job failed: " + fault);
-  if (!encoded) co_return std::unexpected(CompressionError(std::move(encoded.error())));
-
-  std::expected<void, IoError> written;
-  try {
-    auto write_job = [sibling = sibling_path(path, *type), bytes = std::move(*encoded)] {
-      return replace_file(sibling, bytes);
-    };
-    written = co_await run_blocking(pools.io, std::move(write_job));
-  } catch (const std::exception&) {
-    written = std::unexpected(IoError::custom("Other", "background task failed"));
-  }
-  if (!written) co_return std::unexpected(CompressionError(std::move(written.error())));
-  co_return std::expected<void, CompressionError>{};
+void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done) {
+  // Deferred: called from an I/O thread (a lane taking its next file), the
+  // read runs on that same thread after the current job, without waking
+  // another one.
+  asio::defer(pools.io, [pools, path = std::move(path), type, is_root, done = std::move(done)]() mutable {
+    auto content = read_job(path, is_root);
+    if (!content) return done({std::unexpected(std::move(content.error())), {}});
+    // The content moves into the encoding job, which frees it as soon as the
+    // encoding ends.
+    asio::post(pools.compute, [pools, sibling = sibling_path(path, type), type, input = std::move(*content),
+                               done = std::move(done)]() mutable {
+      std::expected<Bytes, IoError> encoded;
+      try {
+        encoded = compress_data(type, input);
+      } catch (const std::exception& e) {
+        return finish_on_io(pools, std::move(done), {{}, e.what()});
+      } catch (...) {
+        return finish_on_io(pools, std::move(done), {{}, "unknown exception"});
+      }
+      Bytes().swap(input);
+      if (!encoded) return finish_on_io(pools, std::move(done), {std::unexpected(std::move(encoded.error())), {}});
+      asio::post(pools.io, [sibling = std::move(sibling), bytes = std::move(*encoded), done = std::move(done)]() mutable {
+        auto written = write_job(sibling, bytes);
+        Bytes().swap(bytes);
+        done({std::move(written), {}});
+      });
+    });
+  });
 }
 
 }  // namespace tamble

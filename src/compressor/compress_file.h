@@ -5,10 +5,8 @@
 #include "compressor/compression_type.h"
 #include "lib/runtime.h"
 
-#include <asio/awaitable.hpp>
-
 #include <expected>
-#include <memory>
+#include <functional>
 #include <string>
 
 namespace tamble {
@@ -16,14 +14,22 @@ namespace tamble {
 // "<path>.br" or "<path>.gz": the source path's own bytes, then the suffix.
 std::string sibling_path(const std::string& path, CompressionType type);
 
-// Runs on a runtime worker thread; the read, the encoding and the write each
-// run as one job on a blocking pool. Reads `path` whole, encodes it and
-// replaces its sibling atomically. Only the walk's root may be a symbolic
-// link (`is_root`); a link swapped in for any other file fails that file. Every failure comes back as an Io error;
-// the source file is never changed. An encoding job that throws is a fault
-// of the run: it is reported on standard error and rethrown as FatalStop.
-asio::awaitable<std::expected<void, CompressionError>> compress_file(
-    BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type,
-    bool is_root = false);
+// How one file operation ended.
+struct FileOutcome {
+  std::expected<void, IoError> result;
+  // Set when the encoding job threw: a fault of the run, not of the file.
+  std::string fault;
+};
+
+using FileDone = std::move_only_function<void(FileOutcome)>;
+
+// Reads `path` whole on the I/O pool, encodes it on the compute pool and
+// replaces its sibling atomically on the I/O pool. Each job posts the next
+// one itself, so a file costs two hand-overs between threads; then `done`
+// runs on an I/O pool thread. Only the walk's root may be a symbolic link
+// (`is_root`); a link swapped in for any other file fails that file. Every
+// failure of the file comes back as an Io error; the source file is never
+// changed. Returns at once: the read is queued, never run inline.
+void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done);
 
 }  // namespace tamble

@@ -1,12 +1,15 @@
 #include "compressor/compress_file.h"
 #include "compressor/compressor.h"
 #include "compressor/find_files.h"
+#include "lib/fatal_stop.h"
 #include "logging/log.h"
 
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
 
-#include <exception>
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace tamble {
@@ -14,13 +17,68 @@ namespace {
 
 using logging::LogLevel;
 
-// What a finished file operation hands back to its pass.
+// What a lane hands back to its pass: a file that failed, an encoding
+// job's fault, or the lane's end.
 struct Outcome {
-  std::exception_ptr fault;
   std::expected<void, CompressionError> result;
+  std::string fault;
+  bool lane_done = false;
 };
 
 using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_code, Outcome)>;
+
+// Shared by a pass and its lanes. The lanes' jobs hold it, so it outlives
+// the pass's frame when the pass stops on a fault or the runtime shuts down
+// mid-pass.
+struct PassState {
+  PassState(std::vector<std::string> paths, std::string root_dir, BlockingPools blocking, CompressionType kind,
+            const asio::any_io_executor& executor, std::size_t lanes)
+      : files(std::move(paths)),
+        root(std::move(root_dir)),
+        pools(blocking),
+        type(kind),
+        // Room for a failure of every file and the end of every lane, so that
+        // a lane never waits to report.
+        channel(executor, files.size() + lanes) {}
+
+  void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
+
+  std::vector<std::string> files;
+  const std::string root;
+  std::atomic<std::size_t> next{0};
+  const BlockingPools pools;
+  const CompressionType type;
+  // Set on a fault: the lanes take no further file.
+  std::atomic<bool> stopped{false};
+  OutcomeChannel channel;
+};
+
+// A lane takes the next file in walk order, and the end of that file's
+// operation (on an I/O thread) takes the one after, so a finished file is
+// replaced without a round trip through the pass or a worker thread.
+void take_next(std::shared_ptr<PassState> state) {
+  if (!state->stopped.load(std::memory_order_relaxed)) {
+    const std::size_t index = state->next.fetch_add(1, std::memory_order_relaxed);
+    if (index < state->files.size()) {
+      std::string path = std::move(state->files[index]);
+      // The root is the one entry the walk follows when it is a link.
+      const bool is_root = path == state->root;
+      const BlockingPools pools = state->pools;
+      const CompressionType type = state->type;
+      compress_file(pools, std::move(path), type, is_root, [state = std::move(state)](FileOutcome outcome) mutable {
+        if (!outcome.fault.empty()) {
+          state->stopped.store(true, std::memory_order_relaxed);
+          state->report({{}, std::move(outcome.fault)});
+        } else if (!outcome.result) {
+          state->report({std::unexpected(CompressionError(std::move(outcome.result.error()))), {}});
+        }
+        take_next(std::move(state));
+      });
+      return;
+    }
+  }
+  state->report({{}, {}, true});
+}
 
 void log_in_span(const logging::Span& span, LogLevel level, std::string_view name, const std::string& value) {
   const auto entered = span.enter();
@@ -55,31 +113,20 @@ asio::awaitable<std::expected<void, CompressionError>> Compressor::compress(Comp
 
   const auto start = std::chrono::steady_clock::now();
   const std::size_t listed = files.size();
-  const auto shared_type = std::make_shared<const CompressionType>(type);
 
-  // A sliding window: every finished operation hands its outcome to the
-  // channel, and its slot is refilled at once. The channel is shared with
-  // the operations' completion handlers, which may outlive this frame when
-  // the runtime shuts down mid-pass.
+  // batch_size lanes share the walk-ordered list: at most batch_size files
+  // are in flight, each admitted (and its operation created) only when a
+  // lane takes it. Only failures and the lanes' ends reach this frame.
   const auto executor = co_await asio::this_coro::executor;
-  const auto channel = std::make_shared<OutcomeChannel>(executor, batch_size_);
-  std::size_t next = 0;
-  std::size_t in_flight = 0;
-  while (true) {
-    for (; in_flight < batch_size_ && next < listed; ++next, ++in_flight) {
-      // The root is the one entry the walk follows when it is a link.
-      const bool is_root = files[next] == root_dir_;
-      asio::co_spawn(executor, compress_file(pools_, std::move(files[next]), shared_type, is_root),
-                     [channel](std::exception_ptr fault, std::expected<void, CompressionError> result) {
-                       // Never full: it has room for every operation in flight.
-                       channel->try_send(asio::error_code{}, Outcome{fault, std::move(result)});
-                     });
-    }
-    if (in_flight == 0) break;
-    Outcome outcome = co_await channel->async_receive(asio::use_awaitable);
-    --in_flight;
-    if (outcome.fault) std::rethrow_exception(outcome.fault);
-    if (!outcome.result && logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
+  const std::size_t lanes = std::min(batch_size_, listed);
+  const auto state = std::make_shared<PassState>(std::move(files), root_dir_, pools_, type, executor, lanes);
+  for (std::size_t i = 0; i < lanes; ++i) take_next(state);
+  for (std::size_t running = lanes; running > 0;) {
+    Outcome outcome = co_await state->channel.async_receive(asio::use_awaitable);
+    if (!outcome.fault.empty()) fatal_stop("encoding job failed: " + outcome.fault);
+    if (outcome.lane_done) {
+      --running;
+    } else if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
       log_in_span(span, LogLevel::Error, "message", "Error compressing file: " + outcome.result.error().debug());
     }
   }

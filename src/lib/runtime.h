@@ -16,12 +16,7 @@
 #include <cstddef>
 
 #include <asio/awaitable.hpp>
-#include <asio/co_spawn.hpp>
 #include <asio/thread_pool.hpp>
-#include <asio/use_awaitable.hpp>
-
-#include <type_traits>
-#include <utility>
 
 namespace tamble {
 
@@ -61,19 +56,5 @@ class Runtime {
   asio::thread_pool compute_;
   bool shut_down_ = false;
 };
-
-// Runs f() on a blocking pool and resumes the awaiting coroutine on its own
-// executor with the result; an exception thrown by f is rethrown there.
-// Deliberately not a coroutine itself: g++ 12 destroys a coroutine
-// parameter twice when a lambda in its body init-captures it by move.
-template <typename F>
-asio::awaitable<std::invoke_result_t<F&>> run_blocking(PoolExecutor pool, F f) {
-  using Result = std::invoke_result_t<F&>;
-  // The job is a function object that Asio keeps for the job's whole life,
-  // not an invoked capturing lambda.
-  return asio::co_spawn(
-      pool, [f = std::move(f)]() mutable -> asio::awaitable<Result> { co_return f(); },
-      asio::use_awaitable);
-}
 
 }  // namespace tamble
