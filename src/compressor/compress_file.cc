@@ -45,20 +45,21 @@ std::string sibling_path(const std::string& path, CompressionType type) {
   return sibling;
 }
 
-void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done) {
+void compress_file(BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type, bool is_root,
+                   FileDone done) {
   // Deferred: called from an I/O thread (a lane taking its next file), the
   // read runs on that same thread after the current job, without waking
   // another one.
-  asio::defer(pools.io, [pools, path = std::move(path), type, is_root, done = std::move(done)]() mutable {
+  auto read = [pools, path = std::move(path), type = std::move(type), is_root, done = std::move(done)]() mutable {
     auto content = read_job(path, is_root);
     if (!content) return done({std::unexpected(std::move(content.error())), {}});
     // The content moves into the encoding job, which frees it as soon as the
     // encoding ends.
-    asio::post(pools.compute, [pools, sibling = sibling_path(path, type), type, input = std::move(*content),
-                               done = std::move(done)]() mutable {
+    auto encode = [pools, sibling = sibling_path(path, *type), type = std::move(type), input = std::move(*content),
+                   done = std::move(done)]() mutable {
       std::expected<Bytes, IoError> encoded;
       try {
-        encoded = compress_data(type, input);
+        encoded = compress_data(*type, input);
       } catch (const std::exception& e) {
         return finish_on_io(pools, std::move(done), {{}, e.what()});
       } catch (...) {
@@ -66,13 +67,16 @@ void compress_file(BlockingPools pools, std::string path, CompressionType type, 
       }
       Bytes().swap(input);
       if (!encoded) return finish_on_io(pools, std::move(done), {std::unexpected(std::move(encoded.error())), {}});
-      asio::post(pools.io, [sibling = std::move(sibling), bytes = std::move(*encoded), done = std::move(done)]() mutable {
+      auto write = [sibling = std::move(sibling), bytes = std::move(*encoded), done = std::move(done)]() mutable {
         auto written = write_job(sibling, bytes);
         Bytes().swap(bytes);
         done({std::move(written), {}});
-      });
-    });
-  });
+      };
+      asio::post(pools.io, std::move(write));
+    };
+    asio::post(pools.compute, std::move(encode));
+  };
+  asio::defer(pools.io, std::move(read));
 }
 
 }  // namespace tamble

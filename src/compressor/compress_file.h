@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tamble {
@@ -30,6 +31,7 @@ using FileDone = std::move_only_function<void(FileOutcome)>;
 // (`is_root`); a link swapped in for any other file fails that file. Every
 // failure of the file comes back as an Io error; the source file is never
 // changed. Returns at once: the read is queued, never run inline.
-void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done);
+void compress_file(BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type, bool is_root,
+                   FileDone done);
 
 }  // namespace tamble

@@ -31,12 +31,13 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 // the pass's frame when the pass stops on a fault or the runtime shuts down
 // mid-pass.
 struct PassState {
-  PassState(std::vector<std::string> paths, std::string root_dir, BlockingPools blocking, CompressionType kind,
+  PassState(std::vector<std::string> paths, std::string root_dir, BlockingPools blocking,
+            std::shared_ptr<const CompressionType> kind,
             const asio::any_io_executor& executor, std::size_t lanes)
       : files(std::move(paths)),
         root(std::move(root_dir)),
         pools(blocking),
-        type(kind),
+        type(std::move(kind)),
         // Room for a failure of every file and the end of every lane, so that
         // a lane never waits to report.
         channel(executor, files.size() + lanes) {}
@@ -47,7 +48,8 @@ struct PassState {
   const std::string root;
   std::atomic<std::size_t> next{0};
   const BlockingPools pools;
-  const CompressionType type;
+  // Shared by the file operations, one reference each.
+  const std::shared_ptr<const CompressionType> type;
   // Set on a fault: the lanes take no further file.
   std::atomic<bool> stopped{false};
   OutcomeChannel channel;
@@ -64,8 +66,8 @@ void take_next(std::shared_ptr<PassState> state) {
       // The root is the one entry the walk follows when it is a link.
       const bool is_root = path == state->root;
       const BlockingPools pools = state->pools;
-      const CompressionType type = state->type;
-      compress_file(pools, std::move(path), type, is_root, [state = std::move(state)](FileOutcome outcome) mutable {
+      auto type = state->type;
+      auto done = [state = std::move(state)](FileOutcome outcome) mutable {
         if (!outcome.fault.empty()) {
           state->stopped.store(true, std::memory_order_relaxed);
           state->report({{}, std::move(outcome.fault)});
@@ -73,7 +75,8 @@ void take_next(std::shared_ptr<PassState> state) {
           state->report({std::unexpected(CompressionError(std::move(outcome.result.error()))), {}});
         }
         take_next(std::move(state));
-      });
+      };
+      compress_file(pools, std::move(path), std::move(type), is_root, std::move(done));
       return;
     }
   }
@@ -119,7 +122,8 @@ asio::awaitable<std::expected<void, CompressionError>> Compressor::compress(Comp
   // lane takes it. Only failures and the lanes' ends reach this frame.
   const auto executor = co_await asio::this_coro::executor;
   const std::size_t lanes = std::min(batch_size_, listed);
-  const auto state = std::make_shared<PassState>(std::move(files), root_dir_, pools_, type, executor, lanes);
+  const auto state = std::make_shared<PassState>(std::move(files), root_dir_, pools_,
+                                                 std::make_shared<const CompressionType>(type), executor, lanes);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   for (std::size_t running = lanes; running > 0;) {
     Outcome outcome = co_await state->channel.async_receive(asio::use_awaitable);

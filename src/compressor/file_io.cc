@@ -103,9 +103,16 @@ int open_new_file(const std::string& path, bool unnamed, std::string& named) {
   return -1;
 }
 
+std::string proc_fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Links an unnamed file under `path`, which must not exist.
+bool link_unnamed_as(int fd, const std::string& path) {
+  return ::linkat(AT_FDCWD, proc_fd_path(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Gives an unnamed file the hidden temporary name, so it can be renamed.
 bool link_unnamed(int fd, const std::string& path, std::string& named) {
-  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  const std::string proc = proc_fd_path(fd);
   for (int attempt = 0; attempt < 8; ++attempt) {
     named = temporary_name(path);
     if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
@@ -169,6 +176,15 @@ std::expected<void, IoError> replace_file(const std::string& path, const Bytes& 
 
   if (!write_all(fd.get(), bytes)) return fail(errno);
   if (keep_mode && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) return fail(errno);
+  // A new sibling: the unnamed file is linked under its final name at once.
+  // When something has taken the name meanwhile, it is replaced below.
+  if (named.empty() && !keep_mode && link_unnamed_as(fd.get(), path)) {
+    if (fd.close() == 0) return {};
+    // A late write error (NFS reports them at close): take back the name.
+    const int error = errno;
+    ::unlink(path.c_str());
+    return fail(error);
+  }
   if (named.empty() && !link_unnamed(fd.get(), path, named)) {
     // Without /proc an unnamed file cannot be linked: write it again under a name.
     if (errno == ENOENT) return replace_file(path, bytes, false);

@@ -4,7 +4,8 @@
 // directory walks); the I/O pool does file opens, reads and writes; the
 // compute pool does the CPU-bound encodings, one thread per available CPU
 // so that encodes never oversubscribe the cores and file I/O never waits
-// behind them. The worker and I/O pools are small on purpose. Together the I/O and compute pools are the "blocking pool".
+// behind them. The worker and I/O pools are small on purpose. Together the
+// I/O and compute pools are the "blocking pool".
 #pragma once
 
 // A standard header before the first Asio one: Asio decides whether its
@@ -50,7 +51,8 @@ class Runtime {
 
  private:
   // Declared so that the blocking pools are destroyed before the workers:
-  // a blocking job finishing late posts its completion to the workers.
+  // their queued jobs hold the passes' channels, which belong to the
+  // workers' executor.
   asio::thread_pool workers_;
   asio::thread_pool io_;
   asio::thread_pool compute_;
