@@ -24,9 +24,9 @@ std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_lin
 // same directory, which is then linked as `path` when nothing is there, or
 // renamed over it. Readers see the old file or the complete new one, never a
 // part; on failure nothing is left behind and an existing `path` is
-// untouched. A symbolic link at `path` is
-// replaced, never followed. An existing regular file's permission bits are
-// kept; a new file gets 0666 less the umask.
+// untouched. A symbolic link at `path` is replaced, never followed. An
+// existing regular file's permission bits are kept; a new file gets 0666
+// less the umask.
 std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes);
 
 }  // namespace tamble
