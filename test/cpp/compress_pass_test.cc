@@ -1,6 +1,10 @@
 #include "compressor/compress_file.h"
 #include "compressor/compressor.h"
+#include "compressor/find_files.h"
+#include "logging/filter.h"
+#include "logging/subscriber.h"
 
+#include "fresh_process_support.h"
 #include "run_support.h"
 #include "test_support.h"
 
@@ -97,6 +101,42 @@ TEST_F(CompressPass, ABatchOfOneAndAWindowLargerThanTheTreeBothFinish) {
       EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / (name + ".gz"))), test::read_bytes(dir_ / name));
     }
   }
+}
+
+// With a batch of one, files go strictly one after another in walk order,
+// and so do their ERROR lines. Two kinds of failure tell the lines apart: a
+// sibling name that is too long, and a sibling path taken by a directory.
+TEST(CompressPassOrder, ABatchOfOneLogsFailuresInWalkOrder) {
+  test::in_fresh_process([] {
+    std::string failures;
+    test::TempDir dir;
+    for (int i = 0; i < 4; ++i) {
+      test::write_file(dir / (std::to_string(i) + std::string(250, 'n') + ".js"), "long " + std::to_string(i));
+      test::write_file(dir / ("s" + std::to_string(i) + ".js"), "short " + std::to_string(i));
+      fs::create_directory(dir.path() / ("s" + std::to_string(i) + ".js.gz"));
+    }
+    std::vector<std::string> expected;
+    for (const std::string& path : find_files(dir.path().string(), {".js"})) {
+      const bool long_name = fs::path(path).filename().string().size() > 200;
+      expected.push_back(long_name ? "File name too long" : "Is a directory");
+    }
+
+    test::Capture out;
+    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=error"), false, out.write,
+                                     STDERR_FILENO)) {
+      return std::string("subscriber not installed\n");
+    }
+    Runtime runtime{2, 2, 2};
+    const Compressor compressor(dir.path().string(), {".js"}, 1, runtime.blocking());
+    if (!test::run_on(runtime, compressor.compress(CompressionType::Gzip))) failures += "the pass failed\n";
+    std::vector<std::string> logged;
+    for (const std::string& line : out.lines()) {
+      if (line.find("File name too long") != std::string::npos) logged.push_back("File name too long");
+      else if (line.find("Is a directory") != std::string::npos) logged.push_back("Is a directory");
+      else logged.push_back(line);
+    }
+    return failures + test::compare(logged, expected);
+  });
 }
 
 TEST(SummaryText, PaddingAndTruncatedMilliseconds) {
