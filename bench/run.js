@@ -93,33 +93,34 @@ function contenders(addons) {
   delete withoutPool.UV_THREADPOOL_SIZE;
   const shellMissing = ['brotli', 'gzip'].filter((t) => !commandExists(t));
   const timeCommand = fs.existsSync('/usr/bin/time') ? '/usr/bin/time' : null;
+  const nodeScript = (name) => (dir, out) => [node, [path.join(__dirname, 'contenders', name), dir, out, EXTENSIONS.join(',')]];
   return [
     {
       id: 'tamble',
       label: 'orvel-tamble',
       inProcess: true,
-      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'tamble.js'), dir, out, EXTENSIONS.join(',')]],
+      command: nodeScript('tamble.js'),
       env: process.env,
     },
     ...addons.map(({ name, file }) => ({
       id: `tamble:${name}`,
       label: `orvel-tamble ${name}`,
       inProcess: true,
-      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'tamble.js'), dir, out, EXTENSIONS.join(',')]],
+      command: nodeScript('tamble.js'),
       env: { ...process.env, ORVEL_TAMBLE_ADDON: file },
     })),
     {
       id: 'node-default',
       label: 'node zlib, pool 4',
       inProcess: true,
-      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'node-zlib.js'), dir, out, EXTENSIONS.join(',')]],
+      command: nodeScript('node-zlib.js'),
       env: withoutPool,
     },
     {
       id: 'node-cpus',
       label: `node zlib, pool ${CPUS}`,
       inProcess: true,
-      command: (dir, out) => [node, [path.join(__dirname, 'contenders', 'node-zlib.js'), dir, out, EXTENSIONS.join(',')]],
+      command: nodeScript('node-zlib.js'),
       env: { ...process.env, UV_THREADPOOL_SIZE: String(CPUS) },
     },
     {

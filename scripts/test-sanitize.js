@@ -20,6 +20,7 @@ const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { jsTests } = require('./js-tests.js');
 
 const root = path.join(__dirname, '..');
 const jobs = typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length;
@@ -52,14 +53,6 @@ const sanitizerEnv = {
   UBSAN_OPTIONS: 'print_stacktrace=1:halt_on_error=1',
   TSAN_OPTIONS: `suppressions=${tsanSuppressions}:halt_on_error=1:second_deadlock_stack=1`,
 };
-
-function jsTests(dir) {
-  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
-    const full = path.join(dir, entry.name);
-    if (entry.isDirectory()) return ['fixtures', 'cpp', 'fuzz', 'sanitizers'].includes(entry.name) ? [] : jsTests(full);
-    return entry.name.endsWith('.test.js') || entry.name.endsWith('.test.mjs') ? [full] : [];
-  }).sort();
-}
 
 const asanDir = process.env.TAMBLE_ASAN_BUILD_DIR || path.join(root, 'build-asan');
 const tsanDir = process.env.TAMBLE_TSAN_BUILD_DIR || path.join(root, 'build-tsan');

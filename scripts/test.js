@@ -6,6 +6,7 @@
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const { jsTests } = require('./js-tests.js');
 
 const root = path.join(__dirname, '..');
 const buildDir = process.env.TAMBLE_BUILD_DIR || path.join(root, 'build');
@@ -14,14 +15,6 @@ function run(command, args, options = {}) {
   const result = spawnSync(command, args, { cwd: root, stdio: 'inherit', ...options });
   if (result.error) throw result.error;
   return result.status === 0;
-}
-
-function jsTests(dir) {
-  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
-    const full = path.join(dir, entry.name);
-    if (entry.isDirectory()) return entry.name === 'fixtures' || entry.name === 'cpp' ? [] : jsTests(full);
-    return entry.name.endsWith('.test.js') || entry.name.endsWith('.test.mjs') ? [full] : [];
-  });
 }
 
 if (!fs.existsSync(path.join(buildDir, 'Release', 'orvel_tamble.node'))) {

@@ -82,6 +82,20 @@ std::string temporary_name(const std::string& path) {
   return dir + name;
 }
 
+// Calls `create` with fresh hidden names for `path` until one is not taken.
+// On success the name is left in `named`; otherwise `named` is empty and
+// errno tells why.
+template <typename Create>
+bool claim_temporary_name(const std::string& path, std::string& named, Create create) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    named = temporary_name(path);
+    if (create(named)) return true;
+    if (errno != EEXIST) break;
+  }
+  named.clear();
+  return false;
+}
+
 // Opens the file that will become `path`, unnamed when the file system
 // allows it (O_TMPFILE: a killed process leaves nothing), else under a
 // hidden temporary name that is put in `named`.
@@ -91,16 +105,12 @@ int open_new_file(const std::string& path, bool unnamed, std::string& named) {
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   }
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    named = temporary_name(path);
-    const int fd = ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      if (fd < 0) named.clear();
-      return fd;
-    }
-  }
-  named.clear();
-  return -1;
+  int fd = -1;
+  claim_temporary_name(path, named, [&fd](const std::string& name) {
+    fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    return fd >= 0;
+  });
+  return fd;
 }
 
 std::string proc_fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -113,13 +123,9 @@ bool link_unnamed_as(int fd, const std::string& path) {
 // Gives an unnamed file the hidden temporary name, so it can be renamed.
 bool link_unnamed(int fd, const std::string& path, std::string& named) {
   const std::string proc = proc_fd_path(fd);
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    named = temporary_name(path);
-    if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno != EEXIST) break;
-  }
-  named.clear();
-  return false;
+  return claim_temporary_name(path, named, [&proc](const std::string& name) {
+    return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ std::size_t default_compute_threads() { return available_cpus().value_or(1); }
 
 // Opens, reads and writes are short (mostly copies to and from the page
 // cache); a few threads keep them flowing without contending for CPUs.
-std::size_t default_io_threads() { return std::min<std::size_t>(4, std::max<std::size_t>(2, available_cpus().value_or(1))); }
+std::size_t default_io_threads() {
+  return std::min<std::size_t>(4, std::max<std::size_t>(2, available_cpus().value_or(1)));
+}
 
 }  // namespace
 
