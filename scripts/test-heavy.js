@@ -10,8 +10,8 @@ const path = require('node:path');
 
 const root = path.join(__dirname, '..');
 const result = spawnSync(process.execPath, ['--test',
-  path.join(root, 'test', 'hardening-heavy.test.js'),
-  path.join(root, 'test', 'hardening-fuzz-args.test.js'),
+  path.join(root, 'test', 'hardening', 'heavy.test.js'),
+  path.join(root, 'test', 'hardening', 'fuzz-args.test.js'),
 ], {
   cwd: root,
   stdio: 'inherit',

@@ -118,14 +118,4 @@ std::string debug_string(std::string_view bytes) {
   return out;
 }
 
-bool is_valid_utf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    char32_t c;
-    std::size_t length = decode_one(bytes, c);
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
-  }
-  return true;
-}
-
 }  // namespace tamble::logging

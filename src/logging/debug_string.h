@@ -11,6 +11,4 @@ namespace tamble::logging {
 void append_debug_string(std::string& out, std::string_view bytes);
 std::string debug_string(std::string_view bytes);
 
-bool is_valid_utf8(std::string_view bytes);
-
 }  // namespace tamble::logging

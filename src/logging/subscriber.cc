@@ -1,5 +1,6 @@
 #include "logging/subscriber.h"
 
+#include "common/utf8.h"
 #include "logging/debug_string.h"
 #include "logging/sink.h"
 #include "logging/span.h"

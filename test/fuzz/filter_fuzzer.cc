@@ -4,6 +4,7 @@
 // Never crashes, and a value that parses gives a filter whose decisions are
 // stable: parsing it again gives the same directives, copies decide alike,
 // and the decisions keep the rules that hold for every filter.
+#include "common/utf8.h"
 #include "logging/debug_string.h"
 #include "logging/filter.h"
 #include "logging/subscriber.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace tamble::logging;
+using tamble::is_valid_utf8;
 
 void check(bool condition, const char* what) {
   if (!condition) {

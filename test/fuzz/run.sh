@@ -24,6 +24,7 @@ flags=(-std=c++2b -O1 -g -fno-omit-frame-pointer
 logging=(filter level debug_string format sink span subscriber)
 sources=()
 for f in "${logging[@]}"; do sources+=("$root/src/logging/$f.cc"); done
+sources+=("$root/src/common/utf8.cc")
 
 targets=(filter_fuzzer format_fuzzer)
 for target in "${targets[@]}"; do

@@ -1,0 +1,252 @@
+#include "addon/decode_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tamble::addon {
+namespace {
+
+// Indexed by napi_valuetype; a BigInt and anything newer are "Unknown".
+constexpr std::array<std::string_view, 9> kValueTypeNames = {
+    "Undefined", "Null", "Boolean", "Number", "String", "Symbol", "Object", "Function", "External",
+};
+
+std::string value_type_name(napi_valuetype type) {
+  const auto index = static_cast<std::size_t>(type);
+  return std::string(index < kValueTypeNames.size() ? kValueTypeNames[index] : "Unknown");
+}
+
+constexpr std::string_view kDescribeFailed =
+    "Failed to describe the value that could not be converted into the native string type";
+
+// Runs on the JavaScript thread, as does everything below. The error of a
+// failed call made while describing a value. When the call
+// left an exception pending (a throwing toJSON or `name` getter, a circular
+// object) that exception is the error, held so that it is thrown as itself.
+AddonError described_failure(napi_env env, napi_status status) {
+  bool pending = false;
+  napi_value exception = nullptr;
+  if (napi_is_exception_pending(env, &pending) != napi_ok || !pending ||
+      napi_get_and_clear_last_exception(env, &exception) != napi_ok) {
+    return AddonError{status, std::string(kDescribeFailed), {}};
+  }
+
+  AddonError error{napi_generic_failure, {}, {}};
+  napi_value text = nullptr;
+  size_t length = 0;
+  if (napi_coerce_to_string(env, exception, &text) == napi_ok &&
+      napi_get_value_string_utf8(env, text, nullptr, 0, &length) == napi_ok) {
+    error.message.resize(length);
+    if (napi_get_value_string_utf8(env, text, error.message.data(), length + 1, &length) != napi_ok) {
+      length = 0;
+    }
+    error.message.resize(length);
+  } else {
+    // The exception does not turn into text (a Symbol, a throwing toString):
+    // drop what that attempt threw, the caught exception stays the error.
+    napi_value ignored = nullptr;
+    static_cast<void>(napi_get_and_clear_last_exception(env, &ignored));
+  }
+  napi_ref ref = nullptr;
+  if (napi_create_reference(env, exception, 1, &ref) == napi_ok) error.held = HeldValue(env, ref);
+  return error;
+}
+
+Status describe_check(napi_env env, napi_status status) {
+  if (status == napi_ok) return {};
+  return std::unexpected(described_failure(env, status));
+}
+
+// Which of the two reads of a string refused, and with which status.
+struct FailedRead {
+  napi_status status;
+  bool first_call;
+};
+
+// The bytes of a JavaScript string, taken as UTF-8 as Node-API writes them.
+std::expected<std::string, FailedRead> read_string(napi_env env, napi_value value) {
+  size_t length = 0;
+  if (napi_status s = napi_get_value_string_utf8(env, value, nullptr, 0, &length); s != napi_ok) {
+    return std::unexpected(FailedRead{s, true});
+  }
+  // A std::string of `length` bytes owns length + 1, room for the terminator
+  // that Node-API writes after the last byte.
+  std::string text(length, '\0');
+  size_t written = 0;
+  if (napi_status s = napi_get_value_string_utf8(env, value, text.data(), length + 1, &written);
+      s != napi_ok) {
+    return std::unexpected(FailedRead{s, false});
+  }
+  text.resize(written);
+  return text;
+}
+
+// A string read while describing a value: its failure is the description's.
+Result<std::string> read_described_string(napi_env env, napi_value value) {
+  auto text = read_string(env, value);
+  if (!text) return std::unexpected(described_failure(env, text.error().status));
+  return std::move(*text);
+}
+
+// `value` converted with String(value), as a native string.
+Result<std::string> coerced_text(napi_env env, napi_value value) {
+  napi_value text = nullptr;
+  TAMBLE_TRY(describe_check(env, napi_coerce_to_string(env, value, &text)));
+  return read_described_string(env, text);
+}
+
+// The text the global JSON.stringify returns for `value`.
+Result<std::string> json_text(napi_env env, napi_value value) {
+  napi_value global = nullptr;
+  napi_value json = nullptr;
+  napi_value stringify = nullptr;
+  napi_value text = nullptr;
+  TAMBLE_TRY(describe_check(env, napi_get_global(env, &global)));
+  TAMBLE_TRY(describe_check(env, napi_get_named_property(env, global, "JSON", &json)));
+  TAMBLE_TRY(describe_check(env, napi_get_named_property(env, json, "stringify", &stringify)));
+  TAMBLE_TRY(describe_check(env, napi_call_function(env, json, stringify, 1, &value, &text)));
+  // JSON.stringify gives undefined, not text, for an object whose toJSON
+  // returns undefined: reading it fails with StringExpected.
+  return read_described_string(env, text);
+}
+
+// How a value that is not a string is shown between backquotes.
+Result<std::string> describe_value(napi_env env, napi_value value) {
+  napi_valuetype type = napi_undefined;
+  TAMBLE_TRY(describe_check(env, napi_typeof(env, value, &type)));
+  switch (type) {
+    case napi_boolean:
+    case napi_number: {
+      auto text = coerced_text(env, value);
+      if (!text) return text;
+      return value_type_name(type) + " " + *text + " ";
+    }
+    case napi_object: {
+      auto text = json_text(env, value);
+      if (!text) return text;
+      return "Object " + *text;
+    }
+    case napi_function: {
+      napi_value name = nullptr;
+      TAMBLE_TRY(describe_check(env, napi_get_named_property(env, value, "name", &name)));
+      auto text = coerced_text(env, name);
+      if (!text) return text;
+      return "function " + *text + "(..) ";
+    }
+    default:
+      return value_type_name(type);
+  }
+}
+
+Result<bool> to_native_bool(napi_env env, napi_value value) {
+  bool result = false;
+  TAMBLE_TRY(check(napi_get_value_bool(env, value, &result),
+                   "Failed to convert the napi value into the native boolean type"));
+  return result;
+}
+
+Result<std::int32_t> to_native_int32(napi_env env, napi_value value) {
+  std::int32_t result = 0;
+  const napi_status status = napi_get_value_int32(env, value, &result);
+  if (status == napi_ok) return result;
+  napi_valuetype type = napi_undefined;
+  TAMBLE_TRY(check(napi_typeof(env, value, &type)));
+  return fail(status, "Failed to convert a napi value of type " + value_type_name(type) +
+                          " into the native 32-bit integer type");
+}
+
+Result<std::vector<std::string>> to_native_string_list(napi_env env, napi_value value) {
+  bool is_array = false;
+  TAMBLE_TRY(check(napi_is_array(env, value, &is_array), "Failed to check given napi value is array"));
+  if (!is_array) return fail(napi_invalid_arg, "Given napi value is not an array");
+  std::uint32_t length = 0;
+  TAMBLE_TRY(check(napi_get_array_length(env, value, &length), "Failed to get Array length"));
+
+  std::vector<std::string> list;
+  // A sparse array may claim billions of elements; its first hole fails.
+  list.reserve(std::min<std::uint32_t>(length, 1024));
+  for (std::uint32_t i = 0; i < length; ++i) {
+    napi_value element = nullptr;
+    if (napi_status s = napi_get_element(env, value, i, &element); s != napi_ok) {
+      return fail(s, "Failed to get element with index `" + std::to_string(i) + "`");
+    }
+    auto text = to_native_string(env, element);
+    if (!text) return std::unexpected(std::move(text).error());
+    list.push_back(std::move(*text));
+  }
+  return list;
+}
+
+// Reads options[key] and converts it. Failures of the read and of the
+// conversion name the key; a missing key has a message of its own.
+template <typename Convert>
+auto read_key(napi_env env, napi_value options, const char* key, Convert convert)
+    -> decltype(convert(env, options)) {
+  const std::string suffix = std::string(" on Options.") + key;
+  napi_value value = nullptr;
+  if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
+    return fail(s, std::string("Failed to get property with field `") + key + "`" + suffix);
+  }
+  napi_valuetype type = napi_undefined;
+  if (napi_status s = napi_typeof(env, value, &type); s != napi_ok) return fail(s, suffix);
+  if (type == napi_undefined) return fail(napi_invalid_arg, std::string("Missing field `") + key + "`");
+
+  auto converted = convert(env, value);
+  if (!converted) converted.error().message += suffix;
+  return converted;
+}
+
+}  // namespace
+
+Result<std::string> to_native_string(napi_env env, napi_value value) {
+  auto text = read_string(env, value);
+  if (text) return std::move(*text);
+
+  auto description = describe_value(env, value);
+  if (!description) return description;
+  // The first read asks JavaScript about the value, the second reads what
+  // Node-API holds for it; the message says which one refused.
+  const char* noun = text.error().first_call ? "JavaScript value" : "napi value";
+  return fail(text.error().status, std::string("Failed to convert the ") + noun + " `" +
+                                       *description + "` into the native string type");
+}
+
+Result<Options> decode_options(napi_env env, napi_value value) {
+  Options options;
+  auto gzip = read_key(env, value, "gzip", to_native_bool);
+  if (!gzip) return std::unexpected(std::move(gzip).error());
+  options.gzip = *gzip;
+
+  auto brotli = read_key(env, value, "brotli", to_native_bool);
+  if (!brotli) return std::unexpected(std::move(brotli).error());
+  options.brotli = *brotli;
+
+  auto extensions = read_key(env, value, "fileExtensions", to_native_string_list);
+  if (!extensions) return std::unexpected(std::move(extensions).error());
+  options.file_extensions = std::move(*extensions);
+
+  auto batch_size = read_key(env, value, "batchSize", to_native_int32);
+  if (!batch_size) return std::unexpected(std::move(batch_size).error());
+  options.batch_size = *batch_size;
+  return options;
+}
+
+Result<Arguments> decode_arguments(napi_env env, napi_callback_info info) {
+  size_t argc = 2;
+  napi_value argv[2] = {nullptr, nullptr};
+  napi_value receiver = nullptr;
+  TAMBLE_TRY(check(napi_get_cb_info(env, info, &argc, argv, &receiver, nullptr),
+                   "Failed to initialize napi function call."));
+
+  auto options = decode_options(env, argv[0]);
+  if (!options) return std::unexpected(std::move(options).error());
+  // The directory is not an option: its failure names no key.
+  auto directory = to_native_string(env, argv[1]);
+  if (!directory) return std::unexpected(std::move(directory).error());
+  return Arguments{std::move(*options), std::move(*directory)};
+}
+
+}  // namespace tamble::addon

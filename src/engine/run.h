@@ -1,0 +1,19 @@
+// The run: the entry of the system's own logic.
+#pragma once
+
+#include "engine/options.h"
+#include "engine/runtime.h"
+
+#include <asio/awaitable.hpp>
+
+#include <string>
+
+namespace tamble {
+
+// Runs on a runtime worker thread. Installs logging, then runs the Brotli
+// pass and then the gzip pass over `directory`, as enabled. Completes when
+// both have finished (single files may have failed: they are logged), or
+// stops fatally (throws FatalStop) when a pass finds no file.
+asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory);
+
+}  // namespace tamble

@@ -1,0 +1,58 @@
+#include "engine/runtime.h"
+
+#include "engine/available_cpus.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tamble {
+namespace {
+
+std::size_t default_workers() {
+  if (const char* text = std::getenv("TAMBLE_WORKER_THREADS")) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long n = std::strtoul(text, &end, 10);
+    if (errno == 0 && end != text && *end == '\0' && n > 0 && n <= 1024) return n;
+  }
+  // Workers only run the short steps between jobs, so two keep up with any
+  // number of encoders. More of them cost time instead of saving it: each
+  // hand-over wakes an idle worker, which then has to take a CPU from an
+  // encoder; with one worker per CPU, 5,000 small files took 3x as long.
+  return std::min<std::size_t>(2, available_cpus().value_or(1));
+}
+
+// One encoder per CPU: encodes are CPU-bound and must not oversubscribe.
+std::size_t default_compute_threads() { return available_cpus().value_or(1); }
+
+// Opens, reads and writes are short (mostly copies to and from the page
+// cache); a few threads keep them flowing without contending for CPUs.
+std::size_t default_io_threads() {
+  return std::min<std::size_t>(4, std::max<std::size_t>(2, available_cpus().value_or(1)));
+}
+
+}  // namespace
+
+Runtime::Runtime() : Runtime(default_workers(), default_io_threads(), default_compute_threads()) {}
+
+Runtime::Runtime(std::size_t workers, std::size_t io_threads, std::size_t compute_threads)
+    : workers_(workers), io_(io_threads), compute_(compute_threads) {}
+
+Runtime::~Runtime() { shutdown(); }
+
+void Runtime::shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  // Workers first, so that no new job is handed to the blocking pools; then
+  // wait for the blocking jobs that are running. Their completions land in
+  // the stopped worker queue and are destroyed with it, after the blocking
+  // pools (member order), never resumed.
+  workers_.stop();
+  io_.stop();
+  compute_.stop();
+  io_.join();
+  compute_.join();
+  workers_.join();
+}
+
+}  // namespace tamble

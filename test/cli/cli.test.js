@@ -1,0 +1,302 @@
+'use strict';
+// The `tamble` command, run as users run it: in a child process, on real
+// trees in temp directories, its siblings decoded with Node's own zlib.
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFile, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const root = path.join(__dirname, '..', '..');
+const pkg = require('../../package.json');
+const bin = path.join(root, pkg.bin.tamble);
+const { DEFAULT_EXTENSIONS } = require('../../lib/cli/args.js');
+
+const ESC = '\x1b';
+
+function makeTree(files) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-cli-'));
+  for (const [rel, content] of Object.entries(files)) {
+    const full = path.join(dir, rel);
+    fs.mkdirSync(path.dirname(full), { recursive: true });
+    fs.writeFileSync(full, content);
+  }
+  return dir;
+}
+
+function removeTree(dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+
+// Runs `tamble ...args` with stdout and stderr as pipes. TAMBLE_LOG and
+// NO_COLOR are removed from the inherited environment unless `env` sets them.
+function tamble(args, { cwd = root, env = {} } = {}) {
+  const childEnv = { ...process.env };
+  delete childEnv.TAMBLE_LOG;
+  delete childEnv.NO_COLOR;
+  Object.assign(childEnv, env);
+  return new Promise((resolve) => {
+    execFile(process.execPath, [bin, ...args], { cwd, env: childEnv }, (error, stdout, stderr) => {
+      resolve({ status: error ? error.code : 0, stdout, stderr });
+    });
+  });
+}
+
+function lines(text) {
+  return text.split('\n').filter((line) => line !== '');
+}
+
+function siblingsOf(file) {
+  return ['.br', '.gz'].filter((suffix) => fs.existsSync(file + suffix));
+}
+
+function assertDecodes(file, suffixes) {
+  const source = fs.readFileSync(file);
+  for (const suffix of suffixes) {
+    const packed = fs.readFileSync(file + suffix);
+    const decoded = suffix === '.br' ? zlib.brotliDecompressSync(packed) : zlib.gunzipSync(packed);
+    assert.ok(decoded.equals(source), `${file}${suffix} decodes to its source`);
+  }
+}
+
+// The engine's own summary line says how many files a pass listed.
+function engineCounts(stdout) {
+  return [...stdout.matchAll(/(brotli|gzip) +compressed (\d+) files/g)].map((m) => [m[1], Number(m[2])]);
+}
+
+const text = (label) => `<!doctype html><title>${label}</title>\n${'<p>Some text that compresses well.</p>\n'.repeat(40)}`;
+
+test('without arguments: the current directory, every default extension, nothing else', async (t) => {
+  const selected = Object.fromEntries(DEFAULT_EXTENSIONS.map((ext, i) => [`assets/file${i}${ext}`, text(ext)]));
+  Object.assign(selected, { 'index.html': text('home'), '.eslintrc.js': 'module.exports = {};\n' });
+  const ignored = {
+    'photo.png': Buffer.from([0x89, 0x50, 0x4e, 0x47, 1, 2, 3]),
+    README: text('readme'),
+    '.profile': text('dot'),
+    'notes.': text('trailing dot'),
+    'APP.JS': text('upper case'),
+    'archive.tar.gz': text('not listed'),
+  };
+  const dir = makeTree({ ...selected, ...ignored });
+  t.after(() => removeTree(dir));
+  fs.symlinkSync('index.html', path.join(dir, 'link.html'));
+  fs.symlinkSync('assets', path.join(dir, 'linked-dir'));
+  // A name that is not valid UTF-8: its siblings carry the same bytes.
+  const latin1 = Buffer.concat([Buffer.from(`${dir}/caf`), Buffer.from([0xe9]), Buffer.from('.html')]);
+  fs.writeFileSync(latin1, text('latin-1'));
+
+  const first = await tamble([], { cwd: dir });
+  assert.equal(first.status, 0, first.stderr);
+  assert.equal(first.stderr, '');
+  for (const rel of Object.keys(selected)) {
+    assert.deepEqual(siblingsOf(path.join(dir, rel)), ['.br', '.gz'], rel);
+    assertDecodes(path.join(dir, rel), ['.br', '.gz']);
+    assert.equal(fs.readFileSync(path.join(dir, rel), 'utf8'), selected[rel], `${rel} is left as it was`);
+  }
+  for (const rel of [...Object.keys(ignored), 'link.html']) {
+    assert.deepEqual(siblingsOf(path.join(dir, rel)), [], rel);
+  }
+  for (const suffix of ['.br', '.gz']) {
+    assert.ok(fs.existsSync(Buffer.concat([latin1, Buffer.from(suffix)])), `caf\\xe9.html${suffix}`);
+  }
+  // The command's own list of files agrees with the engine's.
+  const count = Object.keys(selected).length + 1;
+  assert.deepEqual(engineCounts(first.stdout), [['brotli', count], ['gzip', count]]);
+  assert.match(first.stdout, new RegExp(`total \\(${count} files\\)`));
+  assert.match(first.stdout, new RegExp(`in ${dir.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')},`));
+  assert.doesNotMatch(first.stdout, /failed/);
+
+  // A second run replaces every sibling, and counts them as fresh.
+  const second = await tamble([], { cwd: dir });
+  assert.equal(second.status, 0, second.stdout + second.stderr);
+});
+
+test('--ext, --no-brotli and --no-gzip choose the files and the siblings', async (t) => {
+  const cases = [
+    { args: ['--ext', 'html,.css'], want: { 'a.html': ['.br', '.gz'], 'b.css': ['.br', '.gz'], 'c.js': [] } },
+    { args: ['-e', '.js', '--ext', 'css'], want: { 'a.html': [], 'b.css': ['.br', '.gz'], 'c.js': ['.br', '.gz'] } },
+    { args: ['--no-brotli'], want: { 'a.html': ['.gz'], 'b.css': ['.gz'], 'c.js': ['.gz'] } },
+    { args: ['--no-gzip', '--ext=.js'], want: { 'a.html': [], 'b.css': [], 'c.js': ['.br'] } },
+  ];
+  for (const { args, want } of cases) {
+    await t.test(args.join(' '), async () => {
+      const dir = makeTree({ 'a.html': text('a'), 'b.css': 'body { color: red; }\n'.repeat(30), 'c.js': 'let x = 1;\n'.repeat(50) });
+      try {
+        const result = await tamble([...args, dir]);
+        assert.equal(result.status, 0, result.stderr);
+        for (const [rel, suffixes] of Object.entries(want)) {
+          assert.deepEqual(siblingsOf(path.join(dir, rel)), suffixes, rel);
+          assertDecodes(path.join(dir, rel), suffixes);
+        }
+        const passes = engineCounts(result.stdout).map(([pass]) => pass);
+        assert.deepEqual(passes, [...(args.includes('--no-brotli') ? [] : ['brotli']), ...(args.includes('--no-gzip') ? [] : ['gzip'])]);
+      } finally {
+        removeTree(dir);
+      }
+    });
+  }
+});
+
+test('usage errors: one line on stderr, exit 2, nothing written', async (t) => {
+  const dir = makeTree({ 'a.html': text('a') });
+  t.after(() => removeTree(dir));
+  const cases = [
+    [['--bogus'], /unknown option --bogus/],
+    [['-x'], /unknown option -x/],
+    [['--ext'], /option --ext needs a value/],
+    [['--ext', '--quiet'], /option --ext needs a value/],
+    [['--quiet=yes'], /option --quiet takes no value/],
+    [['one', 'two'], /expected one directory, got 2/],
+    [['--no-brotli', '--no-gzip'], /nothing to do/],
+    [['--ext', '.tar.gz'], /can never match/],
+    [['--ext', 'html,,css'], /empty extension/],
+    [[''], /must not be empty/],
+  ];
+  for (const [args, message] of cases) {
+    const result = await tamble(args, { cwd: dir });
+    assert.equal(result.status, 2, `${args.join(' ')}: ${result.stderr}`);
+    assert.equal(result.stdout, '');
+    assert.equal(lines(result.stderr).length, 1, result.stderr);
+    assert.match(result.stderr, /^tamble: /);
+    assert.match(result.stderr, message);
+  }
+  assert.deepEqual(fs.readdirSync(dir), ['a.html']);
+});
+
+test('--help and --version', async () => {
+  const help = await tamble(['--help']);
+  assert.equal(help.status, 0);
+  assert.match(help.stdout, /^Usage: tamble \[directory\]/);
+  const version = await tamble(['-v']);
+  assert.equal(version.status, 0);
+  assert.equal(version.stdout, `${pkg.version}\n`);
+});
+
+test('nothing to compress: exit 1 and one clear line', async (t) => {
+  const dir = makeTree({ 'photo.png': 'not text', 'sub/README': 'plain' });
+  t.after(() => removeTree(dir));
+  const cases = [
+    [[dir], new RegExp(`^tamble: no file in ${dir} matches \\.html, \\.htm, .*\\n$`)],
+    [['--ext', '.css,.js', dir], new RegExp(`^tamble: no file in ${dir} matches \\.css, \\.js\\n$`)],
+    [[path.join(dir, 'missing')], /^tamble: cannot read .*missing: no such file or directory\n$/],
+  ];
+  for (const [args, message] of cases) {
+    const result = await tamble(args);
+    assert.equal(result.status, 1, result.stderr);
+    assert.match(result.stderr, message);
+    assert.equal(result.stdout, '');
+  }
+  assert.deepEqual(fs.readdirSync(dir).sort(), ['photo.png', 'sub']);
+});
+
+test('a file whose sibling cannot be written is named, and the run exits 1', async (t) => {
+  const dir = makeTree({ 'a.html': text('a'), 'blog/post.html': text('post'), 'c.css': 'p{}'.repeat(100) });
+  t.after(() => removeTree(dir));
+  fs.mkdirSync(path.join(dir, 'blog', 'post.html.gz'));
+
+  const result = await tamble([dir]);
+  assert.equal(result.status, 1);
+  assert.match(result.stdout, /ERROR .*Error compressing file/);
+  assert.match(result.stdout, /1 file got no fresh sibling in this run/);
+  assert.match(result.stdout, /^ {4}blog\/post\.html +\.gz$/m);
+  assert.match(result.stdout, /^ {2}blog\/post\.html .* failed$/m);
+  assert.equal(result.stderr, 'tamble: 1 of 3 files failed\n');
+  // The other files, and the other encoding of the failed one, are done.
+  assert.deepEqual(siblingsOf(path.join(dir, 'a.html')), ['.br', '.gz']);
+  assert.deepEqual(siblingsOf(path.join(dir, 'c.css')), ['.br', '.gz']);
+  assertDecodes(path.join(dir, 'blog', 'post.html'), ['.br']);
+});
+
+test('an old sibling that a failed write left in place counts as failed', async (t) => {
+  const dir = makeTree({ 'big.js': require('node:crypto').randomBytes(64 * 1024), 'small.js': 'let a = 1;\n' });
+  t.after(() => removeTree(dir));
+  fs.writeFileSync(path.join(dir, 'big.js.br'), 'old');
+  fs.writeFileSync(path.join(dir, 'big.js.gz'), 'old');
+  // A file-size limit of 8 KiB makes the engine's writes of big.js's
+  // siblings fail (EFBIG); the old siblings stay, as they should.
+  const env = { ...process.env };
+  delete env.TAMBLE_LOG;
+  delete env.NO_COLOR;
+  const result = spawnSync('bash', ['-c', 'trap "" XFSZ; ulimit -f 8; exec "$0" "$@"', process.execPath, bin, dir], { env, encoding: 'utf8' });
+  assert.equal(result.status, 1, result.stdout + result.stderr);
+  assert.equal(fs.readFileSync(path.join(dir, 'big.js.br'), 'utf8'), 'old');
+  assert.match(result.stdout, /^ {4}big\.js +\.br \.gz$/m);
+  assert.doesNotMatch(result.stdout, /^ {4}small\.js/m);
+  assert.equal(result.stderr, 'tamble: 1 of 2 files failed\n');
+});
+
+test('--quiet prints only errors', async (t) => {
+  const dir = makeTree({ 'a.html': text('a'), 'b.html': text('b') });
+  t.after(() => removeTree(dir));
+
+  const clean = await tamble(['--quiet', dir]);
+  assert.deepEqual(clean, { status: 0, stdout: '', stderr: '' });
+  assert.deepEqual(siblingsOf(path.join(dir, 'a.html')), ['.br', '.gz']);
+
+  fs.rmSync(path.join(dir, 'b.html.gz'));
+  fs.mkdirSync(path.join(dir, 'b.html.gz'));
+  const failing = await tamble(['-q', dir]);
+  assert.equal(failing.status, 1);
+  // Only the engine's ERROR line is left on stdout: no INFO line, no table.
+  assert.equal(lines(failing.stdout).length, 1, failing.stdout);
+  assert.match(failing.stdout, /ERROR .*Error compressing file/);
+  assert.deepEqual(lines(failing.stderr), [
+    `tamble: no fresh .gz sibling for ${path.join(dir, 'b.html')}`,
+    'tamble: 1 of 2 files failed',
+  ]);
+
+  // A filter the user set is left alone.
+  const verbose = await tamble(['-q', dir], { env: { TAMBLE_LOG: 'info' } });
+  assert.match(verbose.stdout, /INFO .*starting brotli compression/);
+  assert.doesNotMatch(verbose.stdout, /total \(/);
+});
+
+test('colours: none through a pipe, none with NO_COLOR, some on a terminal', async (t) => {
+  const dir = makeTree({ 'a.html': text('a') });
+  t.after(() => removeTree(dir));
+  for (const env of [{}, { NO_COLOR: '1' }]) {
+    const piped = await tamble([dir], { env });
+    assert.equal(piped.status, 0);
+    assert.ok(!piped.stdout.includes(ESC), `no escape sequence with ${JSON.stringify(env)}`);
+    assert.match(piped.stdout, /total \(1 file\)/);
+  }
+
+  // `script` gives the command a pseudo-terminal as its standard output.
+  const script = spawnSync('script', ['--version']);
+  if (script.error) {
+    t.diagnostic('script(1) is not installed: terminal case skipped');
+    return;
+  }
+  const onTerminal = (env) => {
+    const command = [process.execPath, bin, dir].map((arg) => `'${arg}'`).join(' ');
+    const childEnv = { ...process.env, ...env };
+    if (!('NO_COLOR' in env)) delete childEnv.NO_COLOR;
+    delete childEnv.TAMBLE_LOG;
+    return spawnSync('script', ['-qec', command, '/dev/null'], { env: childEnv, encoding: 'utf8' });
+  };
+  const coloured = onTerminal({});
+  assert.equal(coloured.status, 0, coloured.stdout);
+  assert.ok(coloured.stdout.includes(`${ESC}[1mtamble${ESC}[0m`), 'the summary is coloured on a terminal');
+  const plain = onTerminal({ NO_COLOR: '1' });
+  assert.equal(plain.status, 0, plain.stdout);
+  assert.ok(!plain.stdout.includes(ESC), 'NO_COLOR turns every colour off, the engine\'s too');
+});
+
+test('the published package carries the command and everything it loads', () => {
+  const packed = spawnSync('npm', ['pack', '--dry-run', '--json', '--ignore-scripts'], { cwd: root, encoding: 'utf8' });
+  assert.equal(packed.status, 0, packed.stderr);
+  const files = new Map(JSON.parse(packed.stdout)[0].files.map((f) => [f.path, f]));
+  const binFile = files.get(pkg.bin.tamble.replace(/^\.\//, ''));
+  assert.ok(binFile, 'the bin script is packed');
+  assert.ok(binFile.mode & 0o111, 'the bin script is executable');
+  assert.match(fs.readFileSync(bin, 'utf8'), /^#!\/usr\/bin\/env node\n/);
+  for (const name of fs.readdirSync(path.join(root, 'lib', 'cli'))) {
+    assert.ok(files.has(`lib/cli/${name}`), `lib/cli/${name} is packed`);
+  }
+  for (const name of ['index.js', 'index.mjs', 'index.d.ts', 'package.json', 'README.md']) {
+    assert.ok(files.has(name), `${name} is packed`);
+  }
+});

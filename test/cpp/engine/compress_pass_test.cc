@@ -1,0 +1,166 @@
+#include "engine/compress_file.h"
+#include "engine/compressor.h"
+#include "engine/find_files.h"
+#include "logging/filter.h"
+#include "logging/subscriber.h"
+
+#include "support/fresh_process_support.h"
+#include "support/run_support.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace tamble {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+class CompressPass : public ::testing::Test {
+ protected:
+  Runtime runtime_{2, 2, 2};
+  test::TempDir dir_;
+
+  std::expected<void, CompressionError> pass(CompressionType type, std::vector<std::string> extensions,
+                                             std::size_t batch = 4, std::string root = {}) {
+    const Compressor compressor(root.empty() ? dir_.path().string() : root, std::move(extensions), batch,
+                                runtime_.blocking());
+    return test::run_on(runtime_, compressor.compress(type));
+  }
+};
+
+TEST_F(CompressPass, EveryListedFileGetsASiblingThatDecodesToIt) {
+  fs::create_directories(dir_.path() / "assets/js");
+  const auto bundle = test::text_bytes(700 * 1024);
+  test::write_file(dir_ / "index.html", "<!doctype html><p>hi</p>");
+  test::write_file(dir_ / "assets/js/app.js", std::string(bundle.begin(), bundle.end()));
+  test::write_file(dir_ / "assets/empty.css", "");
+  test::write_file(dir_ / "assets/photo.jpg", "not listed");
+  const std::vector<std::string> sources = {"index.html", "assets/js/app.js", "assets/empty.css"};
+
+  ASSERT_TRUE(pass(CompressionType::Brotli, {".html", ".js", ".css"}).has_value());
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".html", ".js", ".css"}).has_value());
+  for (const auto& name : sources) {
+    SCOPED_TRACE(name);
+    const auto source = test::read_bytes(dir_ / name);
+    EXPECT_EQ(test::unbrotli(test::read_bytes(dir_ / (name + ".br"))), source);
+    EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / (name + ".gz"))), source);
+  }
+  EXPECT_FALSE(fs::exists(dir_.path() / "assets/photo.jpg.br"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "index.html.br.gz")) << ".br is not listed";
+}
+
+TEST_F(CompressPass, OneFailedFileDoesNotStopTheOthers) {
+  for (int i = 0; i < 5; ++i) test::write_file(dir_ / ("f" + std::to_string(i) + ".txt"), "text " + std::to_string(i));
+  fs::create_directory(dir_.path() / "f2.txt.gz");  // the sibling path is taken by a directory
+
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".txt"}, 1).has_value());
+  for (int i : {0, 1, 3, 4}) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / (name + ".gz"))), test::read_bytes(dir_ / name));
+  }
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "f2.txt.gz"));
+}
+
+TEST_F(CompressPass, NoCandidateIsNoFiles) {
+  test::write_file(dir_ / "README", "no extension");
+  for (const auto& extensions : {std::vector<std::string>{".js"}, std::vector<std::string>{}}) {
+    auto result = pass(CompressionType::Brotli, extensions);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().is_no_files());
+  }
+  EXPECT_TRUE(pass(CompressionType::Gzip, {".js"}, 4, dir_ / "missing").error().is_no_files());
+  EXPECT_FALSE(fs::exists(dir_.path() / "README.gz"));
+}
+
+TEST_F(CompressPass, SiblingOfANameThatIsNotUtf8KeepsItsBytes) {
+  const std::string name = "caf\xe9.js";
+  test::write_file(dir_ / name, "let x = 1;");
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".js"}).has_value());
+  EXPECT_TRUE(fs::exists(dir_.path() / (name + ".gz")));
+}
+
+TEST_F(CompressPass, ARootThatIsALinkToAFileIsCompressedThroughIt) {
+  test::write_file(dir_ / "real.js", "export default 1;");
+  fs::create_symlink(dir_ / "real.js", dir_ / "entry.js");
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".js"}, 4, dir_ / "entry.js").has_value());
+  EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "entry.js.gz")), test::read_bytes(dir_ / "real.js"));
+}
+
+TEST_F(CompressPass, ABatchOfOneAndAWindowLargerThanTheTreeBothFinish) {
+  for (int i = 0; i < 30; ++i) test::write_file(dir_ / ("m" + std::to_string(i) + ".js"), std::string(i * 100, 'a'));
+  for (std::size_t batch : {std::size_t{1}, std::size_t{0}, std::size_t{1000}}) {
+    SCOPED_TRACE(batch);
+    ASSERT_TRUE(pass(CompressionType::Gzip, {".js"}, batch).has_value());
+    for (int i = 0; i < 30; ++i) {
+      const std::string name = "m" + std::to_string(i) + ".js";
+      EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / (name + ".gz"))), test::read_bytes(dir_ / name));
+    }
+  }
+}
+
+// With a batch of one, files go strictly one after another in walk order,
+// and so do their ERROR lines. Two kinds of failure tell the lines apart: a
+// sibling name that is too long, and a sibling path taken by a directory.
+TEST(CompressPassOrder, ABatchOfOneLogsFailuresInWalkOrder) {
+  test::in_fresh_process([] {
+    std::string failures;
+    test::TempDir dir;
+    for (int i = 0; i < 4; ++i) {
+      test::write_file(dir / (std::to_string(i) + std::string(250, 'n') + ".js"), "long " + std::to_string(i));
+      test::write_file(dir / ("s" + std::to_string(i) + ".js"), "short " + std::to_string(i));
+      fs::create_directory(dir.path() / ("s" + std::to_string(i) + ".js.gz"));
+    }
+    std::vector<std::string> expected;
+    for (const std::string& path : find_files(dir.path().string(), {".js"})) {
+      const bool long_name = fs::path(path).filename().string().size() > 200;
+      expected.push_back(long_name ? "File name too long" : "Is a directory");
+    }
+
+    test::Capture out;
+    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=error"), false, out.write,
+                                     STDERR_FILENO)) {
+      return std::string("subscriber not installed\n");
+    }
+    Runtime runtime{2, 2, 2};
+    const Compressor compressor(dir.path().string(), {".js"}, 1, runtime.blocking());
+    if (!test::run_on(runtime, compressor.compress(CompressionType::Gzip))) failures += "the pass failed\n";
+    std::vector<std::string> logged;
+    for (const std::string& line : out.lines()) {
+      if (line.find("File name too long") != std::string::npos) logged.push_back("File name too long");
+      else if (line.find("Is a directory") != std::string::npos) logged.push_back("Is a directory");
+      else logged.push_back(line);
+    }
+    return failures + test::compare(logged, expected);
+  });
+}
+
+TEST(SummaryText, PaddingAndTruncatedMilliseconds) {
+  struct Case {
+    CompressionType type;
+    std::size_t files;
+    nanoseconds elapsed;
+    const char* text;
+  };
+  const Case cases[] = {
+      {CompressionType::Brotli, 42, nanoseconds(1'234'500'000), "brotli   compressed 42 files in 1234ms"},
+      {CompressionType::Gzip, 42, milliseconds(987), "gzip     compressed 42 files in 987ms"},
+      {CompressionType::Gzip, 1, nanoseconds(999'999), "gzip     compressed 1 files in 0ms"},
+      {CompressionType::Brotli, 7, nanoseconds(-5), "brotli   compressed 7 files in 0ms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(summary_text(c.type, c.files, c.elapsed), c.text);
+}
+
+TEST(SiblingPath, AppendsTheExtensionToTheSourceBytes) {
+  EXPECT_EQ(sibling_path("dir/page.html", CompressionType::Gzip), "dir/page.html.gz");
+  EXPECT_EQ(sibling_path("dir/app.js", CompressionType::Brotli), "dir/app.js.br");
+  EXPECT_EQ(sibling_path("a.gz", CompressionType::Gzip), "a.gz.gz");
+  EXPECT_EQ(sibling_path("d\xff/x\xfe.js", CompressionType::Brotli), "d\xff/x\xfe.js.br");
+}
+
+}  // namespace
+}  // namespace tamble

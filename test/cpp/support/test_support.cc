@@ -1,0 +1,110 @@
+#include "support/test_support.h"
+
+#include <brotli/decode.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace tamble::test {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tamble-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Restore search rights that a test may have taken away, then remove.
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           path_, std::filesystem::directory_options::skip_permission_denied, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    }
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+ByteVector read_bytes(const std::string& path) { return to_bytes(read_text(path)); }
+
+ByteVector to_bytes(const std::string& text) { return ByteVector(text.begin(), text.end()); }
+
+ByteVector random_bytes(std::size_t size, std::uint32_t seed) {
+  std::mt19937 engine(seed);
+  ByteVector bytes(size);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(engine());
+  return bytes;
+}
+
+ByteVector text_bytes(std::size_t size) {
+  static const std::string words[] = {"function ", "return ", "const ", "value", " = ", "(x) ",
+                                      "{ ", "} ", ";\n", "export ", "import ", "from "};
+  std::mt19937 engine(7);
+  ByteVector bytes;
+  bytes.reserve(size);
+  while (bytes.size() < size) {
+    const std::string& w = words[engine() % std::size(words)];
+    bytes.insert(bytes.end(), w.begin(), w.end());
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+ByteVector gunzip(const ByteVector& stream) {
+  z_stream z{};
+  EXPECT_EQ(inflateInit2(&z, 16 + MAX_WBITS), Z_OK);
+  ByteVector out;
+  std::vector<std::uint8_t> chunk(1 << 16);
+  z.next_in = const_cast<Bytef*>(stream.data());
+  z.avail_in = static_cast<uInt>(stream.size());
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = chunk.data();
+    z.avail_out = static_cast<uInt>(chunk.size());
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
+    if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+  }
+  EXPECT_EQ(rc, Z_STREAM_END) << "gzip stream does not end cleanly";
+  EXPECT_EQ(z.avail_in, 0u) << "bytes after the gzip member";
+  inflateEnd(&z);
+  return out;
+}
+
+ByteVector unbrotli(const ByteVector& stream) {
+  BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  ByteVector out;
+  std::size_t available_in = stream.size();
+  const std::uint8_t* next_in = stream.data();
+  BrotliDecoderResult result;
+  do {
+    std::size_t available_out = 0;
+    result = BrotliDecoderDecompressStream(state, &available_in, &next_in, &available_out, nullptr, nullptr);
+    std::size_t size = 0;
+    const std::uint8_t* chunk = BrotliDecoderTakeOutput(state, &size);
+    out.insert(out.end(), chunk, chunk + size);
+  } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
+  EXPECT_EQ(result, BROTLI_DECODER_RESULT_SUCCESS) << "Brotli stream does not end cleanly";
+  EXPECT_EQ(available_in, 0u) << "bytes after the Brotli stream";
+  BrotliDecoderDestroyInstance(state);
+  return out;
+}
+
+}  // namespace tamble::test

@@ -1,0 +1,92 @@
+'use strict';
+// Large trees: 100,000 small files, 50,000 entries in one directory, a
+// 1 GiB sparse file through the gzip pass. Minutes of work, so they run
+// only with TAMBLE_HEAVY_TESTS=1 (node scripts/test-heavy.js, run by CI);
+// their time and peak memory are printed, for the benchmark report to
+// judge, and asserted nowhere.
+const { describe, it } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const {
+  fixtures, tempDir, removeTree, checkSiblings, runNode, reports, logLines, crashPattern,
+} = require('./fixtures/helpers.js');
+
+const skip = process.env.TAMBLE_HEAVY_TESTS === '1' ? false : 'heavy: run with node scripts/test-heavy.js';
+
+async function run(t, dir, options) {
+  const started = Date.now();
+  const child = await runNode([path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir, options }], peakMemory: true })]);
+  assert.doesNotMatch(child.stderr, crashPattern);
+  const lines = reports(child.stdout);
+  assert.deepEqual(lines.filter((line) => !line.startsWith('peak')), ['settled 0 fulfilled undefined', 'done'],
+    child.stderr);
+  assert.ok(!logLines(child.stdout).some((line) => line.startsWith('ERROR')), child.stdout.slice(0, 2000));
+  t.diagnostic(`${((Date.now() - started) / 1000).toFixed(1)} s, ${lines.find((l) => l.startsWith('peak'))} kB`);
+  return child;
+}
+
+describe('large trees', { skip }, () => {
+  it('100,000 small files in 100 directories', async (t) => {
+    const dir = tempDir();
+    t.after(() => removeTree(dir));
+    for (let d = 0; d < 100; d += 1) {
+      fs.mkdirSync(path.join(dir, `d${d}`));
+      for (let i = 0; i < 1000; i += 1) {
+        fs.writeFileSync(path.join(dir, `d${d}`, `f${i}.js`), `export const f${i} = ${d * 1000 + i}; // ${'x'.repeat(i % 97)}\n`);
+      }
+    }
+    const child = await run(t, dir, { fileExtensions: ['.js'] });
+    assert.match(child.stdout, /brotli {3}compressed 100000 files/);
+    assert.match(child.stdout, /gzip {5}compressed 100000 files/);
+    assert.deepEqual(checkSiblings(dir), { br: 100_000, gz: 100_000, temporaries: [] });
+  });
+
+  it('50,000 entries in one directory', async (t) => {
+    const dir = tempDir();
+    t.after(() => removeTree(dir));
+    for (let i = 0; i < 50_000; i += 1) {
+      fs.writeFileSync(path.join(dir, i % 2 ? `n${i}.txt` : `f${i}.css`), i % 2 ? '' : `.c${i} { order: ${i} }\n`);
+    }
+    const child = await run(t, dir, { fileExtensions: ['.css'] });
+    assert.match(child.stdout, /brotli {3}compressed 25000 files/);
+    assert.deepEqual(checkSiblings(dir), { br: 25_000, gz: 25_000, temporaries: [] });
+  });
+
+  it('a 1 GiB sparse file through the gzip pass', async (t) => {
+    const dir = tempDir();
+    t.after(() => removeTree(dir));
+    const size = 1024 ** 3;
+    const file = path.join(dir, 'sparse.bin');
+    // Holes, with a few marks that must come back at their offsets.
+    const markOf = (at) => Buffer.from(`@${at}`.padEnd(12, '!'));
+    const marks = [0, 13, 4096, 512 * 1024 ** 2 + 7, size - 12];
+    const fd = fs.openSync(file, 'w');
+    fs.ftruncateSync(fd, size);
+    for (const at of marks) fs.writeSync(fd, markOf(at), 0, 12, at);
+    fs.closeSync(fd);
+    const expected = (offset, length) => {
+      const out = Buffer.alloc(length);
+      for (const at of marks) {
+        const mark = markOf(at);
+        for (let i = 0; i < mark.length; i += 1) {
+          if (at + i >= offset && at + i < offset + length) out[at + i - offset] = mark[i];
+        }
+      }
+      return out;
+    };
+
+    await run(t, dir, { brotli: false, fileExtensions: ['.bin'] });
+    // Decoded as a stream: checked piece by piece, never held whole.
+    let offset = 0;
+    const gunzip = fs.createReadStream(`${file}.gz`).pipe(zlib.createGunzip());
+    for await (const chunk of gunzip) {
+      if (!chunk.equals(expected(offset, chunk.length))) assert.fail(`wrong bytes after offset ${offset}`);
+      offset += chunk.length;
+    }
+    assert.equal(offset, size);
+    t.diagnostic(`gzip sibling: ${fs.statSync(`${file}.gz`).size} bytes`);
+  });
+});
