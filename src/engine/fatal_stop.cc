@@ -1,8 +1,7 @@
 #include "engine/fatal_stop.h"
 
 #include "logging/sink.h"
-
-#include <unistd.h>
+#include "logging/standard_streams.h"
 
 namespace tamble {
 
@@ -15,7 +14,7 @@ void fatal_stop(const std::string& text, std::source_location where) {
   report += ":\n";
   report += text;
   report += '\n';
-  logging::write_best_effort(STDERR_FILENO, report);
+  logging::write_best_effort(logging::standard_error(), report);
   throw FatalStop(text);
 }
 

@@ -14,7 +14,8 @@ class FatalStop : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes a report holding `text` and the source location to standard error,
+// Writes a report holding `text` and the source location to standard error
+// (its private copy taken at load),
 // then throws FatalStop(text).
 [[noreturn]] void fatal_stop(const std::string& text,
                              std::source_location where = std::source_location::current());

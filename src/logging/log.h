@@ -25,7 +25,9 @@ struct Field {
 // Reads NO_COLOR and TAMBLE_LOG and installs the process-wide subscriber.
 // Only the first call of the process installs; later calls (and calls that
 // lose a race with the first) change nothing. Diagnostics about an ignored
-// TAMBLE_LOG value go to standard error.
+// TAMBLE_LOG value go to standard error. Lines and diagnostics go through
+// the private copies of standard output and standard error taken when the
+// library loaded, never through fds 1 and 2 themselves.
 void install_logging();
 
 // Whether an event of this level and target, carrying fields of these

@@ -4,14 +4,13 @@
 #include "logging/debug_string.h"
 #include "logging/sink.h"
 #include "logging/span.h"
+#include "logging/standard_streams.h"
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <mutex>
-
-#include <unistd.h>
 
 namespace tamble::logging {
 namespace {
@@ -97,16 +96,18 @@ bool install_subscriber(LogFilter filter, bool colour, int fd, int diagnostic_fd
   return installed;
 }
 
+void install_logging_to(int fd, int diagnostic_fd) {
+  std::call_once(g_install_once, [&] {
+    Settings settings = settings_from(environment("NO_COLOR"), environment(kFilterVariable));
+    write_best_effort(diagnostic_fd, settings.diagnostics);
+    publish(new Subscriber(std::move(settings.filter), settings.colour, fd, diagnostic_fd));
+  });
+}
+
 // Runs on a runtime worker thread, at the start of every run. Concurrent
 // callers wait for the first, so a second run starting meanwhile logs
 // through the subscriber the first one installs.
-void install_logging() {
-  std::call_once(g_install_once, [] {
-    Settings settings = settings_from(environment("NO_COLOR"), environment(kFilterVariable));
-    write_best_effort(STDERR_FILENO, settings.diagnostics);
-    publish(new Subscriber(std::move(settings.filter), settings.colour, STDOUT_FILENO, STDERR_FILENO));
-  });
-}
+void install_logging() { install_logging_to(standard_output(), standard_error()); }
 
 bool event_enabled(LogLevel level, std::string_view target,
                    std::initializer_list<std::string_view> field_names) {

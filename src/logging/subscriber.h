@@ -66,4 +66,8 @@ Subscriber* installed_subscriber();
 // runs first wins. For tests that must not depend on the environment.
 bool install_subscriber(LogFilter filter, bool colour, int fd, int diagnostic_fd);
 
+// install_logging() with these descriptors in place of the private copies
+// of standard output and standard error. For tests that capture both.
+void install_logging_to(int fd, int diagnostic_fd);
+
 }  // namespace tamble::logging

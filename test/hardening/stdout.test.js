@@ -41,3 +41,25 @@ describe('standard output that fails', () => {
     });
   }
 });
+
+// Closed numbers are reused by the next open, which may be a temporary
+// sibling: log lines (and the reports of runs that find nothing) must go
+// elsewhere. Many runs at once, so that lines are written while siblings
+// are open.
+it('fds 1 and 2 closed by the host after loading: every sibling decodes', async (t) => {
+  const files = {};
+  for (let i = 0; i < 40; i += 1) files[`f${i}.js`] = text(2_000 + i * 50, i);
+  const dirs = Array.from({ length: 12 }, () => makeTree(files));
+  const empty = Array.from({ length: 4 }, () => tempDir());
+  const scratch = tempDir();
+  t.after(() => { for (const dir of [...dirs, ...empty, scratch]) removeTree(dir); });
+  const reportFile = path.join(scratch, 'report');
+  const runs = [...dirs, ...empty].map((dir) => ({ dir, options: { batchSize: 1 } }));
+  const child = await spawnChild(process.execPath, [path.join(fixtures, 'run.js'),
+    JSON.stringify({ runs, reportFile, closeStandardStreams: true })], { env: { TAMBLE_LOG: 'info' } });
+  assert.equal(child.status, 0, child.stderr);
+  const settled = reports(fs.readFileSync(reportFile, 'utf8'));
+  assert.equal(settled.filter((line) => / fulfilled /.test(line)).length, dirs.length);
+  assert.equal(settled.filter((line) => / rejected /.test(line)).length, empty.length);
+  for (const dir of dirs) assert.deepEqual(checkSiblings(dir), { br: 40, gz: 40, temporaries: [] });
+});

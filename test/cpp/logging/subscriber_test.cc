@@ -169,15 +169,10 @@ TEST(LoggingSubscriber, InstallLoggingReadsTheEnvironmentOnceForConcurrentRuns) 
     Capture err;
     ::setenv("NO_COLOR", "1", 1);
     ::setenv("TAMBLE_LOG", "orvel\xff", 1);
-    const int saved_out = ::dup(STDOUT_FILENO);
-    const int saved_err = ::dup(STDERR_FILENO);
-    ::dup2(out.write, STDOUT_FILENO);
-    ::dup2(err.write, STDERR_FILENO);
-
     std::vector<std::thread> runs;
     for (int i = 0; i < 8; ++i) {
-      runs.emplace_back([] {
-        install_logging();
+      runs.emplace_back([&out, &err] {
+        install_logging_to(out.write, err.write);
         record(LogLevel::Info, "run");
       });
     }
@@ -186,8 +181,6 @@ TEST(LoggingSubscriber, InstallLoggingReadsTheEnvironmentOnceForConcurrentRuns) 
     install_logging();
     record(LogLevel::Debug, "filtered out");
 
-    ::dup2(saved_out, STDOUT_FILENO);
-    ::dup2(saved_err, STDERR_FILENO);
     failures += compare(out.lines(), std::vector<std::string>(8, " INFO orvel_tamble: run"));
     const std::string diagnostic =
         "Ignoring `TAMBLE_LOG`: environment variable was not valid unicode: \"orvel\\xFF\"\n";
