@@ -13,7 +13,17 @@ const DEFAULT_EXTENSIONS = Object.freeze([
   '.xml', '.txt', '.wasm', '.webmanifest', '.ico', '.ttf', '.otf',
 ]);
 
-class UsageError extends Error {}
+// showUsage: the mistake is best answered with the whole usage text.
+class UsageError extends Error {
+  constructor(message, { showUsage = false } = {}) {
+    super(message);
+    this.showUsage = showUsage;
+  }
+}
+
+// The siblings' own suffixes: listing one would compress the previous run's
+// siblings again on every run (app.js.br.gz, app.js.br.br, ...).
+const SIBLING_EXTENSIONS = Object.freeze(['.br', '.gz', '.zst']);
 
 const OPTIONS = {
   ext: { type: 'string', short: 'e', multiple: true },
@@ -42,6 +52,9 @@ function parseExtensions(values) {
       if (extension.indexOf('.', 1) !== -1) {
         throw new UsageError(`--ext: "${text}" can never match: an extension is the text after the last dot of a name`);
       }
+      if (SIBLING_EXTENSIONS.includes(extension)) {
+        throw new UsageError(`--ext: "${text}" is the extension of the siblings themselves: every run would compress the last run's siblings again`);
+      }
       if (!extensions.includes(extension)) extensions.push(extension);
     }
   }
@@ -64,9 +77,8 @@ function describeParseError(error) {
 
 /**
  * Parses the arguments after `tamble`. Returns
- * `{ help, version, directory, directoryGiven, extensions, brotli, gzip,
- * quiet }`, or throws
- * a UsageError.
+ * `{ help, version, directory, extensions, brotli, gzip, quiet }`, or
+ * throws a UsageError.
  */
 function parseCommandLine(argv) {
   let parsed;
@@ -89,12 +101,15 @@ function parseCommandLine(argv) {
   const brotli = !values['no-brotli'];
   const gzip = !values['no-gzip'];
   if (!brotli && !gzip) throw new UsageError('--no-brotli and --no-gzip together leave nothing to do');
+  const extensions = values.ext ? parseExtensions(values.ext) : [...DEFAULT_EXTENSIONS];
+  // Required: a default of the current directory, run in a project root,
+  // compresses all of node_modules.
+  if (positionals.length === 0) throw new UsageError('the directory to compress is missing', { showUsage: true });
   return {
     help: false,
     version: false,
-    directory: positionals[0] ?? '.',
-    directoryGiven: positionals.length === 1,
-    extensions: values.ext ? parseExtensions(values.ext) : [...DEFAULT_EXTENSIONS],
+    directory: positionals[0],
+    extensions,
     brotli,
     gzip,
     quiet: Boolean(values.quiet),
@@ -116,11 +131,11 @@ function wrapList(words, width, indent) {
   return lines.join(`\n${indent}`);
 }
 
-const USAGE = `Usage: tamble [directory] [options]
+const USAGE = `Usage: tamble <directory> [options]
 
-Writes next to every listed file in directory (default: the current one) a
-Brotli sibling (file.br, quality 11) and a gzip sibling (file.gz, level 9),
-then prints how much they save. Source files are never modified.
+Writes next to every listed file in directory a Brotli sibling (file.br,
+quality 11) and a gzip sibling (file.gz, level 9), then prints how much they
+save. Source files are never modified.
 
 Options:
   -e, --ext <list>  extensions to compress, comma-separated; may be repeated

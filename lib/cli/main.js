@@ -4,6 +4,7 @@
 // compresses), then prints the savings and names every file that got no
 // fresh sibling, since the engine's own error lines do not.
 
+const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
@@ -12,6 +13,7 @@ const { USAGE, UsageError, parseCommandLine } = require('./args.js');
 const { selectFiles } = require('./select.js');
 const { snapshotSiblings, collectResults } = require('./siblings.js');
 const { renderSummary, failures } = require('./summary.js');
+const { createOutput } = require('./output.js');
 
 const EXIT_OK = 0;
 const EXIT_FAILED = 1;
@@ -33,6 +35,17 @@ function describeReadError(error) {
   return reasons[error.code] ?? error.message;
 }
 
+// The engine skips a directory it may not read without a word, and would
+// then say that nothing matched: tell what is wrong with the root itself.
+function rootError(directory) {
+  try {
+    if (fs.statSync(directory).isDirectory()) fs.opendirSync(directory).closeSync();
+    return null;
+  } catch (error) {
+    return error;
+  }
+}
+
 // A name for the summary, relative to the root the user gave.
 function displayName(file, rootBytes) {
   if (file.length === rootBytes.length) return file.toString('utf8');
@@ -52,19 +65,30 @@ function loadEngine() {
  * exit status. Writes to process.stdout and process.stderr.
  */
 async function main(argv, env = process.env) {
-  const out = (line) => process.stdout.write(`${line}\n`);
   const fail = (line) => process.stderr.write(`tamble: ${line}\n`);
+  const output = createOutput(process.stdout, fail);
+  const status = await runCommand(argv, env, output, fail);
+  return output.finish(status);
+}
+
+async function runCommand(argv, env, output, fail) {
+  const out = (line) => output.write(`${line}\n`);
 
   let options;
   try {
     options = parseCommandLine(argv);
   } catch (error) {
     if (!(error instanceof UsageError)) throw error;
-    fail(`${error.message} (see tamble --help)`);
+    if (error.showUsage) {
+      fail(error.message);
+      process.stderr.write(`\n${USAGE}`);
+    } else {
+      fail(`${error.message} (see tamble --help)`);
+    }
     return EXIT_USAGE;
   }
   if (options.help) {
-    process.stdout.write(USAGE);
+    output.write(USAGE);
     return EXIT_OK;
   }
   if (options.version) {
@@ -78,6 +102,11 @@ async function main(argv, env = process.env) {
   if (options.gzip) encodings.push({ name: 'gzip', label: '.gz' });
   const suffixes = encodings.map((e) => e.label);
 
+  const unreadable = rootError(directory);
+  if (unreadable) {
+    fail(`cannot read ${directory}: ${describeReadError(unreadable)}`);
+    return EXIT_FAILED;
+  }
   const selection = selectFiles(directory, extensions);
   if (selection.files === null) {
     fail(`cannot read ${directory}: ${describeReadError(selection.error)}`);
@@ -129,8 +158,7 @@ async function main(argv, env = process.env) {
   const rootBytes = Buffer.from(directory);
   const results = collectResults(selection.files, suffixes, before)
     .map((r) => ({ ...r, name: displayName(r.path, rootBytes) }));
-  const shownDirectory = options.directoryGiven ? directory : process.cwd();
-  const run = { directory: shownDirectory, elapsedMs, encodings, results };
+  const run = { directory, elapsedMs, encodings, results };
   const failed = failures(run);
 
   if (!quiet) {

@@ -4,7 +4,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { execFile, spawnSync } = require('node:child_process');
+const { execFile, spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -69,7 +69,7 @@ function engineCounts(stdout) {
 
 const text = (label) => `<!doctype html><title>${label}</title>\n${'<p>Some text that compresses well.</p>\n'.repeat(40)}`;
 
-test('without arguments: the current directory, every default extension, nothing else', async (t) => {
+test('every default extension, nothing else', async (t) => {
   const selected = Object.fromEntries(DEFAULT_EXTENSIONS.map((ext, i) => [`assets/file${i}${ext}`, text(ext)]));
   Object.assign(selected, { 'index.html': text('home'), '.eslintrc.js': 'module.exports = {};\n' });
   const ignored = {
@@ -88,7 +88,7 @@ test('without arguments: the current directory, every default extension, nothing
   const latin1 = Buffer.concat([Buffer.from(`${dir}/caf`), Buffer.from([0xe9]), Buffer.from('.html')]);
   fs.writeFileSync(latin1, text('latin-1'));
 
-  const first = await tamble([], { cwd: dir });
+  const first = await tamble([dir]);
   assert.equal(first.status, 0, first.stderr);
   assert.equal(first.stderr, '');
   for (const rel of Object.keys(selected)) {
@@ -110,7 +110,7 @@ test('without arguments: the current directory, every default extension, nothing
   assert.doesNotMatch(first.stdout, /failed/);
 
   // A second run replaces every sibling, and counts them as fresh.
-  const second = await tamble([], { cwd: dir });
+  const second = await tamble([dir]);
   assert.equal(second.status, 0, second.stdout + second.stderr);
 });
 
@@ -154,6 +154,10 @@ test('usage errors: one line on stderr, exit 2, nothing written', async (t) => {
     [['--ext', '.tar.gz'], /can never match/],
     [['--ext', 'html,,css'], /empty extension/],
     [[''], /must not be empty/],
+    // A sibling's own suffix would compress the last run's siblings again.
+    [['--ext', '.br'], /"\.br" is the extension of the siblings themselves/],
+    [['--ext', 'html,gz'], /"gz" is the extension of the siblings themselves/],
+    [['-e', '.js', '-e', '.zst'], /"\.zst" is the extension of the siblings themselves/],
   ];
   for (const [args, message] of cases) {
     const result = await tamble(args, { cwd: dir });
@@ -166,10 +170,22 @@ test('usage errors: one line on stderr, exit 2, nothing written', async (t) => {
   assert.deepEqual(fs.readdirSync(dir), ['a.html']);
 });
 
+test('without a directory: a usage error that shows the usage, nothing written', async (t) => {
+  const dir = makeTree({ 'a.html': text('a') });
+  t.after(() => removeTree(dir));
+  for (const args of [[], ['--ext', '.html'], ['-q']]) {
+    const result = await tamble(args, { cwd: dir });
+    assert.equal(result.status, 2, result.stderr);
+    assert.equal(result.stdout, '');
+    assert.match(result.stderr, /^tamble: the directory to compress is missing\n\nUsage: tamble <directory> /);
+  }
+  assert.deepEqual(fs.readdirSync(dir), ['a.html']);
+});
+
 test('--help and --version', async () => {
   const help = await tamble(['--help']);
   assert.equal(help.status, 0);
-  assert.match(help.stdout, /^Usage: tamble \[directory\]/);
+  assert.match(help.stdout, /^Usage: tamble <directory>/);
   const version = await tamble(['-v']);
   assert.equal(version.status, 0);
   assert.equal(version.stdout, `${pkg.version}\n`);
@@ -190,6 +206,57 @@ test('nothing to compress: exit 1 and one clear line', async (t) => {
     assert.equal(result.stdout, '');
   }
   assert.deepEqual(fs.readdirSync(dir).sort(), ['photo.png', 'sub']);
+});
+
+test('a root the user may not read: permission denied, not "no file matches"', async (t) => {
+  const dir = makeTree({ 'private/a.html': text('a') });
+  t.after(() => removeTree(dir));
+  fs.chmodSync(dir, 0o755);
+  const root = process.getuid() === 0;
+  // Root reads everything: the command then runs as nobody over root's own directory.
+  fs.chmodSync(path.join(dir, 'private'), root ? 0o700 : 0o000);
+  const command = [process.execPath, bin, path.join(dir, 'private')];
+  const args = root ? ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', ...command] : command;
+  const result = spawnSync(args[0], args.slice(1), { encoding: 'utf8' });
+  fs.chmodSync(path.join(dir, 'private'), 0o755);
+  if (result.error) {
+    t.skip(`cannot run the command as another user: ${result.error.message}`);
+    return;
+  }
+  assert.equal(result.stderr, `tamble: cannot read ${path.join(dir, 'private')}: permission denied\n`);
+  assert.equal(result.status, 1);
+});
+
+test('a standard output that breaks or fills up crashes nothing', async (t) => {
+  const dir = makeTree({ 'a.html': text('a'), 'b.css': 'b { color: red }\n'.repeat(40) });
+  t.after(() => removeTree(dir));
+  const env = { ...process.env, NO_COLOR: '1' };
+  delete env.TAMBLE_LOG;
+  const runWith = (stdout, { closeAtOnce = false } = {}) => new Promise((resolve) => {
+    const child = spawn(process.execPath, [bin, dir], { env, stdio: ['ignore', stdout, 'pipe'] });
+    // The reader goes away before the command writes its first line.
+    if (closeAtOnce) child.stdout.destroy();
+    let stderr = '';
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.on('close', (status) => resolve({ status, stderr }));
+  });
+  const full = fs.openSync('/dev/full', 'w');
+  t.after(() => fs.closeSync(full));
+  const cases = [
+    // A reader that stopped reading wants no more output: not a failure.
+    ['a closed pipe', () => runWith('pipe', { closeAtOnce: true }), 0, ''],
+    ['/dev/full', () => runWith(full), 1, 'tamble: cannot write to standard output: no space left on device\n'],
+  ];
+  for (const [name, start, status, message] of cases) {
+    for (const f of ['a.html', 'b.css']) for (const s of ['.br', '.gz']) fs.rmSync(path.join(dir, f + s), { force: true });
+    const result = await start();
+    // The engine's own diagnostics for its lost lines stay; the command adds one line at most.
+    const own = result.stderr.split('\n').filter((line) => line !== '' && !line.startsWith('[tamble-log] ')).map((line) => `${line}\n`).join('');
+    assert.equal(own, message, `${name}: ${result.stderr}`);
+    assert.equal(result.status, status, name);
+    assertDecodes(path.join(dir, 'a.html'), ['.br', '.gz']);
+    assertDecodes(path.join(dir, 'b.css'), ['.br', '.gz']);
+  }
 });
 
 test('a file whose sibling cannot be written is named, and the run exits 1', async (t) => {
