@@ -1,0 +1,149 @@
+'use strict';
+// Which addon the package loads, what it says when none fits, and what the
+// install script and the source build do, each in a child process on a copy
+// of the package's JavaScript in a temporary directory.
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const root = path.join(__dirname, '..', '..');
+const { GLIBC_FLOOR, chooseBinary, prebuiltPath } = require('../../lib/native/choose-binary.js');
+const localBuild = path.join(root, 'build', 'Release', 'orvel_tamble.node');
+
+// A copy of the package without any addon, at dir/<inside>/orvel-tamble.
+function copyPackage(t, inside = 'node_modules') {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-loader-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const pkg = path.join(dir, inside, 'orvel-tamble');
+  for (const entry of ['index.js', 'package.json', 'lib', 'scripts', 'bin']) {
+    fs.cpSync(path.join(root, entry), path.join(pkg, entry), { recursive: true });
+  }
+  return pkg;
+}
+
+function addPrebuilt(pkg) {
+  const file = prebuiltPath(pkg, 'linux', process.arch);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.copyFileSync(localBuild, file);
+  return file;
+}
+
+function node(args, { cwd, env = {} }) {
+  const childEnv = { ...process.env };
+  delete childEnv.ORVEL_TAMBLE_ADDON;
+  delete childEnv.npm_config_build_from_source;
+  Object.assign(childEnv, env);
+  for (const [key, value] of Object.entries(env)) if (value === undefined) delete childEnv[key];
+  return spawnSync(process.execPath, args, { cwd, env: childEnv, encoding: 'utf8' });
+}
+
+test('the binary chosen for each platform, C library and glibc version', (t) => {
+  const pkg = copyPackage(t);
+  addPrebuilt(pkg);
+  const floor = GLIBC_FLOOR.split('.').map(Number);
+  const below = `${floor[0]}.${floor[1] - 1}`;
+  const cases = [
+    { facts: { platform: 'linux', arch: process.arch, libc: 'glibc', glibc: GLIBC_FLOOR }, kind: 'prebuilt' },
+    { facts: { platform: 'linux', arch: process.arch, libc: 'glibc', glibc: '2.40' }, kind: 'prebuilt' },
+    { facts: { platform: 'linux', arch: process.arch, libc: 'glibc', glibc: below }, reason: [`glibc ${GLIBC_FLOOR} or later`, `has glibc ${below}`] },
+    { facts: { platform: 'linux', arch: process.arch, libc: 'musl' }, reason: ['C library is musl'] },
+    { facts: { platform: 'linux', arch: 'ia32', libc: 'glibc', glibc: '2.36' }, reason: ['no prebuilt binary is made for linux-ia32'] },
+    { facts: { platform: 'darwin', arch: 'arm64', libc: 'none' }, reason: ['no prebuilt binary is made for darwin-arm64'] },
+  ];
+  for (const { facts, kind, reason } of cases) {
+    const choice = chooseBinary(pkg, { facts });
+    const label = JSON.stringify(facts);
+    if (kind) {
+      assert.equal(choice.kind, kind, label);
+      assert.equal(choice.file, prebuiltPath(pkg, 'linux', process.arch), label);
+    } else {
+      assert.equal(choice.file, null, label);
+      for (const part of reason) assert.match(choice.reason, new RegExp(part.replace(/[.+]/g, '\\$&')), label);
+    }
+  }
+  // A local source build wins over everything, even where no prebuilt fits.
+  fs.mkdirSync(path.join(pkg, 'build', 'Release'), { recursive: true });
+  fs.copyFileSync(localBuild, path.join(pkg, 'build', 'Release', 'orvel_tamble.node'));
+  assert.equal(chooseBinary(pkg, { facts: cases[3].facts }).kind, 'local');
+});
+
+test('require loads the prebuilt binary, or fails with the platform and the remedy', (t) => {
+  const pkg = copyPackage(t);
+  const probe = ['-e', 'console.log(typeof require(".").runTambler)'];
+  const none = node(probe, { cwd: pkg });
+  assert.notEqual(none.status, 0);
+  assert.match(none.stderr, new RegExp(`no native addon for linux-${process.arch} \\(glibc [\\d.]+\\)`));
+  assert.match(none.stderr, /npm rebuild orvel-tamble --build-from-source/);
+  assert.match(none.stderr, /apt-get install cmake make g\+\+ libbrotli-dev libdeflate-dev libasio-dev/);
+  assert.match(none.stderr, /dnf install .*gcc-c\+\+/);
+  assert.match(none.stderr, /apk add /);
+
+  addPrebuilt(pkg);
+  const loaded = node(probe, { cwd: pkg });
+  assert.equal(loaded.stderr, '');
+  assert.equal(loaded.stdout.trim(), 'function');
+
+  // A prebuilt binary that does not load names itself and the remedy.
+  fs.writeFileSync(prebuiltPath(pkg, 'linux', process.arch), 'not an ELF file');
+  const broken = node(probe, { cwd: pkg });
+  assert.match(broken.stderr, /the prebuilt addon .*node\.napi\.glibc\.node did not load: .*(invalid ELF header|file too short)/);
+  assert.match(broken.stderr, /npm rebuild orvel-tamble --build-from-source/);
+});
+
+// A directory holding only the named tools from this machine's PATH.
+function pathWith(t, tools) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-path-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  for (const tool of tools) {
+    const found = spawnSync('sh', ['-c', `command -v ${tool}`], { encoding: 'utf8' }).stdout.trim();
+    assert.ok(found, `${tool} is on this machine`);
+    fs.symlinkSync(found, path.join(dir, tool));
+  }
+  return dir;
+}
+
+test('the install script uses a fitting prebuilt binary and builds nothing', (t) => {
+  const pkg = copyPackage(t);
+  addPrebuilt(pkg);
+  // No compiler, no cmake: a build attempt would fail.
+  const result = node([path.join(pkg, 'scripts', 'install.js')], { cwd: pkg, env: { PATH: pathWith(t, []) } });
+  assert.equal(result.status, 0, result.stderr);
+  assert.equal(result.stderr, '');
+  assert.ok(!fs.existsSync(path.join(pkg, 'build')));
+});
+
+test('a source build that cannot start names every missing tool with its packages', (t) => {
+  const pkg = copyPackage(t);
+  addPrebuilt(pkg);
+  const cases = [
+    // Asked for, with make missing: the prebuilt binary is not used.
+    { env: { npm_config_build_from_source: 'true', PATH: pathWith(t, ['cmake', 'g++', 'c++']) },
+      names: ['make'], absent: ['cmake', 'g\\+\\+'], why: '--build-from-source' },
+    // No binary fits (none shipped), nothing on PATH.
+    { remove: true, env: { PATH: pathWith(t, []) }, names: ['cmake', 'make', 'g\\+\\+ 12 or later'],
+      why: 'this copy of the package has no prebuilt binary' },
+  ];
+  for (const { remove, env, names, absent = [], why } of cases) {
+    if (remove) fs.rmSync(path.join(pkg, 'prebuilds'), { recursive: true });
+    const result = node([path.join(pkg, 'scripts', 'install.js')], { cwd: pkg, env });
+    assert.equal(result.status, 1, result.stderr);
+    assert.match(result.stderr, new RegExp(`building the native addon from source \\(${why.replace(/-/g, '\\-')}`));
+    const missing = result.stderr.match(/missing: (.*)\./)[1];
+    for (const name of names) assert.match(missing, new RegExp(`\\b${name}`), result.stderr);
+    for (const name of absent) assert.doesNotMatch(missing, new RegExp(`(^|, )${name}`), result.stderr);
+    assert.match(result.stderr, new RegExp(`apt-get install ${names.map((n) => n.split(' ')[0]).join(' ')}`));
+    assert.ok(!fs.existsSync(path.join(pkg, 'build')), 'CMake never ran');
+  }
+});
+
+test('a checkout of the repository builds from source even with prebuilt binaries present', (t) => {
+  const pkg = copyPackage(t, 'clone');
+  addPrebuilt(pkg);
+  const result = node([path.join(pkg, 'scripts', 'install.js')], { cwd: pkg, env: { PATH: pathWith(t, []) } });
+  assert.equal(result.status, 1);
+  assert.match(result.stderr, /building the native addon from source \(a checkout of the repository\)/);
+});
