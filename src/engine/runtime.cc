@@ -1,20 +1,15 @@
 #include "engine/runtime.h"
 
 #include "engine/available_cpus.h"
+#include "engine/worker_threads.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
 
 namespace tamble {
 namespace {
 
 std::size_t default_workers() {
-  if (const char* text = std::getenv("TAMBLE_WORKER_THREADS")) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long n = std::strtoul(text, &end, 10);
-    if (errno == 0 && end != text && *end == '\0' && n > 0 && n <= 1024) return n;
-  }
+  if (const auto configured = configured_worker_threads()) return *configured;
   // Workers only run the short steps between jobs, so two keep up with any
   // number of encoders. More of them cost time instead of saving it: each
   // hand-over wakes an idle worker, which then has to take a CPU from an

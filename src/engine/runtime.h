@@ -16,12 +16,13 @@
 // AddressSanitizer reports as an alloc-dealloc mismatch).
 #include <cstddef>
 
+#include "engine/thread_pool.h"
+
 #include <asio/awaitable.hpp>
-#include <asio/thread_pool.hpp>
 
 namespace tamble {
 
-using PoolExecutor = asio::thread_pool::executor_type;
+using PoolExecutor = ThreadPool::executor_type;
 
 // Where blocking work goes. Cheap to copy; valid while the runtime lives.
 struct BlockingPools {
@@ -31,8 +32,12 @@ struct BlockingPools {
 
 class Runtime {
  public:
-  // Worker count: TAMBLE_WORKER_THREADS when it holds a positive number,
-  // else two (one on a single CPU). Encoders: one per available CPU.
+  // Worker count: TAMBLE_WORKER_THREADS when it holds a number from 1 to
+  // 1024 (else a diagnostic on standard error), else two (one on a single
+  // CPU). Encoders: one per available CPU. A pool that cannot start all
+  // its threads runs with fewer; one that cannot start any throws
+  // std::system_error, with every thread already started stopped and
+  // joined.
   Runtime();
   Runtime(std::size_t workers, std::size_t io_threads, std::size_t compute_threads);
   Runtime(const Runtime&) = delete;
@@ -53,9 +58,9 @@ class Runtime {
   // Declared so that the blocking pools are destroyed before the workers:
   // their queued jobs hold the passes' channels, which belong to the
   // workers' executor.
-  asio::thread_pool workers_;
-  asio::thread_pool io_;
-  asio::thread_pool compute_;
+  ThreadPool workers_;
+  ThreadPool io_;
+  ThreadPool compute_;
   bool shut_down_ = false;
 };
 

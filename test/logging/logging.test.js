@@ -173,6 +173,28 @@ describe('TAMBLE_LOG', () => {
   });
 });
 
+// Read when the module loads, which starts the runtime; its diagnostic has
+// TAMBLE_LOG's form. Blanks around the number count alike on either side.
+describe('TAMBLE_WORKER_THREADS', () => {
+  let tree;
+  before(() => { tree = makeTree({ 'a.js': 'const a = 1;\n' }); });
+  after(() => fs.rmSync(tree, { recursive: true, force: true }));
+
+  const cases = [
+    [' 4', ''],
+    ['4 ', ''],
+    ['4 4', 'Ignoring `TAMBLE_WORKER_THREADS="4 4"`: expected a whole number from 1 to 1024\n'],
+    ['0', 'Ignoring `TAMBLE_WORKER_THREADS="0"`: expected a whole number from 1 to 1024\n'],
+  ];
+  for (const [value, diagnostics] of cases) {
+    it(`${JSON.stringify(value)}: ${diagnostics ? 'one diagnostic' : 'taken'}, and the runs go on`, async () => {
+      const child = await runChild({ waves: [[tree], [tree]] }, { env: { TAMBLE_WORKER_THREADS: value, NO_COLOR: '1' } });
+      assert.equal(child.stderr, diagnostics);
+      assert.deepEqual(child.settled, [['fulfilled'], ['fulfilled']]);
+    });
+  }
+});
+
 describe('NO_COLOR', () => {
   let tree;
   before(() => { tree = makeTree({ 'a.js': 'const a = 1;\n' }); });
