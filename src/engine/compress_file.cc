@@ -7,33 +7,88 @@
 #include <asio/post.hpp>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace tamble {
 namespace {
 
-std::expected<Bytes, IoError> read_job(const std::string& path, bool is_root) {
-  try {
-    return read_file(path, is_root);
-  } catch (const std::exception&) {
-    return std::unexpected(IoError::custom("Other", "task panicked"));
-  }
+// One file in flight, handed from stage to stage: read on the I/O pool,
+// encode on the compute pool, write on the I/O pool.
+struct FileJob {
+  BlockingPools pools;
+  std::string path;
+  CompressionType type;
+  bool is_root;
+  FileDone done;
+  Bytes content;  // the source, until it is encoded
+  Bytes stream;   // the sibling's bytes, until they are written
+};
+
+using Job = std::unique_ptr<FileJob>;
+
+void encode_stage(Job job);
+void write_stage(Job job);
+
+// On the thread of the last stage: frees the job's buffers, then reports
+// (the lane takes its next file from there).
+void finish(Job job, FileOutcome outcome) {
+  FileDone done = std::move(job->done);
+  job.reset();
+  done(std::move(outcome));
 }
 
-std::expected<void, IoError> write_job(const std::string& sibling, const Bytes& bytes) {
-  try {
-    return replace_file(sibling, bytes);
-  } catch (const std::exception&) {
-    return std::unexpected(IoError::custom("Other", "background task failed"));
-  }
-}
-
-// From the compute pool, the end of a file goes back to the I/O pool, where
-// its lane takes the next file.
-void finish_on_io(BlockingPools pools, FileDone done, FileOutcome outcome) {
-  asio::post(pools.io, [done = std::move(done), outcome = std::move(outcome)]() mutable {
+// Runs on a compute pool thread: the end of a file goes back to the I/O
+// pool, where its lane takes the next file.
+void finish_on_io(Job job, FileOutcome outcome) {
+  const PoolExecutor io = job->pools.io;
+  asio::post(io, [done = std::move(job->done), outcome = std::move(outcome)]() mutable {
     done(std::move(outcome));
   });
+}
+
+// Runs on an I/O pool thread.
+void read_stage(Job job) {
+  std::expected<Bytes, IoError> content;
+  try {
+    content = read_file(job->path, job->is_root);
+  } catch (const std::exception&) {
+    content = std::unexpected(IoError::custom(IoErrorKind::Other, "task panicked"));
+  }
+  if (!content) return finish(std::move(job), std::move(content.error()));
+  job->content = std::move(*content);
+  const PoolExecutor compute = job->pools.compute;
+  asio::post(compute, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
+}
+
+// Runs on a compute pool thread.
+void encode_stage(Job job) {
+  std::expected<Bytes, IoError> stream;
+  try {
+    stream = compress_data(job->type, job->content);
+  } catch (const std::exception& e) {
+    return finish_on_io(std::move(job), EncodingFault{e.what()});
+  } catch (...) {
+    return finish_on_io(std::move(job), EncodingFault{"unknown exception"});
+  }
+  // The source is freed as soon as it is encoded, not when the file ends.
+  Bytes().swap(job->content);
+  if (!stream) return finish_on_io(std::move(job), std::move(stream.error()));
+  job->stream = std::move(*stream);
+  const PoolExecutor io = job->pools.io;
+  asio::post(io, [job = std::move(job)]() mutable { write_stage(std::move(job)); });
+}
+
+// Runs on an I/O pool thread.
+void write_stage(Job job) {
+  std::expected<void, IoError> written;
+  try {
+    written = replace_file(sibling_path(job->path, job->type), job->stream);
+  } catch (const std::exception&) {
+    written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
+  }
+  if (!written) return finish(std::move(job), std::move(written.error()));
+  finish(std::move(job), SiblingWritten{});
 }
 
 }  // namespace
@@ -45,38 +100,12 @@ std::string sibling_path(const std::string& path, CompressionType type) {
   return sibling;
 }
 
-void compress_file(BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type, bool is_root,
-                   FileDone done) {
+void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done) {
+  auto job = std::make_unique<FileJob>(FileJob{pools, std::move(path), type, is_root, std::move(done), {}, {}});
   // Deferred: called from an I/O thread (a lane taking its next file), the
   // read runs on that same thread after the current job, without waking
   // another one.
-  auto read = [pools, path = std::move(path), type = std::move(type), is_root, done = std::move(done)]() mutable {
-    auto content = read_job(path, is_root);
-    if (!content) return done({std::unexpected(std::move(content.error())), {}});
-    // The content moves into the encoding job, which frees it as soon as the
-    // encoding ends.
-    auto encode = [pools, sibling = sibling_path(path, *type), type = std::move(type), input = std::move(*content),
-                   done = std::move(done)]() mutable {
-      std::expected<Bytes, IoError> encoded;
-      try {
-        encoded = compress_data(*type, input);
-      } catch (const std::exception& e) {
-        return finish_on_io(pools, std::move(done), {{}, e.what()});
-      } catch (...) {
-        return finish_on_io(pools, std::move(done), {{}, "unknown exception"});
-      }
-      Bytes().swap(input);
-      if (!encoded) return finish_on_io(pools, std::move(done), {std::unexpected(std::move(encoded.error())), {}});
-      auto write = [sibling = std::move(sibling), bytes = std::move(*encoded), done = std::move(done)]() mutable {
-        auto written = write_job(sibling, bytes);
-        Bytes().swap(bytes);
-        done({std::move(written), {}});
-      };
-      asio::post(pools.io, std::move(write));
-    };
-    asio::post(pools.compute, std::move(encode));
-  };
-  asio::defer(pools.io, std::move(read));
+  asio::defer(pools.io, [job = std::move(job)]() mutable { read_stage(std::move(job)); });
 }
 
 }  // namespace tamble

@@ -5,33 +5,30 @@
 #include "engine/compression_type.h"
 #include "engine/runtime.h"
 
-#include <expected>
 #include <functional>
-#include <memory>
 #include <string>
+#include <variant>
 
 namespace tamble {
 
 // "<path>.br" or "<path>.gz": the source path's own bytes, then the suffix.
 std::string sibling_path(const std::string& path, CompressionType type);
 
-// How one file operation ended.
-struct FileOutcome {
-  std::expected<void, IoError> result;
-  // Set when the encoding job threw: a fault of the run, not of the file.
-  std::string fault;
-};
+struct SiblingWritten {};
+
+// How one file operation ended: its sibling is complete, the file failed
+// (an Io error), or the encoding job threw (a fault of the run).
+using FileOutcome = std::variant<SiblingWritten, IoError, EncodingFault>;
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
 
 // Reads `path` whole on the I/O pool, encodes it on the compute pool and
-// replaces its sibling atomically on the I/O pool. Each job posts the next
+// replaces its sibling atomically on the I/O pool. Each stage posts the next
 // one itself, so a file costs two hand-overs between threads; then `done`
-// runs on an I/O pool thread. Only the walk's root may be a symbolic link
-// (`is_root`); a link swapped in for any other file fails that file. Every
-// failure of the file comes back as an Io error; the source file is never
-// changed. Returns at once: the read is queued, never run inline.
-void compress_file(BlockingPools pools, std::string path, std::shared_ptr<const CompressionType> type, bool is_root,
-                   FileDone done);
+// runs on an I/O pool thread, after the file's buffers are freed. Only the
+// walk's root may be a symbolic link (`is_root`); a link swapped in for any
+// other file fails that file. The source file is never changed. Returns at
+// once: the read is queued, never run inline.
+void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done);
 
 }  // namespace tamble

@@ -1,9 +1,9 @@
 #include "engine/compress_file.h"
 #include "engine/compressor.h"
 #include "engine/find_files.h"
-#include "engine/fatal_stop.h"
 #include "logging/log.h"
 
+#include <asio/co_spawn.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -17,27 +17,24 @@ namespace {
 
 using logging::LogLevel;
 
-// What a lane hands back to its pass: a file that failed, an encoding
-// job's fault, or the lane's end.
-struct Outcome {
-  std::expected<void, CompressionError> result;
-  std::string fault;
-  bool lane_done = false;
-};
+struct LaneEnd {};
+
+// What a lane hands back to its pass: its end, a file that failed, or an
+// encoding job's fault.
+using Outcome = std::variant<LaneEnd, IoError, EncodingFault>;
 
 using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_code, Outcome)>;
 
 // Shared by a pass and its lanes. The lanes' jobs hold it, so it outlives
-// the pass's frame when the pass stops on a fault or the runtime shuts down
+// the pass's frame when the pass ends on a fault or the runtime shuts down
 // mid-pass.
 struct PassState {
-  PassState(std::vector<std::string> paths, std::string root_dir, BlockingPools blocking,
-            std::shared_ptr<const CompressionType> kind,
+  PassState(std::vector<std::string> paths, std::string root_dir, BlockingPools blocking, CompressionType kind,
             const asio::any_io_executor& executor, std::size_t lanes)
       : files(std::move(paths)),
         root(std::move(root_dir)),
         pools(blocking),
-        type(std::move(kind)),
+        type(kind),
         // Room for a failure of every file and the end of every lane, so that
         // a lane never waits to report.
         channel(executor, files.size() + lanes) {}
@@ -48,16 +45,17 @@ struct PassState {
   const std::string root;
   std::atomic<std::size_t> next{0};
   const BlockingPools pools;
-  // Shared by the file operations, one reference each.
-  const std::shared_ptr<const CompressionType> type;
+  const CompressionType type;
   // Set on a fault: the lanes take no further file.
   std::atomic<bool> stopped{false};
   OutcomeChannel channel;
 };
 
-// A lane takes the next file in walk order, and the end of that file's
-// operation (on an I/O thread) takes the one after, so a finished file is
-// replaced without a round trip through the pass or a worker thread.
+// Runs on a runtime worker thread (a lane's start) or an I/O pool thread
+// (the end of the lane's last file). A lane takes the next file in walk
+// order, and the end of that file's operation takes the one after, so a
+// finished file is replaced without a round trip through the pass or a
+// worker thread.
 void take_next(std::shared_ptr<PassState> state) {
   if (!state->stopped.load(std::memory_order_relaxed)) {
     const std::size_t index = state->next.fetch_add(1, std::memory_order_relaxed);
@@ -66,21 +64,27 @@ void take_next(std::shared_ptr<PassState> state) {
       // The root is the one entry the walk follows when it is a link.
       const bool is_root = path == state->root;
       const BlockingPools pools = state->pools;
-      auto type = state->type;
+      const CompressionType type = state->type;
       auto done = [state = std::move(state)](FileOutcome outcome) mutable {
-        if (!outcome.fault.empty()) {
+        if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
           state->stopped.store(true, std::memory_order_relaxed);
-          state->report({{}, std::move(outcome.fault)});
-        } else if (!outcome.result) {
-          state->report({std::unexpected(CompressionError(std::move(outcome.result.error()))), {}});
+          state->report(std::move(*fault));
+        } else if (auto* failure = std::get_if<IoError>(&outcome)) {
+          state->report(std::move(*failure));
         }
         take_next(std::move(state));
       };
-      compress_file(pools, std::move(path), std::move(type), is_root, std::move(done));
+      compress_file(pools, std::move(path), type, is_root, std::move(done));
       return;
     }
   }
-  state->report({{}, {}, true});
+  state->report(LaneEnd{});
+}
+
+// Runs on an I/O pool thread: the walk blocks on the file system, and a
+// runtime worker stays free for the steps of other runs meanwhile.
+asio::awaitable<std::vector<std::string>> walk(std::string root, std::vector<std::string> extensions) {
+  co_return find_files(root, extensions);
 }
 
 void log_in_span(const logging::Span& span, LogLevel level, std::string_view name, const std::string& value) {
@@ -102,16 +106,18 @@ std::string summary_text(CompressionType type, std::size_t files, std::chrono::n
   return text;
 }
 
-asio::awaitable<std::expected<void, CompressionError>> Compressor::compress(CompressionType type) const {
+// Runs on runtime worker threads.
+asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type) {
   const logging::Span span = logging::Span::open(LogLevel::Info, "compress", kCompressorTarget,
                                                  {{"compression_type", debug_text(type)}});
-  std::vector<std::string> files = find_files(root_dir_, extensions_);
+  std::vector<std::string> files = co_await asio::co_spawn(
+      compressor.pools().io, walk(compressor.root_dir(), compressor.extensions()), asio::use_awaitable);
   if (files.empty()) {
     const CompressionError error{NoFiles{}};
     if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"error"})) {
       log_in_span(span, LogLevel::Error, "error", error.display());
     }
-    co_return std::unexpected(error);
+    co_return std::unexpected(PassError(error));
   }
 
   const auto start = std::chrono::steady_clock::now();
@@ -121,17 +127,18 @@ asio::awaitable<std::expected<void, CompressionError>> Compressor::compress(Comp
   // are in flight, each admitted (and its operation created) only when a
   // lane takes it. Only failures and the lanes' ends reach this frame.
   const auto executor = co_await asio::this_coro::executor;
-  const std::size_t lanes = std::min(batch_size_, listed);
-  const auto state = std::make_shared<PassState>(std::move(files), root_dir_, pools_,
-                                                 std::make_shared<const CompressionType>(type), executor, lanes);
+  const std::size_t lanes = std::min(compressor.batch_size(), listed);
+  const auto state =
+      std::make_shared<PassState>(std::move(files), compressor.root_dir(), compressor.pools(), type, executor, lanes);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   for (std::size_t running = lanes; running > 0;) {
     Outcome outcome = co_await state->channel.async_receive(asio::use_awaitable);
-    if (!outcome.fault.empty()) fatal_stop("encoding job failed: " + outcome.fault);
-    if (outcome.lane_done) {
+    if (auto* fault = std::get_if<EncodingFault>(&outcome)) co_return std::unexpected(PassError(std::move(*fault)));
+    if (std::holds_alternative<LaneEnd>(outcome)) {
       --running;
     } else if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
-      log_in_span(span, LogLevel::Error, "message", "Error compressing file: " + outcome.result.error().debug());
+      const CompressionError error(std::move(std::get<IoError>(outcome)));
+      log_in_span(span, LogLevel::Error, "message", "Error compressing file: " + error.debug());
     }
   }
 
@@ -139,7 +146,7 @@ asio::awaitable<std::expected<void, CompressionError>> Compressor::compress(Comp
   if (logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
     log_in_span(span, LogLevel::Info, "message", summary_text(type, listed, elapsed));
   }
-  co_return std::expected<void, CompressionError>{};
+  co_return std::expected<void, PassError>{};
 }
 
 }  // namespace tamble

@@ -1,21 +1,64 @@
 // Errors of the compression engine, carried as values.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace tamble {
+
+// The kind of an I/O error, shown by its name in the debug text: the kind
+// of an errno value, or that of a failure without one.
+enum class IoErrorKind : std::uint8_t {
+  NotFound,
+  PermissionDenied,
+  ConnectionRefused,
+  ConnectionReset,
+  AlreadyExists,
+  WouldBlock,
+  NotADirectory,
+  IsADirectory,
+  DirectoryNotEmpty,
+  ReadOnlyFilesystem,
+  FilesystemLoop,
+  StaleNetworkFileHandle,
+  InvalidInput,
+  TimedOut,
+  StorageFull,
+  NotSeekable,
+  FilesystemQuotaExceeded,
+  FileTooLarge,
+  ResourceBusy,
+  ExecutableFileBusy,
+  Deadlock,
+  CrossesDevices,
+  TooManyLinks,
+  InvalidFilename,
+  ArgumentListTooLong,
+  Interrupted,
+  Unsupported,
+  OutOfMemory,
+  BrokenPipe,
+  UnexpectedEof,
+  Other,
+  Uncategorized,
+};
+
+// "NotFound", "PermissionDenied", "Other".
+std::string_view kind_name(IoErrorKind kind);
+// The kind of an errno value; Uncategorized when it has none of its own.
+IoErrorKind io_error_kind(int code);
 
 // An I/O error: an operating-system error number, or a kind with a text of
 // its own (for failures that have no errno, such as an encoder fault).
 class IoError {
  public:
-  static IoError from_errno(int code) { return IoError(code, {}, {}); }
-  static IoError custom(std::string kind, std::string message) {
-    return IoError(0, std::move(kind), std::move(message));
-  }
+  static IoError from_errno(int code) { return IoError(code, io_error_kind(code), {}); }
+  static IoError custom(IoErrorKind kind, std::string message) { return IoError(0, kind, std::move(message)); }
 
   int os_code() const { return code_; }  // 0 for a custom error
+  IoErrorKind kind() const { return kind_; }
   bool operator==(const IoError&) const = default;
   bool is_os() const { return code_ != 0; }
 
@@ -26,17 +69,18 @@ class IoError {
   std::string debug() const;
 
  private:
-  IoError(int code, std::string kind, std::string message)
-      : code_(code), kind_(std::move(kind)), message_(std::move(message)) {}
+  IoError(int code, IoErrorKind kind, std::string message) : code_(code), kind_(kind), message_(std::move(message)) {}
   int code_;
-  std::string kind_;
+  IoErrorKind kind_;
   std::string message_;
 };
 
-// The symbolic kind name of an errno value ("NotFound", "PermissionDenied").
-std::string_view error_kind_name(int code);
-
 struct NoFiles {};
+
+// An encoding job threw: a fault of the run, not a failure of its file.
+struct EncodingFault {
+  std::string what;
+};
 
 class CompressionError {
  public:

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <expected>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tamble {
@@ -30,13 +31,7 @@ class Compressor {
   const std::string& root_dir() const { return root_dir_; }
   const std::vector<std::string>& extensions() const { return extensions_; }
   std::size_t batch_size() const { return batch_size_; }
-
-  // One pass, on a runtime worker thread: walks the tree afresh, then gives
-  // every listed file its sibling of `type`, with at most batch_size() files
-  // in flight. Failed files are logged and skipped; the pass fails only with
-  // NoFiles, when the walk lists no file. A fault of an encoding job
-  // propagates as FatalStop and the pass does not complete.
-  asio::awaitable<std::expected<void, CompressionError>> compress(CompressionType type) const;
+  BlockingPools pools() const { return pools_; }
 
  private:
   std::string root_dir_;
@@ -44,6 +39,18 @@ class Compressor {
   std::size_t batch_size_;
   BlockingPools pools_;
 };
+
+// Why a pass did not complete: NoFiles when the walk lists no file, or the
+// fault of an encoding job, which the run must not survive.
+using PassError = std::variant<CompressionError, EncodingFault>;
+
+// One pass, on runtime worker threads (the walk itself on an I/O pool
+// thread): walks the tree afresh, then gives every listed file its sibling
+// of `type`, with at most batch_size() files in flight. Failed files are
+// logged and skipped. On a fault the pass ends at once, its lanes take no
+// further file, and the files already in flight finish on their own.
+// Takes its arguments by value: the frame owns what it reads.
+asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type);
 
 // "brotli   compressed 42 files in 1234ms": the pass summary.
 std::string summary_text(CompressionType type, std::size_t files, std::chrono::nanoseconds elapsed);

@@ -144,6 +144,7 @@ std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_lin
   try {
     Bytes content;
     // One sized read for the usual case; the loop covers a file that grows.
+    // Bytes does not zero-fill: the reads write every byte that is kept.
     std::size_t capacity = S_ISREG(st.st_mode) ? st.st_size + 1 : 8192;
     content.resize(capacity);
     std::size_t size = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/compression_error.h"
-#include "engine/encoders.h"
+#include "engine/bytes.h"
 
 #include <expected>
 #include <string>

@@ -1,22 +1,34 @@
 #include "engine/run.h"
 
-#include "engine/compressor.h"
 #include "engine/available_cpus.h"
+#include "engine/compressor.h"
 #include "engine/fatal_stop.h"
 #include "logging/log.h"
+
+#include <source_location>
 
 namespace tamble {
 namespace {
 
 constexpr std::string_view kRunTarget = "orvel_tamble";
 
-void log_info(std::string_view message, unsigned line) {
-  logging::log_record(logging::LogLevel::Info, kRunTarget, message, kRunTarget, "src/engine/run.cc", line);
+void log_info(std::string_view message, std::source_location where = std::source_location::current()) {
+  logging::log_record(logging::LogLevel::Info, kRunTarget, message, kRunTarget, where.file_name(), where.line());
 }
 
 std::size_t files_in_flight() {
   const auto cpus = available_cpus();
   return cpus ? *cpus * 2 : 10;
+}
+
+// A pass that did not complete stops the run: a fault of an encoding job,
+// or a pass without files ("compressor brotli: NoFiles").
+[[noreturn]] void stop(CompressionType type, const PassError& error,
+                       std::source_location where = std::source_location::current()) {
+  if (const auto* fault = std::get_if<EncodingFault>(&error)) {
+    fatal_stop("encoding job failed: " + fault->what, where);
+  }
+  fatal_stop("compressor " + std::string(label(type)) + ": " + std::get<CompressionError>(error).debug(), where);
 }
 
 }  // namespace
@@ -28,14 +40,14 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(), pools);
 
   if (options.brotli) {
-    log_info("starting brotli compression", __LINE__);
-    auto result = co_await compressor.compress(CompressionType::Brotli);
-    if (!result) fatal_stop("compressor brotli: " + result.error().debug());
+    log_info("starting brotli compression");
+    auto result = co_await compress(compressor, CompressionType::Brotli);
+    if (!result) stop(CompressionType::Brotli, result.error());
   }
   if (options.gzip) {
-    log_info("starting gzip compression", __LINE__);
-    auto result = co_await compressor.compress(CompressionType::Gzip);
-    if (!result) fatal_stop("compressor gzip: " + result.error().debug());
+    log_info("starting gzip compression");
+    auto result = co_await compress(compressor, CompressionType::Gzip);
+    if (!result) stop(CompressionType::Gzip, result.error());
   }
 }
 

@@ -1,7 +1,7 @@
 // The multi-threaded runtime that runs every run of the process.
 //
-// Three Asio thread pools: workers drive the coroutines (runs, passes,
-// directory walks); the I/O pool does file opens, reads and writes; the
+// Three Asio thread pools: workers drive the coroutines (runs, passes); the
+// I/O pool does the directory walks and the file opens, reads and writes; the
 // compute pool does the CPU-bound encodings, one thread per available CPU
 // so that encodes never oversubscribe the cores and file I/O never waits
 // behind them. The worker and I/O pools are small on purpose. Together the

@@ -29,7 +29,13 @@ class CompressPass : public ::testing::Test {
                                              std::size_t batch = 4, std::string root = {}) {
     const Compressor compressor(root.empty() ? dir_.path().string() : root, std::move(extensions), batch,
                                 runtime_.blocking());
-    return test::run_on(runtime_, compressor.compress(type));
+    auto result = test::run_on(runtime_, compress(compressor, type));
+    if (result) return {};
+    if (const auto* fault = std::get_if<EncodingFault>(&result.error())) {
+      ADD_FAILURE() << "encoding fault: " << fault->what;
+      return std::unexpected(CompressionError(IoError::custom(IoErrorKind::Other, fault->what)));
+    }
+    return std::unexpected(std::get<CompressionError>(result.error()));
   }
 };
 
@@ -128,7 +134,7 @@ TEST(CompressPassOrder, ABatchOfOneLogsFailuresInWalkOrder) {
     }
     Runtime runtime{2, 2, 2};
     const Compressor compressor(dir.path().string(), {".js"}, 1, runtime.blocking());
-    if (!test::run_on(runtime, compressor.compress(CompressionType::Gzip))) failures += "the pass failed\n";
+    if (!test::run_on(runtime, compress(compressor, CompressionType::Gzip))) failures += "the pass failed\n";
     std::vector<std::string> logged;
     for (const std::string& line : out.lines()) {
       if (line.find("File name too long") != std::string::npos) logged.push_back("File name too long");

@@ -21,8 +21,12 @@ TEST(CompressionError, DisplayAndDebugTexts) {
        "Io(Os { code: 21, kind: IsADirectory, message: \"Is a directory\" })"},
       {IoError::from_errno(EACCES), "IO error: Permission denied (os error 13)",
        "Io(Os { code: 13, kind: PermissionDenied, message: \"Permission denied\" })"},
-      {IoError::custom("Other", "background task failed"), "IO error: background task failed",
+      {IoError::custom(IoErrorKind::Other, "background task failed"), "IO error: background task failed",
        "Io(Custom { kind: Other, error: \"background task failed\" })"},
+      {IoError::custom(IoErrorKind::UnexpectedEof, "Unexpected EOF"), "IO error: Unexpected EOF",
+       "Io(Custom { kind: UnexpectedEof, error: \"Unexpected EOF\" })"},
+      {IoError::from_errno(EHOSTDOWN), "IO error: Host is down (os error 112)",
+       "Io(Os { code: 112, kind: Uncategorized, message: \"Host is down\" })"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.error.display(), c.display);

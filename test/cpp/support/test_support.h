@@ -1,6 +1,8 @@
 // Temporary trees, file helpers and independent decoders for the unit tests.
 #pragma once
 
+#include "engine/bytes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,7 +10,8 @@
 
 namespace tamble::test {
 
-using ByteVector = std::vector<std::uint8_t>;
+// The engine's own buffer, so that test data and results compare directly.
+using ByteVector = Bytes;
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
