@@ -1,4 +1,7 @@
-/** What to compress, and into which encodings. Every key is required. */
+/**
+ * What to compress, and into which encodings. The first four keys are
+ * required; the rest are opt-in (absent or `undefined`: off).
+ */
 export interface TamblerOptions {
   /**
    * Write a gzip sibling (`<file>.gz`, level 9) next to every selected file.
@@ -25,11 +28,19 @@ export interface TamblerOptions {
    * available to the process.
    */
   batchSize: number;
+  /**
+   * Also write a zstd sibling (`<file>.zst`, level 19, one frame with its
+   * content size and a checksum, window at most 8 MiB so that every browser
+   * and HTTP client may decode it), in a third pass after the gzip pass.
+   * `undefined` means off; any other value but a boolean throws
+   * (`BooleanExpected`).
+   */
+  zstd?: boolean | undefined;
 }
 
 /**
  * Pre-compresses every regular file beneath `directory` whose extension is
- * listed in `options.fileExtensions`, writing `.br` and/or `.gz` siblings.
+ * listed in `options.fileExtensions`, writing `.br`, `.gz` and (opt-in) `.zst` siblings.
  * Source files are only read.
  *
  * Malformed arguments throw at once: an `Error` whose `code` names the

@@ -29,6 +29,7 @@ const OPTIONS = {
   ext: { type: 'string', short: 'e', multiple: true },
   'no-brotli': { type: 'boolean' },
   'no-gzip': { type: 'boolean' },
+  zstd: { type: 'boolean' },
   quiet: { type: 'boolean', short: 'q' },
   help: { type: 'boolean', short: 'h' },
   version: { type: 'boolean', short: 'v' },
@@ -77,8 +78,8 @@ function describeParseError(error) {
 
 /**
  * Parses the arguments after `tamble`. Returns
- * `{ help, version, directory, extensions, brotli, gzip, quiet }`, or
- * throws a UsageError.
+ * `{ help, version, directory, extensions, brotli, gzip, zstd, quiet }`,
+ * or throws a UsageError.
  */
 function parseCommandLine(argv) {
   let parsed;
@@ -100,7 +101,7 @@ function parseCommandLine(argv) {
   if (positionals[0] === '') throw new UsageError('the directory must not be empty');
   const brotli = !values['no-brotli'];
   const gzip = !values['no-gzip'];
-  if (!brotli && !gzip) throw new UsageError('--no-brotli and --no-gzip together leave nothing to do');
+  if (!brotli && !gzip && !values.zstd) throw new UsageError('--no-brotli and --no-gzip together leave nothing to do');
   const extensions = values.ext ? parseExtensions(values.ext) : [...DEFAULT_EXTENSIONS];
   // Required: a default of the current directory, run in a project root,
   // compresses all of node_modules.
@@ -112,6 +113,7 @@ function parseCommandLine(argv) {
     extensions,
     brotli,
     gzip,
+    zstd: Boolean(values.zstd),
     quiet: Boolean(values.quiet),
   };
 }
@@ -142,6 +144,7 @@ Options:
                     ${wrapList(['(default:', ...DEFAULT_EXTENSIONS.slice(0, -1), `${DEFAULT_EXTENSIONS.at(-1)})`], 56, ' '.repeat(20))}
       --no-brotli   do not write .br siblings
       --no-gzip     do not write .gz siblings
+      --zstd        also write .zst siblings (zstd level 19, 8 MiB window)
   -q, --quiet       print only errors
   -h, --help        print this help
   -v, --version     print the version

@@ -100,6 +100,7 @@ async function runCommand(argv, env, output, fail) {
   const encodings = [];
   if (options.brotli) encodings.push({ name: 'brotli', label: '.br' });
   if (options.gzip) encodings.push({ name: 'gzip', label: '.gz' });
+  if (options.zstd) encodings.push({ name: 'zstd', label: '.zst' });
   const suffixes = encodings.map((e) => e.label);
 
   const unreadable = rootError(directory);
@@ -139,6 +140,7 @@ async function runCommand(argv, env, output, fail) {
     await runTambler({
       brotli: options.brotli,
       gzip: options.gzip,
+      ...(options.zstd ? { zstd: true } : {}),
       fileExtensions: extensions,
       // Required by the API, without effect: the engine keeps twice the
       // available CPUs of files in flight.

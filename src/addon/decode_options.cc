@@ -199,6 +199,26 @@ auto read_key(napi_env env, napi_value options, const char* key, Convert convert
   return converted;
 }
 
+// An opt-in boolean key: undefined (or no key) leaves `flag` as it is; any
+// other value must be a boolean, with the errors of read_key.
+Status read_optional_flag(napi_env env, napi_value options, const char* key, bool& flag) {
+  const std::string suffix = std::string(" on Options.") + key;
+  napi_value value = nullptr;
+  if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
+    return fail(s, std::string("Failed to get property with field `") + key + "`" + suffix);
+  }
+  napi_valuetype type = napi_undefined;
+  if (napi_status s = napi_typeof(env, value, &type); s != napi_ok) return fail(s, suffix);
+  if (type == napi_undefined) return {};
+  auto converted = to_native_bool(env, value);
+  if (!converted) {
+    converted.error().message += suffix;
+    return std::unexpected(std::move(converted).error());
+  }
+  flag = *converted;
+  return {};
+}
+
 }  // namespace
 
 Result<std::string> to_native_string(napi_env env, napi_value value) {
@@ -231,6 +251,10 @@ Result<Options> decode_options(napi_env env, napi_value value) {
   auto batch_size = read_key(env, value, "batchSize", to_native_int32);
   if (!batch_size) return std::unexpected(std::move(batch_size).error());
   options.batch_size = *batch_size;
+
+  TAMBLE_TRY(read_optional_flag(env, value, "zstd", options.zstd));
+  TAMBLE_TRY(read_optional_flag(env, value, "incremental", options.incremental));
+  TAMBLE_TRY(read_optional_flag(env, value, "skipLarger", options.skip_larger));
   return options;
 }
 

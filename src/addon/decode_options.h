@@ -23,8 +23,9 @@ struct Arguments {
 Result<Arguments> decode_arguments(napi_env env, napi_callback_info info);
 
 // Runs on the JavaScript thread. Reads gzip, brotli, fileExtensions and
-// batchSize, in that order, each completely before the next; a failure
-// names the key (" on Options.K").
+// batchSize, then the opt-in zstd, incremental and skipLarger (undefined
+// there means absent), in that order, each completely before the next; a
+// failure names the key (" on Options.K").
 Result<Options> decode_options(napi_env env, napi_value value);
 
 // Runs on the JavaScript thread. A JavaScript string as the UTF-8 bytes

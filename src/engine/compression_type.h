@@ -6,21 +6,36 @@
 
 namespace tamble {
 
-enum class CompressionType : std::uint8_t { Gzip, Brotli };
+enum class CompressionType : std::uint8_t { Gzip, Brotli, Zstd };
 
-// "gzip" / "brotli": the label of the pass summary.
+// "gzip" / "brotli" / "zstd": the label of the pass summary.
 constexpr std::string_view label(CompressionType type) {
-  return type == CompressionType::Gzip ? "gzip" : "brotli";
+  switch (type) {
+    case CompressionType::Gzip: return "gzip";
+    case CompressionType::Brotli: return "brotli";
+    case CompressionType::Zstd: return "zstd";
+  }
+  return {};
 }
 
-// "Gzip" / "Brotli": the debug text, shown as the span field.
+// "Gzip" / "Brotli" / "Zstd": the debug text, shown as the span field.
 constexpr std::string_view debug_text(CompressionType type) {
-  return type == CompressionType::Gzip ? "Gzip" : "Brotli";
+  switch (type) {
+    case CompressionType::Gzip: return "Gzip";
+    case CompressionType::Brotli: return "Brotli";
+    case CompressionType::Zstd: return "Zstd";
+  }
+  return {};
 }
 
-// "gz" / "br": appended, after a dot, to the source path.
+// "gz" / "br" / "zst": appended, after a dot, to the source path.
 constexpr std::string_view extension(CompressionType type) {
-  return type == CompressionType::Gzip ? "gz" : "br";
+  switch (type) {
+    case CompressionType::Gzip: return "gz";
+    case CompressionType::Brotli: return "br";
+    case CompressionType::Zstd: return "zst";
+  }
+  return {};
 }
 
 }  // namespace tamble

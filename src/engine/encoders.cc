@@ -2,6 +2,7 @@
 
 #include "engine/brotli.h"
 #include "engine/gzip.h"
+#include "engine/zstd.h"
 
 namespace tamble {
 
@@ -9,6 +10,7 @@ std::expected<Bytes, IoError> compress_data(CompressionType type, std::span<cons
   switch (type) {
     case CompressionType::Gzip: return gzip_compress(input);
     case CompressionType::Brotli: return brotli_compress(input);
+    case CompressionType::Zstd: return zstd_compress(input);
   }
   return std::unexpected(IoError::custom(IoErrorKind::InvalidInput, "unknown compression type"));
 }

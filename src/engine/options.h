@@ -15,6 +15,10 @@ struct Options {
   // Required and type-checked by the caller, but read by no stage: the
   // number of files in flight comes from the CPU count.
   std::int32_t batch_size = 0;
+  // Opt-in; absent keys leave them false.
+  bool zstd = false;         // run the zstd pass, after the gzip pass
+  bool incremental = false;  // skip a file whose sibling records the same bytes and settings
+  bool skip_larger = false;  // write no sibling that is not smaller than its file
 };
 
 }  // namespace tamble

@@ -49,6 +49,11 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
     auto result = co_await compress(compressor, CompressionType::Gzip);
     if (!result) stop(CompressionType::Gzip, result.error());
   }
+  if (options.zstd) {
+    log_info("starting zstd compression");
+    auto result = co_await compress(compressor, CompressionType::Zstd);
+    if (!result) stop(CompressionType::Zstd, result.error());
+  }
 }
 
 }  // namespace tamble

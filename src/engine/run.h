@@ -11,10 +11,11 @@
 namespace tamble {
 
 // Runs on a runtime worker thread. Installs logging, then runs the Brotli
-// pass and then the gzip pass over `directory`, as enabled. Completes when
-// both have finished (single files may have failed: they are logged), or
-// stops fatally (throws FatalStop) when a pass finds no file or an encoding
-// job faults: the passes return those as values and the run decides.
+// pass, the gzip pass and then the zstd pass over `directory`, as enabled.
+// Completes when all have finished (single files may have failed: they are
+// logged), or stops fatally (throws FatalStop) when a pass finds no file or
+// an encoding job faults: the passes return those as values and the run
+// decides.
 asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory);
 
 }  // namespace tamble

@@ -77,7 +77,10 @@ describe('keys are read in order, each completely before the next', () => {
 
   const cases = [
     ['a valid call', withKeys({ fileExtensions: ['.js', '.css'] }), true,
-      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'fileExtensions[1]', 'batchSize']],
+      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'fileExtensions[1]', 'batchSize',
+        'zstd', 'incremental', 'skipLarger']],
+    ['zstd wrong', withKeys({ zstd: 'yes' }), false,
+      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'zstd']],
     ['brotli wrong', withKeys({ brotli: 1 }), false, ['gzip', 'brotli']],
     ['an element wrong', withKeys({ fileExtensions: [5, '.js'] }), false, ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]']],
   ];
@@ -122,6 +125,8 @@ describe('accepted values', () => {
     ['keys that are getters on a class', new OptionsWithGetters()],
     ['a frozen extension list', withKeys({ fileExtensions: Object.freeze(['.js']) })],
     ['a function carrying the keys', Object.assign(() => {}, valid())],
+    ['the opt-in flags undefined', withKeys({ zstd: undefined, incremental: undefined, skipLarger: undefined })],
+    ['the opt-in flags false', withKeys({ zstd: false, incremental: false, skipLarger: false })],
   ];
   for (const [name, options, ...extra] of cases) {
     it(name, async (t) => {

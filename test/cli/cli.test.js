@@ -50,21 +50,23 @@ function lines(text) {
 }
 
 function siblingsOf(file) {
-  return ['.br', '.gz'].filter((suffix) => fs.existsSync(file + suffix));
+  return ['.br', '.gz', '.zst'].filter((suffix) => fs.existsSync(file + suffix));
 }
 
 function assertDecodes(file, suffixes) {
   const source = fs.readFileSync(file);
   for (const suffix of suffixes) {
     const packed = fs.readFileSync(file + suffix);
-    const decoded = suffix === '.br' ? zlib.brotliDecompressSync(packed) : zlib.gunzipSync(packed);
+    const decoded = suffix === '.br' ? zlib.brotliDecompressSync(packed)
+      : suffix === '.zst' ? spawnSync('zstd', ['-q', '-d', '-c', file + suffix], { maxBuffer: 1 << 28 }).stdout
+        : zlib.gunzipSync(packed);
     assert.ok(decoded.equals(source), `${file}${suffix} decodes to its source`);
   }
 }
 
 // The engine's own summary line says how many files a pass listed.
 function engineCounts(stdout) {
-  return [...stdout.matchAll(/(brotli|gzip) +compressed (\d+) files/g)].map((m) => [m[1], Number(m[2])]);
+  return [...stdout.matchAll(/(brotli|gzip|zstd) +compressed (\d+) files/g)].map((m) => [m[1], Number(m[2])]);
 }
 
 const text = (label) => `<!doctype html><title>${label}</title>\n${'<p>Some text that compresses well.</p>\n'.repeat(40)}`;
@@ -114,12 +116,14 @@ test('every default extension, nothing else', async (t) => {
   assert.equal(second.status, 0, second.stdout + second.stderr);
 });
 
-test('--ext, --no-brotli and --no-gzip choose the files and the siblings', async (t) => {
+test('--ext, --no-brotli, --no-gzip and --zstd choose the files and the siblings', async (t) => {
   const cases = [
     { args: ['--ext', 'html,.css'], want: { 'a.html': ['.br', '.gz'], 'b.css': ['.br', '.gz'], 'c.js': [] } },
     { args: ['-e', '.js', '--ext', 'css'], want: { 'a.html': [], 'b.css': ['.br', '.gz'], 'c.js': ['.br', '.gz'] } },
     { args: ['--no-brotli'], want: { 'a.html': ['.gz'], 'b.css': ['.gz'], 'c.js': ['.gz'] } },
     { args: ['--no-gzip', '--ext=.js'], want: { 'a.html': [], 'b.css': [], 'c.js': ['.br'] } },
+    { args: ['--zstd', '--no-brotli'], want: { 'a.html': ['.gz', '.zst'], 'b.css': ['.gz', '.zst'], 'c.js': ['.gz', '.zst'] } },
+    { args: ['--zstd', '--no-brotli', '--no-gzip', '-e', 'css'], want: { 'a.html': [], 'b.css': ['.zst'], 'c.js': [] } },
   ];
   for (const { args, want } of cases) {
     await t.test(args.join(' '), async () => {
@@ -132,7 +136,8 @@ test('--ext, --no-brotli and --no-gzip choose the files and the siblings', async
           assertDecodes(path.join(dir, rel), suffixes);
         }
         const passes = engineCounts(result.stdout).map(([pass]) => pass);
-        assert.deepEqual(passes, [...(args.includes('--no-brotli') ? [] : ['brotli']), ...(args.includes('--no-gzip') ? [] : ['gzip'])]);
+        assert.deepEqual(passes, [...(args.includes('--no-brotli') ? [] : ['brotli']), ...(args.includes('--no-gzip') ? [] : ['gzip']),
+          ...(args.includes('--zstd') ? ['zstd'] : [])]);
       } finally {
         removeTree(dir);
       }

@@ -1,0 +1,216 @@
+'use strict';
+// The .zst siblings as servers and browsers take them: a real Caddy on
+// 127.0.0.1 with `precompressed zstd br gzip` sends each sibling byte for
+// byte to a client that asks for its encoding, and headless Chromium, which
+// asks for zstd, gets every resource of a page zstd-encoded.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+
+const WebSocket = require('ws');
+
+const { makeTree, removeTree, sampleText } = require('../boundary/fixtures/helpers.js');
+const { runOnce, unzstd } = require('./fixtures/formats.js');
+
+const page = {
+  'index.html': `<!doctype html><html><head><meta charset="utf-8"><title>t</title>
+<link rel="stylesheet" href="style.css"><script src="app.js"></script></head>
+<body><img src="logo.svg" alt="">${'<p>hello tamble</p>\n'.repeat(60)}</body></html>\n`,
+  'style.css': 'body { color: #123; margin: 0 auto; }\n'.repeat(80),
+  'app.js': sampleText(20_000),
+  'logo.svg': `<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">${'<rect width="1" height="1"/>'.repeat(40)}</svg>\n`,
+};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// A raw GET: the body as sent, not decoded.
+function get(port, urlPath, acceptEncoding) {
+  return new Promise((resolve, reject) => {
+    const request = http.get({ host: '127.0.0.1', port, path: urlPath, headers: { 'accept-encoding': acceptEncoding } }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      response.on('error', reject);
+    });
+    request.on('error', reject);
+    request.setTimeout(10_000, () => request.destroy(new Error(`GET ${urlPath} timed out`)));
+  });
+}
+
+// Starts a child and resolves once `ready` matches its standard error (or
+// output); rejects when it exits first or takes longer than 30 s.
+function startChild(command, args, options, ready) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
+    let text = '';
+    const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error(`${command} not ready:\n${text}`)); }, 30_000);
+    const look = (chunk) => {
+      text += chunk;
+      const match = ready.exec(text);
+      if (match) { clearTimeout(timer); resolve({ child, match }); }
+    };
+    child.stdout.setEncoding('utf8').on('data', look);
+    child.stderr.setEncoding('utf8').on('data', look);
+    child.on('error', (error) => { clearTimeout(timer); reject(error); });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`${command} exited with ${code}:\n${text}`)); });
+  });
+}
+
+function stop(child) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    child.removeAllListeners('exit');
+    child.on('exit', () => resolve());
+    child.kill('SIGTERM');
+    setTimeout(() => child.kill('SIGKILL'), 5000).unref();
+  });
+}
+
+// Chromium's DevTools protocol over one WebSocket: send(method, params)
+// resolves with the result; `on(method, listener)` sees events.
+function devtools(url) {
+  return new Promise((resolve, reject) => {
+    const socket = new WebSocket(url, { perMessageDeflate: false });
+    let nextId = 1;
+    const pending = new Map();
+    const listeners = new Map();
+    socket.on('message', (data) => {
+      const message = JSON.parse(data);
+      if (message.id && pending.has(message.id)) {
+        const { resolve: done, reject: failed } = pending.get(message.id);
+        pending.delete(message.id);
+        if (message.error) failed(new Error(message.error.message));
+        else done(message.result);
+      } else if (message.method) {
+        for (const listener of listeners.get(message.method) ?? []) listener(message.params, message.sessionId);
+      }
+    });
+    socket.on('error', reject);
+    socket.on('open', () => resolve({
+      send(method, params = {}, sessionId) {
+        const id = nextId++;
+        socket.send(JSON.stringify({ id, method, params, sessionId }));
+        return new Promise((done, failed) => pending.set(id, { resolve: done, reject: failed }));
+      },
+      on(method, listener) {
+        if (!listeners.has(method)) listeners.set(method, []);
+        listeners.get(method).push(listener);
+      },
+      close() { socket.close(); },
+    }));
+  });
+}
+
+describe('served by Caddy, taken by Chromium', () => {
+  let dir;
+  let home;
+  let caddy;
+  let port;
+
+  before(async () => {
+    dir = makeTree(page, 'tamble-serve-');
+    home = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-serve-home-'));
+    const run = await runOnce({ gzip: true, brotli: true, zstd: true, fileExtensions: ['.html', '.css', '.js', '.svg'], batchSize: 4 }, dir);
+    assert.deepEqual(run.outcome, ['resolved undefined']);
+    port = await freePort();
+    const caddyfile = path.join(home, 'Caddyfile');
+    fs.writeFileSync(caddyfile, `{
+\tadmin off
+\tauto_https off
+}
+http://127.0.0.1:${port} {
+\troot * ${dir}
+\tfile_server {
+\t\tprecompressed zstd br gzip
+\t}
+}
+`);
+    const env = {
+      PATH: process.env.PATH,
+      HOME: home,
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_CACHE_HOME: path.join(home, 'cache'),
+    };
+    ({ child: caddy } = await startChild('caddy', ['run', '--config', caddyfile, '--adapter', 'caddyfile'], { env, cwd: home },
+      /server running|serving initial configuration/));
+  });
+
+  after(async () => {
+    await stop(caddy);
+    if (dir) removeTree(dir);
+    if (home) fs.rmSync(home, { recursive: true, force: true });
+  });
+
+  it('sends each sibling byte for byte to a client that asks for its encoding', async () => {
+    for (const name of Object.keys(page)) {
+      for (const [accept, encoding, ext] of [['zstd', 'zstd', 'zst'], ['br', 'br', 'br'], ['gzip', 'gzip', 'gz'], ['gzip, br, zstd', 'zstd', 'zst']]) {
+        const response = await get(port, `/${name}`, accept);
+        assert.equal(response.status, 200, `${name} ${accept}`);
+        assert.equal(response.headers['content-encoding'], encoding, `${name} ${accept}`);
+        assert.ok(response.body.equals(fs.readFileSync(path.join(dir, `${name}.${ext}`))), `${name} ${accept}`);
+      }
+      assert.ok(unzstd(path.join(dir, `${name}.zst`)).equals(fs.readFileSync(path.join(dir, name))), name);
+      const plain = await get(port, `/${name}`, 'identity');
+      assert.equal(plain.headers['content-encoding'], undefined, name);
+      assert.ok(plain.body.equals(fs.readFileSync(path.join(dir, name))), name);
+    }
+  });
+
+  it('headless Chromium gets every resource of the page zstd-encoded', async (t) => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-chromium-'));
+    const args = [
+      '--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+      '--disable-default-apps', '--disable-extensions', '--disable-sync', '--no-first-run', '--no-default-browser-check',
+      '--mute-audio', '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+      ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
+      'about:blank',
+    ];
+    const { child: chromium, match } = await startChild('chromium', args, { env: { ...process.env, HOME: home } },
+      /DevTools listening on (ws:\/\/\S+)/);
+    t.after(async () => {
+      await stop(chromium);
+      fs.rmSync(profile, { recursive: true, force: true });
+    });
+    const browser = await devtools(match[1]);
+    t.after(() => browser.close());
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+    const responses = new Map();
+    browser.on('Network.responseReceived', (params, session) => {
+      if (session === sessionId) responses.set(params.response.url, params.response);
+    });
+    const loaded = new Promise((resolve) => browser.on('Page.loadEventFired', (params, session) => {
+      if (session === sessionId) resolve();
+    }));
+    await browser.send('Network.enable', {}, sessionId);
+    await browser.send('Network.setCacheDisabled', { cacheDisabled: true }, sessionId);
+    await browser.send('Page.enable', {}, sessionId);
+    await browser.send('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` }, sessionId);
+    let timer;
+    await Promise.race([loaded, new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('page did not load')), 30_000); })]);
+    clearTimeout(timer);
+
+    for (const name of Object.keys(page)) {
+      const response = responses.get(`http://127.0.0.1:${port}/${name}`);
+      assert.ok(response, `${name} was not loaded`);
+      assert.equal(response.status, 200, name);
+      const headers = Object.fromEntries(Object.entries(response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+      assert.equal(headers['content-encoding'], 'zstd', name);
+    }
+  });
+});
