@@ -76,3 +76,25 @@ for (const { name, args, files = {} } of cases) {
   });
 }
 
+
+// The plugins' subpaths: the same function or class by require(), by default
+// import and by named import, and neither loads the addon before it runs.
+test('orvel-tamble/vite and orvel-tamble/webpack load both ways', async (t) => {
+  const dir = makeProject(t);
+  fs.writeFileSync(path.join(dir, 'check.mjs'), `
+    import { createRequire } from 'node:module';
+    import tamble, { tamble as namedTamble } from 'orvel-tamble/vite';
+    import TamblePlugin, { TamblePlugin as NamedPlugin } from 'orvel-tamble/webpack';
+    const require = createRequire(import.meta.url);
+    const same = [
+      require('orvel-tamble/vite') === tamble, namedTamble === tamble,
+      require('orvel-tamble/webpack') === TamblePlugin, NamedPlugin === TamblePlugin,
+    ];
+    const plugin = tamble();
+    const loaded = Object.keys(require.cache).some((file) => file.endsWith('.node'));
+    console.log(same.join(' '), plugin.name, plugin.apply, typeof new TamblePlugin().apply, loaded);
+  `);
+  const result = await node(['check.mjs'], dir);
+  assert.equal(result.status, 0, result.stderr);
+  assert.equal(result.stdout, 'true true true true orvel-tamble build function false\n');
+});

@@ -10,12 +10,16 @@ const path = require('node:path');
 
 const root = path.join(__dirname, '..', '..');
 
-test('test/package/fixtures/usage.ts type-checks against index.d.ts', () => {
-  const tsc = require.resolve('typescript/bin/tsc');
-  const result = spawnSync(process.execPath, [
-    tsc, '--noEmit', '--strict', '--target', 'es2022',
-    '--module', 'nodenext', '--moduleResolution', 'nodenext', '--types', 'node',
-    path.join(__dirname, 'fixtures', 'usage.ts'),
-  ], { cwd: root, encoding: 'utf8' });
-  assert.equal(result.status, 0, result.stdout + result.stderr);
-});
+// usage.ts: index.d.ts; plugins.ts: vite.d.ts and webpack.d.ts against the
+// installed Vite and webpack.
+for (const file of ['usage.ts', 'plugins.ts']) {
+  test(`test/package/fixtures/${file} type-checks`, () => {
+    const tsc = require.resolve('typescript/bin/tsc');
+    const result = spawnSync(process.execPath, [
+      tsc, '--noEmit', '--strict', '--target', 'es2022',
+      '--module', 'nodenext', '--moduleResolution', 'nodenext', '--types', 'node',
+      path.join(__dirname, 'fixtures', file),
+    ], { cwd: root, encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stdout + result.stderr);
+  });
+}

@@ -1,0 +1,66 @@
+'use strict';
+// orvel-tamble/webpack: a webpack 5 plugin that writes the .br and .gz
+// siblings of a compilation's output once webpack has emitted it, on every
+// build and every rebuild of `--watch`. A compiler that writes elsewhere than
+// the disk (`webpack serve`, a test's in-memory file system) is left alone:
+// there are no files to compress, and the dev server must not wait for us.
+
+const fs = require('node:fs');
+const { promisify } = require('node:util');
+
+const { tamblerOptions } = require('./plugins/options.js');
+const { setEngineEnvironment, compressOutput, describeFailures } = require('./plugins/compress.js');
+
+const NAME = 'TamblePlugin';
+
+// webpack's infrastructure log level, as the engine's log filter.
+const LOG_FILTERS = { none: 'off', error: 'error', warn: 'warn' };
+
+// Whether `outputFileSystem` writes to the disk. webpack's own is a patched
+// copy of fs (graceful-fs), never fs itself, and in-memory ones differ from
+// build to build: ask it about the output directory and compare with the disk.
+async function writesToDisk(outputFileSystem, directory) {
+  if (outputFileSystem === fs) return true;
+  if (!outputFileSystem || typeof outputFileSystem.stat !== 'function') return false;
+  try {
+    const [theirs, disk] = await Promise.all([
+      promisify(outputFileSystem.stat.bind(outputFileSystem))(directory),
+      fs.promises.stat(directory),
+    ]);
+    return theirs.dev === disk.dev && theirs.ino === disk.ino && theirs.mtimeMs === disk.mtimeMs;
+  } catch {
+    return false;
+  }
+}
+
+class TamblePlugin {
+  /**
+   * Options: `extensions` (default: the `tamble` command's list), `brotli`
+   * and `gzip` (default true). Throws a TypeError for an unknown option or a
+   * wrong value.
+   */
+  constructor(options) {
+    this.runOptions = tamblerOptions(options, `orvel-tamble/webpack`);
+  }
+
+  apply(compiler) {
+    compiler.hooks.afterEmit.tapPromise(NAME, async (compilation) => {
+      const directory = compilation.outputOptions.path;
+      if (!(await writesToDisk(compiler.outputFileSystem, directory))) return;
+      const { WebpackError } = compiler.webpack;
+      const level = compiler.options.infrastructureLogging && compiler.options.infrastructureLogging.level;
+      setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[level] });
+      const { found, failed } = await compressOutput(directory, this.runOptions);
+      if (found === 0) {
+        compilation.warnings.push(new WebpackError(
+          `${NAME}: no file in ${directory} matches ${this.runOptions.fileExtensions.join(', ')}: nothing to compress`));
+        return;
+      }
+      if (failed.length > 0) compilation.errors.push(new WebpackError(describeFailures(NAME, failed)));
+    });
+  }
+}
+
+module.exports = TamblePlugin;
+module.exports.TamblePlugin = TamblePlugin;
+module.exports.default = TamblePlugin;

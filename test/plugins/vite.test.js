@@ -1,0 +1,96 @@
+'use strict';
+// orvel-tamble/vite in real Vite builds of a small project in a temporary
+// directory: siblings of every listed output file, the user's own plugins
+// still at work, a failed sibling and an output with nothing listed
+// reported through Vite.
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const { makeProject, removeProject, runIn, listFiles, assertSiblings } = require('./fixtures/project.js');
+
+const VITE = 'vite/bin/vite.js';
+
+// The config imports the plugin by its package name, next to a plugin of the
+// user's own that emits a file of its own.
+const config = (options, extra = '') => `
+import { defineConfig } from 'vite';
+import tamble from 'orvel-tamble/vite';
+
+function stamp() {
+  return {
+    name: 'stamp',
+    generateBundle() {
+      this.emitFile({ type: 'asset', fileName: 'stamp.txt', source: 'built by the user\\'s own plugin\\n'.repeat(20) });
+    },
+  };
+}
+
+export default defineConfig({ ${extra} plugins: [stamp(), tamble(${JSON.stringify(options)})] });
+`;
+
+const sources = {
+  'index.html': `<!doctype html><html><head><title>t</title></head><body>${'<p>some text</p>'.repeat(50)}<script type="module" src="/src/main.js"></script></body></html>\n`,
+  'src/main.js': `import './style.css';\nexport const lines = [];\nfor (let i = 0; i < 100; i += 1) lines.push('line ' + i);\ndocument.body.append(lines.join('\\n'));\n`,
+  'src/style.css': 'body { color: #123456; margin: 0 auto; }\n'.repeat(30),
+  'public/robots.txt': 'User-agent: *\nAllow: /\n'.repeat(10),
+  'public/photo.png': 'not really a png',
+};
+
+test('vite build: siblings of every listed output file, the user\'s plugins still run', async (t) => {
+  const dir = makeProject({ ...sources, 'vite.config.mjs': config({}) }, ['vite']);
+  t.after(() => removeProject(dir));
+  const result = await runIn(dir, VITE, ['build']);
+  assert.equal(result.status, 0, result.stdout + result.stderr);
+  const dist = path.join(dir, 'dist');
+  const files = listFiles(dist);
+  const listed = files.filter((f) => /\.(html|js|css|txt)$/.test(f));
+  assert.ok(listed.includes('stamp.txt'), 'the user\'s plugin emitted its file');
+  assert.ok(listed.some((f) => f.endsWith('.js')) && listed.some((f) => f.endsWith('.css')), files.join(' '));
+  assertSiblings(dist, listed);
+  assert.ok(!files.includes('photo.png.br'), 'an unlisted file gets no sibling');
+  // Vite's output is a pipe here: the engine's lines come uncoloured.
+  assert.match(result.stdout, /INFO .*starting brotli compression/);
+  assert.ok(!result.stdout.includes('\x1b[2m'), 'no dimmed timestamp');
+});
+
+test('vite build: a sibling that cannot be written fails the build by name; nothing listed is a warning', async (t) => {
+  const cases = [
+    {
+      name: 'a failed sibling',
+      // The gzip sibling's path is a directory that Vite copies from public/.
+      files: { 'vite.config.mjs': config({}), 'public/blocked.txt': 'text\n'.repeat(50), 'public/blocked.txt.gz/keep': 'x' },
+      status: 1,
+      output: /orvel-tamble: 1 sibling not written:\s+.*dist\/blocked\.txt \(\.gz\)/,
+    },
+    {
+      name: 'no listed file',
+      files: { 'vite.config.mjs': config({ extensions: ['.xyz'] }) },
+      status: 0,
+      output: /no file in .*dist matches \.xyz: nothing to compress/,
+    },
+    {
+      name: 'logLevel "error": only the engine\'s errors',
+      files: { 'vite.config.mjs': config({}, "logLevel: 'error',") },
+      status: 0,
+      noOutput: /INFO/,
+    },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const dir = makeProject({ ...sources, ...c.files }, ['vite']);
+      try {
+        const result = await runIn(dir, VITE, ['build']);
+        assert.equal(result.status, c.status, result.stdout + result.stderr);
+        if (c.output) assert.match(result.stdout + result.stderr, c.output);
+        if (c.noOutput) assert.doesNotMatch(result.stdout + result.stderr, c.noOutput);
+        if (c.status === 0 && !c.output) assertSiblings(path.join(dir, 'dist'), ['index.html']);
+        if (c.name === 'a failed sibling') assertSiblings(path.join(dir, 'dist'), ['index.html']);
+      } finally {
+        removeProject(dir);
+      }
+    });
+  }
+});

@@ -1,0 +1,125 @@
+'use strict';
+// orvel-tamble/webpack in real webpack 5 builds of a small project in a
+// temporary directory: siblings of the emitted files, the user's own plugin
+// still at work, a failed sibling and an output with nothing listed
+// reported in webpack's stats, and `webpack serve` left alone.
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+
+const { makeProject, removeProject, childEnv, runIn, listFiles, assertSiblings } = require('./fixtures/project.js');
+
+const WEBPACK = 'webpack-cli/bin/cli.js';
+const DEPENDENCIES = ['webpack', 'webpack-cli', 'webpack-dev-server'];
+
+const config = (options) => `
+const TamblePlugin = require('orvel-tamble/webpack');
+
+// The user's own plugin: one more asset.
+class StampPlugin {
+  apply(compiler) {
+    compiler.hooks.thisCompilation.tap('StampPlugin', (compilation) => {
+      compilation.hooks.processAssets.tap('StampPlugin', () => {
+        compilation.emitAsset('stamp.txt', new compiler.webpack.sources.RawSource('built by the user\\'s own plugin\\n'.repeat(20)));
+      });
+    });
+  }
+}
+
+module.exports = {
+  mode: 'production',
+  entry: './src/index.js',
+  output: { path: require('node:path').join(__dirname, 'dist'), filename: 'main.js' },
+  devServer: { host: '127.0.0.1', port: 'auto', hot: false, liveReload: false, client: false, static: false },
+  plugins: [new StampPlugin(), new TamblePlugin(${JSON.stringify(options)})],
+};
+`;
+
+const sources = {
+  'src/index.js': `const lines = [];\nfor (let i = 0; i < 100; i += 1) lines.push('line ' + i);\nconsole.log(lines.join('\\n'), ${JSON.stringify('a string that compresses well '.repeat(40))});\n`,
+};
+
+test('webpack build: siblings of the emitted files, the user\'s plugin still runs', async (t) => {
+  const dir = makeProject({ ...sources, 'webpack.config.js': config({}) }, DEPENDENCIES);
+  t.after(() => removeProject(dir));
+  const result = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(result.status, 0, result.stdout + result.stderr);
+  const dist = path.join(dir, 'dist');
+  assert.deepEqual(listFiles(dist), ['main.js', 'main.js.br', 'main.js.gz', 'stamp.txt', 'stamp.txt.br', 'stamp.txt.gz']);
+  assertSiblings(dist, ['main.js', 'stamp.txt']);
+});
+
+test('webpack build: a sibling that cannot be written is an error by name; nothing listed is a warning', async (t) => {
+  const cases = [
+    {
+      name: 'a failed sibling',
+      options: {},
+      // Where the gzip sibling would go stands a directory.
+      plant: (dist) => fs.mkdirSync(path.join(dist, 'main.js.gz'), { recursive: true }),
+      status: 1,
+      output: /ERROR in TamblePlugin: 1 sibling not written:\s+.*dist\/main\.js \(\.gz\)/,
+    },
+    {
+      name: 'no listed file',
+      options: { extensions: ['.xyz'] },
+      plant: () => {},
+      status: 0,
+      output: /WARNING in TamblePlugin: no file in .*dist matches \.xyz: nothing to compress/,
+    },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const dir = makeProject({ ...sources, 'webpack.config.js': config(c.options) }, DEPENDENCIES);
+      try {
+        c.plant(path.join(dir, 'dist'));
+        const result = await runIn(dir, WEBPACK, ['build']);
+        assert.equal(result.status, c.status, result.stdout + result.stderr);
+        assert.match(result.stdout + result.stderr, c.output);
+        if (c.status !== 0) assertSiblings(path.join(dir, 'dist'), []);
+      } finally {
+        removeProject(dir);
+      }
+    });
+  }
+});
+
+// One GET on loopback that gives up after `ms`.
+function get(url, ms) {
+  return new Promise((resolve) => {
+    const request = http.get(url, (response) => {
+      response.resume();
+      response.on('end', () => resolve(response.statusCode));
+    });
+    request.setTimeout(ms, () => { request.destroy(); resolve('timed out'); });
+    request.on('error', (error) => resolve(error.code));
+  });
+}
+
+test('webpack serve with the plugin answers at once and writes nothing to disk', async (t) => {
+  const dir = makeProject({ ...sources, 'webpack.config.js': config({}) }, DEPENDENCIES);
+  const child = spawn(process.execPath, [path.join(dir, 'node_modules', WEBPACK), 'serve'],
+    { cwd: dir, env: childEnv(), stdio: ['ignore', 'pipe', 'pipe'] });
+  t.after(() => {
+    child.kill();
+    removeProject(dir);
+  });
+  let output = '';
+  const address = await new Promise((resolve, reject) => {
+    const seen = (chunk) => {
+      output += chunk;
+      const match = /Loopback: (http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
+      if (match) resolve(match[1]);
+    };
+    child.stdout.on('data', seen);
+    child.stderr.on('data', seen);
+    child.on('exit', (status) => reject(new Error(`webpack serve exited with ${status}: ${output}`)));
+  });
+  // The first request waits for the first compilation: it must end, and so must the next.
+  assert.equal(await get(`${address}main.js`, 20_000), 200, output);
+  assert.equal(await get(`${address}main.js`, 5_000), 200, output);
+  assert.ok(!fs.existsSync(path.join(dir, 'dist')), 'nothing was written to disk');
+});

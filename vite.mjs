@@ -1,0 +1,8 @@
+// The ES module face of orvel-tamble/vite.
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const tamble = require('./lib/vite.js');
+
+export { tamble };
+export default tamble;

@@ -1,0 +1,28 @@
+import type { Compiler } from 'webpack';
+
+/** Options of the orvel-tamble webpack plugin. */
+export interface TamblePluginOptions {
+  /**
+   * The extensions to compress, each with its leading dot (`'.js'`).
+   * Default: the `tamble` command's list (`.html`, `.css`, `.js`, `.svg`, ...).
+   */
+  extensions?: readonly string[];
+  /** Write `<file>.br` (Brotli, quality 11, window 22). Default `true`. */
+  brotli?: boolean;
+  /** Write `<file>.gz` (gzip, level 9). Default `true`. */
+  gzip?: boolean;
+}
+
+/**
+ * A webpack 5 plugin that writes the `.br` and `.gz` siblings of every
+ * listed file of the output once it is emitted (every rebuild of `--watch`
+ * included). Compilers that do not write to the disk (`webpack serve`,
+ * in-memory file systems) are left alone. A file whose sibling cannot be
+ * written is a compilation error naming it; an output with no listed file is
+ * a warning.
+ */
+export declare class TamblePlugin {
+  constructor(options?: TamblePluginOptions);
+  apply(compiler: Compiler): void;
+}
+export default TamblePlugin;
