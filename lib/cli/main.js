@@ -54,6 +54,16 @@ function displayName(file, rootBytes) {
   return rest.toString('utf8');
 }
 
+// The loader's own error names the remedy that fits this machine; any other
+// (a local or ORVEL_TAMBLE_ADDON build that does not load) gets the rebuild.
+function describeLoadError(error) {
+  const { REMEDY } = require('../native/load.js');
+  if (error.code === 'ORVEL_TAMBLE_NO_ADDON') {
+    return `cannot load the native addon: ${error.message.replace(/^orvel-tamble: /, '')}`.trimEnd();
+  }
+  return `cannot load the native addon (${error.message.split('\n')[0]}).\nRebuild it with: ${REMEDY}`;
+}
+
 function loadEngine() {
   // Required late so that --help, --version and usage errors work without
   // the native addon.
@@ -124,7 +134,7 @@ async function runCommand(argv, env, output, fail) {
   try {
     runTambler = loadEngine();
   } catch (error) {
-    fail(`cannot load the native addon (${error.message.split('\n')[0]}); build it with npm run build`);
+    fail(describeLoadError(error));
     return EXIT_FAILED;
   }
 

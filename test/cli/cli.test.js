@@ -264,6 +264,25 @@ test('a standard output that breaks or fills up crashes nothing', async (t) => {
   }
 });
 
+test('an addon that cannot be loaded: the remedy that fits, never the user\'s own build script', async (t) => {
+  const dir = makeTree({ 'site/a.html': text('a') });
+  t.after(() => removeTree(dir));
+  // The package without any build of the addon, as where no prebuilt binary fits.
+  const copy = path.join(dir, 'package');
+  for (const entry of ['bin', 'lib', 'index.js', 'package.json']) fs.cpSync(path.join(root, entry), path.join(copy, entry), { recursive: true });
+  const cases = [
+    [{}, /^tamble: cannot load the native addon: no native addon for .*\nBuild it from source with: npm rebuild orvel-tamble --build-from-source\n/],
+    [{ ORVEL_TAMBLE_ADDON: path.join(dir, 'missing.node') }, /^tamble: cannot load the native addon \(Cannot find module .*\)\.\nRebuild it with: npm rebuild orvel-tamble --build-from-source\n$/],
+  ];
+  for (const [env, message] of cases) {
+    const result = spawnSync(process.execPath, [path.join(copy, 'bin', 'tamble.js'), path.join(dir, 'site')],
+      { env: { ...process.env, ...env }, encoding: 'utf8' });
+    assert.equal(result.status, 1, result.stderr);
+    assert.match(result.stderr, message);
+    assert.doesNotMatch(result.stderr, /npm run build/);
+  }
+});
+
 test('a file whose sibling cannot be written is named, and the run exits 1', async (t) => {
   const dir = makeTree({ 'a.html': text('a'), 'blog/post.html': text('post'), 'c.css': 'p{}'.repeat(100) });
   t.after(() => removeTree(dir));
