@@ -36,6 +36,24 @@ export interface TamblerOptions {
    * (`BooleanExpected`).
    */
   zstd?: boolean | undefined;
+  /**
+   * Skip a file whose sibling orvel-tamble made from the very same bytes with
+   * the same settings: every sibling written carries a record in its
+   * extended attribute `user.orvel-tamble` (an XXH3-128 digest of the
+   * source, the format and its settings, the sibling's size and time). A
+   * skipped file's siblings still get its permission bits and owner. A
+   * changed source, a sibling changed by hand, and every file on a file
+   * system that keeps no extended attributes are compressed as usual.
+   * `BooleanExpected` when not a boolean.
+   */
+  incremental?: boolean | undefined;
+  /**
+   * Write no sibling that is not smaller than its file, and remove such a
+   * file's existing sibling of that format, so that a server sends the file
+   * itself. Off by default here; on by default in the `tamble` command and
+   * the plugins. `BooleanExpected` when not a boolean.
+   */
+  skipLarger?: boolean | undefined;
 }
 
 /**

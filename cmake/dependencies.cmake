@@ -30,11 +30,16 @@ tamble_require_library(brotlicommon brotli/types.h libbrotlicommon.a libbrotli-d
 target_link_libraries(tamble::brotlienc INTERFACE tamble::brotlicommon)
 tamble_require_library(brotlidec brotli/decode.h brotlidec libbrotli-dev)
 tamble_require_library(deflate libdeflate.h deflate libdeflate-dev)
-# Static for the same reason: the addon's zstd is the one it was built with.
+# zstd and xxHash static for the same reason: the addon uses the ones it was
+# built with.
 if(zstd_LIBRARY AND NOT zstd_LIBRARY MATCHES "\\.a$")
   unset(zstd_LIBRARY CACHE)
 endif()
 tamble_require_library(zstd zstd.h libzstd.a libzstd-dev)
+if(xxhash_LIBRARY AND NOT xxhash_LIBRARY MATCHES "\\.a$")
+  unset(xxhash_LIBRARY CACHE)
+endif()
+tamble_require_library(xxhash xxhash.h libxxhash.a libxxhash-dev)
 
 find_path(ASIO_INCLUDE asio.hpp)
 if(NOT ASIO_INCLUDE)

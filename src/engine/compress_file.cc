@@ -2,9 +2,13 @@
 
 #include "engine/encoders.h"
 #include "engine/file_io.h"
+#include "engine/sibling_record.h"
 
 #include <asio/defer.hpp>
 #include <asio/post.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
 #include <memory>
@@ -21,8 +25,11 @@ struct FileJob {
   CompressionType type;
   bool is_root;
   FileDone done;
+  FileSettings settings;
   Bytes content;  // the source, until it is encoded
   Bytes stream;   // the sibling's bytes, until they are written
+  std::string digest;  // incremental: the source's content digest
+  bool not_smaller = false;
 };
 
 using Job = std::unique_ptr<FileJob>;
@@ -47,6 +54,23 @@ void finish_on_io(Job job, FileOutcome outcome) {
   });
 }
 
+// Runs on an I/O pool thread. Incremental: true when the sibling there
+// records this very content and these settings and still is what it
+// recorded; it then gets the source's permission bits and owner as a
+// written one would. Anything amiss (no attribute, another size, a link, a
+// change of mode that fails) is false: the file is compressed as usual.
+bool keep_unchanged_sibling(const FileJob& job) {
+  struct stat source;
+  const int stated = job.is_root ? ::stat(job.path.c_str(), &source) : ::lstat(job.path.c_str(), &source);
+  if (stated != 0 || !S_ISREG(source.st_mode)) return false;
+  const int fd = open_existing_sibling(sibling_path(job.path, job.type));
+  if (fd < 0) return false;
+  const bool kept = record_matches(fd, job.type, job.digest) &&
+                    match_mode_and_owner(fd, source.st_mode, source.st_uid, source.st_gid);
+  ::close(fd);
+  return kept;
+}
+
 // Runs on an I/O pool thread.
 void read_stage(Job job) {
   std::expected<Bytes, IoError> content;
@@ -57,6 +81,10 @@ void read_stage(Job job) {
   }
   if (!content) return finish(std::move(job), std::move(content.error()));
   job->content = std::move(*content);
+  if (job->settings.incremental) {
+    job->digest = content_digest(job->content);
+    if (keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
+  }
   const PoolExecutor compute = job->pools.compute;
   asio::post(compute, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
 }
@@ -72,9 +100,11 @@ void encode_stage(Job job) {
     return finish_on_io(std::move(job), EncodingFault{"unknown exception"});
   }
   // The source is freed as soon as it is encoded, not when the file ends.
+  const std::size_t source_size = job->content.size();
   Bytes().swap(job->content);
   if (!stream) return finish_on_io(std::move(job), std::move(stream.error()));
-  job->stream = std::move(*stream);
+  job->not_smaller = job->settings.skip_larger && stream->size() >= source_size;
+  if (!job->not_smaller) job->stream = std::move(*stream);
   const PoolExecutor io = job->pools.io;
   asio::post(io, [job = std::move(job)]() mutable { write_stage(std::move(job)); });
 }
@@ -83,12 +113,25 @@ void encode_stage(Job job) {
 void write_stage(Job job) {
   std::expected<void, IoError> written;
   try {
-    written = replace_file(sibling_path(job->path, job->type), job->stream);
+    const std::string sibling = sibling_path(job->path, job->type);
+    if (job->not_smaller) {
+      // A stale sibling would be served in place of the current file.
+      written = remove_file(sibling);
+    } else if (job->settings.incremental) {
+      // Recorded before the sibling gets its name: whoever sees it under
+      // that name sees its record with it.
+      const FileJob& current = *job;
+      written = replace_file(sibling, job->stream,
+                             [&current](int fd) { write_record(fd, current.type, current.digest); });
+    } else {
+      written = replace_file(sibling, job->stream);
+    }
   } catch (const std::exception&) {
     written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
   }
   if (!written) return finish(std::move(job), std::move(written.error()));
-  finish(std::move(job), SiblingWritten{});
+  const bool not_smaller = job->not_smaller;
+  finish(std::move(job), not_smaller ? FileOutcome(SiblingNotSmaller{}) : FileOutcome(SiblingWritten{}));
 }
 
 }  // namespace
@@ -100,8 +143,10 @@ std::string sibling_path(const std::string& path, CompressionType type) {
   return sibling;
 }
 
-void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done) {
-  auto job = std::make_unique<FileJob>(FileJob{pools, std::move(path), type, is_root, std::move(done), {}, {}});
+void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done,
+                   FileSettings settings) {
+  auto job = std::make_unique<FileJob>(
+      FileJob{pools, std::move(path), type, is_root, std::move(done), settings, {}, {}, {}, false});
   // Deferred: called from an I/O thread (a lane taking its next file), the
   // read runs on that same thread after the current job, without waking
   // another one.

@@ -15,10 +15,26 @@ namespace tamble {
 std::string sibling_path(const std::string& path, CompressionType type);
 
 struct SiblingWritten {};
+// Incremental: the sibling on disk was made from these very bytes with
+// these settings, and is kept.
+struct SiblingUnchanged {};
+// Skip-larger: the stream was not smaller than the file, so no sibling
+// stands there now.
+struct SiblingNotSmaller {};
 
-// How one file operation ended: its sibling is complete, the file failed
-// (an Io error), or the encoding job threw (a fault of the run).
-using FileOutcome = std::variant<SiblingWritten, IoError, EncodingFault>;
+// How one file operation ended: its sibling is complete (written, or kept
+// as unchanged), there is rightly none, the file failed (an Io error), or
+// the encoding job threw (a fault of the run).
+using FileOutcome = std::variant<SiblingWritten, SiblingUnchanged, SiblingNotSmaller, IoError, EncodingFault>;
+
+// The opt-in behaviours of a file operation; both off by default.
+struct FileSettings {
+  // Keep a sibling whose record says it was made from the same bytes with
+  // the same settings; record every sibling written.
+  bool incremental = false;
+  // Write no sibling that is not smaller than the file, and remove one there.
+  bool skip_larger = false;
+};
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
 
@@ -29,6 +45,7 @@ using FileDone = std::move_only_function<void(FileOutcome)>;
 // walk's root may be a symbolic link (`is_root`); a link swapped in for any
 // other file fails that file. The source file is never changed. Returns at
 // once: the read is queued, never run inline.
-void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done);
+void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done,
+                   FileSettings settings = {});
 
 }  // namespace tamble

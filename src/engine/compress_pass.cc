@@ -30,11 +30,12 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 // mid-pass.
 struct PassState {
   PassState(std::vector<std::string> paths, std::string root_dir, BlockingPools blocking, CompressionType kind,
-            const asio::any_io_executor& executor, std::size_t lanes)
+            FileSettings file_settings, const asio::any_io_executor& executor, std::size_t lanes)
       : files(std::move(paths)),
         root(std::move(root_dir)),
         pools(blocking),
         type(kind),
+        settings(file_settings),
         // Room for a failure of every file and the end of every lane, so that
         // a lane never waits to report.
         channel(executor, files.size() + lanes) {}
@@ -46,6 +47,10 @@ struct PassState {
   std::atomic<std::size_t> next{0};
   const BlockingPools pools;
   const CompressionType type;
+  const FileSettings settings;
+  // Counted by the lanes, read by the pass once every lane has ended.
+  std::atomic<std::size_t> unchanged{0};
+  std::atomic<std::size_t> not_smaller{0};
   // Set on a fault: the lanes take no further file.
   std::atomic<bool> stopped{false};
   OutcomeChannel channel;
@@ -65,16 +70,21 @@ void take_next(std::shared_ptr<PassState> state) {
       const bool is_root = path == state->root;
       const BlockingPools pools = state->pools;
       const CompressionType type = state->type;
+      const FileSettings settings = state->settings;
       auto done = [state = std::move(state)](FileOutcome outcome) mutable {
         if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
           state->stopped.store(true, std::memory_order_relaxed);
           state->report(std::move(*fault));
         } else if (auto* failure = std::get_if<IoError>(&outcome)) {
           state->report(std::move(*failure));
+        } else if (std::holds_alternative<SiblingUnchanged>(outcome)) {
+          state->unchanged.fetch_add(1, std::memory_order_relaxed);
+        } else if (std::holds_alternative<SiblingNotSmaller>(outcome)) {
+          state->not_smaller.fetch_add(1, std::memory_order_relaxed);
         }
         take_next(std::move(state));
       };
-      compress_file(pools, std::move(path), type, is_root, std::move(done));
+      compress_file(pools, std::move(path), type, is_root, std::move(done), settings);
       return;
     }
   }
@@ -106,6 +116,17 @@ std::string summary_text(CompressionType type, std::size_t files, std::chrono::n
   return text;
 }
 
+std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller) {
+  std::string text(label(type));
+  text.resize(8, ' ');
+  text += ' ';
+  text += std::to_string(unchanged);
+  text += " files unchanged, ";
+  text += std::to_string(not_smaller);
+  text += " files not smaller";
+  return text;
+}
+
 // Runs on runtime worker threads.
 asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type) {
   const logging::Span span = logging::Span::open(LogLevel::Info, "compress", kCompressorTarget,
@@ -129,7 +150,8 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const auto executor = co_await asio::this_coro::executor;
   const std::size_t lanes = std::min(compressor.batch_size(), listed);
   const auto state =
-      std::make_shared<PassState>(std::move(files), compressor.root_dir(), compressor.pools(), type, executor, lanes);
+      std::make_shared<PassState>(std::move(files), compressor.root_dir(), compressor.pools(), type,
+                                  compressor.settings(), executor, lanes);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   for (std::size_t running = lanes; running > 0;) {
     Outcome outcome = co_await state->channel.async_receive(asio::use_awaitable);
@@ -145,6 +167,14 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const auto elapsed = std::chrono::steady_clock::now() - start;
   if (logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
     log_in_span(span, LogLevel::Info, "message", summary_text(type, listed, elapsed));
+  }
+  const FileSettings settings = compressor.settings();
+  if ((settings.incremental || settings.skip_larger) &&
+      logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
+    // The lanes' counts are complete: each counted before it reported its end.
+    log_in_span(span, LogLevel::Info, "message",
+                skipped_text(type, state->unchanged.load(std::memory_order_relaxed),
+                             state->not_smaller.load(std::memory_order_relaxed)));
   }
   co_return std::expected<void, PassError>{};
 }

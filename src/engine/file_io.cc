@@ -169,7 +169,8 @@ std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_lin
 
 namespace {
 
-std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes, bool unnamed) {
+std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes, bool unnamed,
+                                          const std::function<void(int fd)>& before_naming) {
   struct stat existing;
   const bool keep_mode = ::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
 
@@ -182,6 +183,7 @@ std::expected<void, IoError> replace_file(const std::string& path, const Bytes& 
   };
 
   if (!write_all(fd.get(), bytes)) return fail(errno);
+  if (before_naming) before_naming(fd.get());
   if (keep_mode && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) return fail(errno);
   // A new sibling: the unnamed file is linked under its final name at once.
   // When something has taken the name meanwhile, it is replaced below.
@@ -194,7 +196,7 @@ std::expected<void, IoError> replace_file(const std::string& path, const Bytes& 
   }
   if (named.empty() && !link_unnamed(fd.get(), path, named)) {
     // Without /proc an unnamed file cannot be linked: write it again under a name.
-    if (errno == ENOENT) return replace_file(path, bytes, false);
+    if (errno == ENOENT) return replace_file(path, bytes, false, before_naming);
     return fail(errno);
   }
   if (fd.close() != 0) return fail(errno);
@@ -206,8 +208,28 @@ std::expected<void, IoError> replace_file(const std::string& path, const Bytes& 
 
 }  // namespace
 
-std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes) {
-  return replace_file(path, bytes, true);
+std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes,
+                                          const std::function<void(int fd)>& before_naming) {
+  return replace_file(path, bytes, true, before_naming);
+}
+
+std::expected<void, IoError> remove_file(const std::string& path) {
+  // unlink() removes a link itself and refuses a directory.
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return std::unexpected(last_error());
+}
+
+int open_existing_sibling(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+bool match_mode_and_owner(int fd, mode_t mode, uid_t uid, gid_t gid) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  if ((st.st_uid != uid || st.st_gid != gid) && ::fchown(fd, uid, gid) != 0) return false;
+  // After the owner: chown may clear bits that chmod then sets again.
+  if ((st.st_mode & 07777) != (mode & 0666) && ::fchmod(fd, mode & 0666) != 0) return false;
+  return true;
 }
 
 }  // namespace tamble

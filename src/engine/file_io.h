@@ -5,7 +5,10 @@
 #include "engine/compression_error.h"
 #include "engine/bytes.h"
 
+#include <sys/types.h>
+
 #include <expected>
+#include <functional>
 #include <string>
 
 namespace tamble {
@@ -26,7 +29,22 @@ std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_lin
 // part; on failure nothing is left behind and an existing `path` is
 // untouched. A symbolic link at `path` is replaced, never followed. An
 // existing regular file's permission bits are kept; a new file gets 0666
-// less the umask.
-std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes);
+// less the umask. `before_naming`, when given, runs with the new file's
+// descriptor after its last byte is written and before it gets a name.
+std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes,
+                                          const std::function<void(int fd)>& before_naming = {});
+
+// Removes the file or symbolic link at `path`, never what a link points to.
+// Nothing there is success; a directory there fails (EISDIR) and stays.
+std::expected<void, IoError> remove_file(const std::string& path);
+
+// A sibling that an incremental run may keep: the file at `path` opened
+// read-only, not through a link, without blocking (a FIFO swapped in never
+// hangs the thread); -1 when it cannot be opened. The caller closes it.
+int open_existing_sibling(const std::string& path);
+
+// Gives the file open as `fd` the permission bits `mode & 0666` and the
+// owner `uid`:`gid`, changing only what differs. False when a change failed.
+bool match_mode_and_owner(int fd, mode_t mode, uid_t uid, gid_t gid);
 
 }  // namespace tamble

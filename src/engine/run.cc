@@ -37,7 +37,8 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   logging::install_logging();
   // batchSize is decoded for the caller's sake only: the window follows the
   // CPUs the process may use.
-  const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(), pools);
+  const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(), pools,
+                              FileSettings{options.incremental, options.skip_larger});
 
   if (options.brotli) {
     log_info("starting brotli compression");
