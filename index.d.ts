@@ -58,7 +58,8 @@ export interface TamblerOptions {
 
 /**
  * Pre-compresses every regular file beneath `directory` whose extension is
- * listed in `options.fileExtensions`, writing `.br`, `.gz` and (opt-in) `.zst` siblings.
+ * listed in `options.fileExtensions`, writing `.br`, `.gz` and (opt-in)
+ * `.zst` siblings.
  * Source files are only read.
  *
  * Malformed arguments throw at once: an `Error` whose `code` names the
