@@ -25,6 +25,7 @@ const { reference } = require('./lib/reference');
 const { verifyTree } = require('./lib/verify');
 const { summarize } = require('./lib/stats');
 const report = require('./lib/report');
+const charts = require('./lib/charts');
 
 const ROOT = path.join(__dirname, '..');
 const CPUS = typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length;
@@ -32,7 +33,7 @@ const CPUS = typeof os.availableParallelism === 'function' ? os.availableParalle
 const IN_FLIGHT = 2 * CPUS;
 
 function parseArgs(argv) {
-  const args = { quick: false, rounds: null, corpora: null, contenders: null, keepWork: false, addons: [] };
+  const args = { quick: false, rounds: null, corpora: null, contenders: null, keepWork: false, addons: [], scaling: null, scalingRounds: 1 };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const value = () => {
@@ -44,6 +45,9 @@ function parseArgs(argv) {
     else if (a === '--corpus') args.corpora = value().split(',');
     else if (a === '--contender') args.contenders = value().split(',');
     else if (a === '--keep-work') args.keepWork = true;
+    else if (a === '--scaling') args.scaling = true;
+    else if (a === '--no-scaling') args.scaling = false;
+    else if (a === '--scaling-rounds') args.scalingRounds = Number(value());
     else if (a === '--addon') {
       const [name, file] = value().split('=');
       if (!name || !file) throw new Error('--addon needs NAME=PATH');
@@ -52,6 +56,7 @@ function parseArgs(argv) {
     else throw new Error(`unknown argument ${a}`);
   }
   if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0)) throw new Error('--rounds needs a positive integer');
+  if (!(Number.isInteger(args.scalingRounds) && args.scalingRounds > 0)) throw new Error('--scaling-rounds needs a positive integer');
   return args;
 }
 
@@ -85,6 +90,11 @@ function machine() {
   return info;
 }
 
+// Where a build tool writes its output tree for the work copy `dir`.
+function outputOf(dir) {
+  return `${dir}.out`;
+}
+
 // The contenders, in the order they alternate in every round; `addons` are
 // further builds of the addon, each run like orvel-tamble itself.
 function contenders(addons) {
@@ -93,7 +103,11 @@ function contenders(addons) {
   delete withoutPool.UV_THREADPOOL_SIZE;
   const shellMissing = ['brotli', 'gzip'].filter((t) => !commandExists(t));
   const timeCommand = fs.existsSync('/usr/bin/time') ? '/usr/bin/time' : null;
-  const nodeScript = (name) => (dir, out) => [node, [path.join(__dirname, 'contenders', name), dir, out, EXTENSIONS.join(',')]];
+  const nodeScript = (name) => (dir, out) => [node, [path.join(__dirname, 'contenders', name), dir, out, EXTENSIONS.join(','), outputOf(dir)]];
+  const pools = (contender) => [
+    { ...contender, id: `${contender.id}-default`, label: `${contender.label}, pool 4`, env: withoutPool },
+    { ...contender, id: `${contender.id}-cpus`, label: `${contender.label}, pool ${CPUS}`, env: { ...process.env, UV_THREADPOOL_SIZE: String(CPUS) } },
+  ];
   return [
     {
       id: 'tamble',
@@ -123,6 +137,18 @@ function contenders(addons) {
       command: nodeScript('node-zlib.js'),
       env: { ...process.env, UV_THREADPOOL_SIZE: String(CPUS) },
     },
+    {
+      id: 'precompress',
+      label: `precompress, pool ${CPUS} (its own)`,
+      inProcess: true,
+      command: nodeScript('precompress.mjs'),
+      env: withoutPool,
+    },
+    ...pools({ id: 'gzipper', label: 'gzipper', inProcess: true, command: nodeScript('gzipper.js') }),
+    // The build tools write a new tree (the corpus copied, then compressed)
+    // and keep a sibling only where it pays.
+    ...pools({ id: 'vite', label: 'vite build', inProcess: true, command: nodeScript('vite.mjs'), output: true, keeps: 'smaller' }),
+    ...pools({ id: 'webpack', label: 'webpack', inProcess: true, command: nodeScript('webpack.js'), output: true, keeps: { minRatio: 0.8 } }),
     {
       id: 'shell',
       label: `find | xargs -P ${CPUS}`,
@@ -186,6 +212,7 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
   fs.rmSync(out, { force: true });
   fs.rmSync(`${out}.time`, { force: true });
   freshCopy(corpus.dir, work);
+  fs.rmSync(outputOf(work), { recursive: true, force: true });
   const [command, args] = contender.command(work, out, corpus);
   const busyBefore = machineBusyMs();
   const spawnedAt = process.hrtime.bigint();
@@ -200,7 +227,7 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
   }
   Object.assign(record, contender.inProcess ? JSON.parse(fs.readFileSync(out, 'utf8')) : shellFigures(out));
   record.cpuMs = record.userMs + record.sysMs;
-  record.efficiency = record.cpuMs / (record.wallMs * CPUS);
+  record.efficiency = record.cpuMs / (record.wallMs * (contender.cpus ?? CPUS));
   // The CPU time that other processes took from the machine while the
   // contender's process lived, as a share of all CPUs: a busy machine makes
   // a run's figures worth less.
@@ -208,7 +235,7 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
     const own = record.processCpuMs ?? record.cpuMs;
     record.otherLoad = Math.max(0, busyAfter - busyBefore - own) / (spawnWallMs * CPUS);
   }
-  const check = verifyTree(corpus.dir, work, corpus.files, ref.byRel);
+  const check = verifyTree(corpus.dir, contender.output ? outputOf(work) : work, corpus.files, ref.byRel, contender.keeps);
   Object.assign(record, {
     ok: check.ok,
     brBytes: check.brBytes,
@@ -217,15 +244,135 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
     firstBrMismatch: check.firstBrMismatch,
     failures: check.failures,
     failureCount: check.failureCount,
+    siblingsSkipped: check.skipped,
   });
-  if (!keepWork) fs.rmSync(work, { recursive: true, force: true });
+  if (!keepWork) {
+    fs.rmSync(work, { recursive: true, force: true });
+    fs.rmSync(outputOf(work), { recursive: true, force: true });
+  }
   return record;
+}
+
+// orvel-tamble on the corpus's largest file alone, in a tree of its own: the
+// least time any run of the addon over the corpus can take.
+function timeLargestAlone(corpus, rel, workRoot) {
+  const dir = path.join(workRoot, 'work', `${corpus.shape}-largest`);
+  const out = `${dir}.json`;
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.copyFileSync(path.join(corpus.dir, rel), path.join(dir, path.basename(rel)));
+  spawnSync('sync');
+  const child = spawnSync(process.execPath, [path.join(__dirname, 'contenders', 'tamble.js'), dir, out, EXTENSIONS.join(',')], { stdio: 'ignore' });
+  const figures = child.status === 0 && fs.existsSync(out) ? JSON.parse(fs.readFileSync(out, 'utf8')) : null;
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.rmSync(out, { force: true });
+  return figures ? figures.wallMs : null;
 }
 
 // Share of all CPUs that other processes may take during a run before it is
 // run again.
 const BUSY_MACHINE = 0.15;
 const MAX_RETRIES = 2;
+
+// The CPUs this process may run on (its affinity), in order.
+function allowedCpus() {
+  const match = /^Cpus_allowed_list:\s*(\S+)/m.exec(fs.readFileSync('/proc/self/status', 'utf8'));
+  const list = [];
+  for (const part of match[1].split(',')) {
+    const [lo, hi = lo] = part.split('-').map(Number);
+    for (let cpu = lo; cpu <= hi; cpu++) list.push(cpu);
+  }
+  return list;
+}
+
+const CPU_STEPS = [...new Set([1, 2, 4, 8, CPUS].filter((n) => n <= CPUS))];
+const SIZE_STEPS = [1000, 10000, 100000];
+
+// How the cost grows: orvel-tamble (`base`, the plain contender) on `small`
+// and `tiny` with 1, 2, 4, 8 and all CPUs (taskset), and on tiny trees of
+// 1,000 to 100,000 files. Rounds alternate over the steps.
+async function scalingRuns(base, sourceRoot, workRoot, rounds, keepWork, tinyRows) {
+  const records = [];
+  const cpuList = allowedCpus();
+  const withCpus = (n) => ({
+    ...base,
+    id: `tamble@${n}`,
+    label: `orvel-tamble, ${n} CPU${n > 1 ? 's' : ''}`,
+    cpus: n,
+    command: (dir, out, corpus) => {
+      const [command, commandArgs] = base.command(dir, out, corpus);
+      return ['taskset', ['-c', cpuList.slice(0, n).join(','), command, ...commandArgs]];
+    },
+  });
+  const prepare = async (shape) => {
+    const corpus = buildCorpus(shape, sourceRoot, path.join(workRoot, 'corpora', shape));
+    const ref = await reference(corpus, CPUS, path.join(workRoot, 'reference-cache'));
+    return { corpus, ref };
+  };
+  const figures = (list) => {
+    const ok = list.filter((r) => r.ok && !r.discarded);
+    return { runs: list.filter((r) => !r.discarded).length, okRuns: ok.length, wallMs: summarize(ok, 'wallMs'), cpuMs: summarize(ok, 'cpuMs'), efficiency: summarize(ok, 'efficiency'), maxRssKB: summarize(ok, 'maxRssKB'), otherLoad: summarize(ok, 'otherLoad') };
+  };
+
+  const cpus = [];
+  for (const shape of ['small', 'tiny']) {
+    const { corpus, ref } = await prepare(shape);
+    console.log(`
+scaling with the CPUs, ${shape}: ${CPU_STEPS.join(', ')} CPUs`);
+    const mine = [];
+    for (let round = 1; round <= rounds; round++) {
+      for (const n of CPU_STEPS) mine.push(...runCounted(withCpus(n), corpus, ref, workRoot, round, keepWork).map((r) => ({ ...r, scaling: 'cpus', cpus: n })));
+    }
+    records.push(...mine);
+    for (const n of CPU_STEPS) cpus.push({ corpus: shape, cpus: n, files: corpus.files.length, ...figures(mine.filter((r) => r.cpus === n)) });
+  }
+
+  const size = [];
+  const sized = {};
+  for (const count of SIZE_STEPS) sized[count] = await prepare(`tiny-${count}`);
+  console.log(`
+scaling with the tree, tiny shape: ${SIZE_STEPS.join(', ')} files, ${CPUS} CPUs`);
+  const mine = [];
+  for (let round = 1; round <= rounds; round++) {
+    for (const count of SIZE_STEPS) {
+      const { corpus, ref } = sized[count];
+      mine.push(...runCounted(base, corpus, ref, workRoot, round, keepWork).map((r) => ({ ...r, scaling: 'size', files: count })));
+    }
+  }
+  records.push(...mine);
+  for (const count of SIZE_STEPS) {
+    const { corpus } = sized[count];
+    size.push({ corpus: corpus.shape, files: count, bytes: corpus.bytes, ...figures(mine.filter((r) => r.files === count)) });
+  }
+  // The main run's tiny corpus (20,000 files of the same sequence) is one
+  // more point.
+  const tiny = tinyRows.find((r) => r.contender === base.id && r.okRuns > 0);
+  if (tiny) size.push({ corpus: 'tiny', files: tiny.files, bytes: tiny.bytes, runs: tiny.runs, okRuns: tiny.okRuns, wallMs: tiny.wallMs, cpuMs: tiny.cpuMs, efficiency: tiny.efficiency, maxRssKB: tiny.maxRssKB, otherLoad: tiny.otherLoad });
+  size.sort((a, b) => a.files - b.files);
+  for (const row of size) row.perFileMs = row.wallMs ? row.wallMs.median / row.files : null;
+  return { records, cpus, size };
+}
+
+// One round of one contender: a run during which other processes took much
+// of the machine is run again (twice at most) and the quietest one counts.
+// Returns every run, the others marked discarded.
+function runCounted(c, corpus, ref, workRoot, round, keepWork) {
+  const records = [];
+  let r = runOne(c, corpus, ref, workRoot, round, keepWork);
+  for (let retry = 0; retry < MAX_RETRIES && r.ok && r.otherLoad > BUSY_MACHINE; retry++) {
+    console.log(`  round ${round} ${c.label.padEnd(22)} other load ${(r.otherLoad * 100).toFixed(0)}%: run again`);
+    const again = runOne(c, corpus, ref, workRoot, round, keepWork);
+    const quieter = !again.ok || again.otherLoad < r.otherLoad ? again : r;
+    records.push({ ...(quieter === again ? r : again), discarded: true });
+    r = quieter;
+  }
+  records.push(r);
+  const state = r.ok ? 'ok' : `FAILED ${r.error || `${r.failureCount} checks: ${r.failures.slice(0, 3).join('; ')}`}`;
+  const other = r.otherLoad != null ? `, other load ${(r.otherLoad * 100).toFixed(0)}%` : '';
+  const figures = r.wallMs != null ? ` wall ${(r.wallMs / 1000).toFixed(2)} s, CPU ${(r.cpuMs / 1000).toFixed(1)} s, eff ${r.efficiency.toFixed(2)}${other}` : '';
+  console.log(`  round ${round} ${c.label.padEnd(22)}${figures}  ${state}`);
+  return records;
+}
 
 const FIGURES = ['wallMs', 'cpuMs', 'efficiency', 'maxRssKB', 'rssBeforeKB', 'loopDelayP99Ms', 'loopDelayMaxMs', 'returnMs', 'voluntaryCtx', 'involuntaryCtx', 'otherLoad'];
 
@@ -242,6 +389,7 @@ function summarizeRows(records, corpora, contenderList) {
         row.brBytes = ok[0].brBytes;
         row.gzBytes = ok[0].gzBytes;
         row.brMismatches = Math.max(...ok.map((r) => r.brMismatches));
+        row.siblingsSkipped = ok[0].siblingsSkipped;
       }
       row.errors = all.filter((r) => !r.ok).map((r) => r.error || r.failures.join('; '));
       rows.push(row);
@@ -257,16 +405,26 @@ function evaluateTargets(rows, corpora) {
   const ids = [...new Set(rows.filter((r) => r.contender.startsWith('tamble')).map((r) => r.contender))];
   for (const id of ids) {
     const who = ids.length > 1 ? `${rows.find((r) => r.contender === id).label}, ` : '';
-    const small = get('small', id);
-    if (small) {
-      for (const [other, limit] of [['node-cpus', 0.6], ['node-default', 0.3]]) {
-        const row = get('small', other);
-        if (!row) continue;
-        const ratio = small.wallMs.median / row.wallMs.median;
+    for (const row of rows.filter((r) => r.contender === id && r.okRuns > 0)) {
+      // The fastest of everything that is not a build of orvel-tamble.
+      const others = rows.filter((r) => r.corpus === row.corpus && !r.contender.startsWith('tamble') && r.okRuns > 0);
+      if (!others.length) continue;
+      const fastest = others.reduce((a, b) => (b.wallMs.median < a.wallMs.median ? b : a));
+      const limit = row.corpus === 'tiny' ? 0.95 : 0.85;
+      const ratio = row.wallMs.median / fastest.wallMs.median;
+      targets.push({
+        name: `${who}${row.corpus}: wall <= ${limit}x the fastest other contender`,
+        met: row.corpus === 'quick' ? null : ratio <= limit,
+        detail: `${ratio.toFixed(2)}x (${(row.wallMs.median / 1000).toFixed(2)} s vs ${fastest.label} ${(fastest.wallMs.median / 1000).toFixed(2)} s)`,
+      });
+      // Peak RSS against the fastest contender that runs in Node.
+      const node = others.filter((r) => r.contender !== 'shell');
+      if (node.length && row.maxRssKB) {
+        const fastestNode = node.reduce((a, b) => (b.wallMs.median < a.wallMs.median ? b : a));
         targets.push({
-          name: `${who}small: wall vs ${row.label} <= ${limit}x`,
-          met: CPUS >= 8 ? ratio <= limit : null,
-          detail: `${ratio.toFixed(2)}x (${(small.wallMs.median / 1000).toFixed(2)} s vs ${(row.wallMs.median / 1000).toFixed(2)} s)${CPUS < 8 ? ', judged only with 8 or more CPUs' : ''}`,
+          name: `${who}${row.corpus}: peak RSS <= the fastest Node contender's`,
+          met: row.corpus === 'quick' ? null : row.maxRssKB.median <= fastestNode.maxRssKB.median,
+          detail: `${(row.maxRssKB.median / 1024).toFixed(0)} MB vs ${fastestNode.label} ${(fastestNode.maxRssKB.median / 1024).toFixed(0)} MB`,
         });
       }
     }
@@ -274,18 +432,22 @@ function evaluateTargets(rows, corpora) {
       const row = get(shape, id);
       if (!row) continue;
       targets.push({
-        name: `${who}${shape}: parallel efficiency >= 0.85`,
-        met: shape === 'quick' ? null : row.efficiency.median >= 0.85,
+        name: `${who}${shape}: parallel efficiency >= 0.90`,
+        met: shape === 'quick' ? null : row.efficiency.median >= 0.9,
         detail: `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s, ideal ${(row.idealMs / 1000).toFixed(2)} s)`,
       });
     }
     const bundle = get('bundle', id);
     if (bundle) {
       const largest = corpora.bundle.largest;
+      // The addon's own time for that file where it was measured (its
+      // Brotli differs from Node's), else Node's.
+      const alone = largest.tambleMs ?? largest.ms;
+      const ratio = bundle.wallMs.median / alone;
       targets.push({
-        name: `${who}bundle: largest file bounds the wall time`,
-        met: null,
-        detail: `efficiency ${bundle.efficiency.median.toFixed(2)}; ${largest.rel} alone takes ${(largest.ms / 1000).toFixed(2)} s = ${((largest.ms / bundle.wallMs.median) * 100).toFixed(0)}% of the ${(bundle.wallMs.median / 1000).toFixed(2)} s wall (ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)`,
+        name: `${who}bundle: wall <= 1.05x the largest file's own encoding time`,
+        met: ratio <= 1.05,
+        detail: `${ratio.toFixed(2)}x: ${largest.rel} alone takes ${(alone / 1000).toFixed(2)} s with orvel-tamble (${(largest.ms / 1000).toFixed(2)} s with zlib), the wall ${(bundle.wallMs.median / 1000).toFixed(2)} s (efficiency ${bundle.efficiency.median.toFixed(2)}, ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)`,
       });
     }
     for (const row of rows.filter((r) => r.contender === id && r.okRuns > 0)) {
@@ -326,6 +488,8 @@ async function main() {
   if (!fs.existsSync(sourceRoot)) throw new Error(`${sourceRoot} is missing: run npm ci first`);
 
   let list = contenders(args.addons);
+  // The smoke test runs every tool once, at one pool size.
+  if (args.quick && !args.contenders) list = list.filter((c) => !c.id.endsWith('-default'));
   if (args.contenders) {
     for (const id of args.contenders) if (!list.some((c) => c.id === id)) throw new Error(`unknown contender ${id} (${list.map((c) => c.id).join(', ')})`);
     list = list.filter((c) => args.contenders.includes(c.id) || c.id.startsWith('tamble:'));
@@ -346,6 +510,7 @@ async function main() {
     const corpus = buildCorpus(shape, sourceRoot, path.join(workRoot, 'corpora', shape));
     const ref = await reference(corpus, CPUS, path.join(workRoot, 'reference-cache'));
     const sizes = corpus.files.map((f) => f.size).sort((a, b) => b - a);
+    ref.largest.tambleMs = timeLargestAlone(corpus, ref.largest.rel, workRoot);
     corpora[shape] = {
       about: corpus.about,
       files: corpus.files.length,
@@ -360,26 +525,10 @@ async function main() {
     };
     console.log(
       `\n${shape}: ${corpus.files.length} files, ${(corpus.bytes / 1e6).toFixed(1)} MB (${corpus.about}); ` +
-        `zlib reference: ${((ref.brCpuMs + ref.gzCpuMs) / 1000).toFixed(1)} CPU-s on ${CPUS} threads; the largest file alone takes ${(ref.largest.ms / 1000).toFixed(2)} s`,
+        `zlib reference: ${((ref.brCpuMs + ref.gzCpuMs) / 1000).toFixed(1)} CPU-s on ${CPUS} threads; the largest file alone takes ${(ref.largest.ms / 1000).toFixed(2)} s with zlib, ${ref.largest.tambleMs == null ? '-' : (ref.largest.tambleMs / 1000).toFixed(2)} s with orvel-tamble`,
     );
     for (let round = 1; round <= rounds; round++) {
-      for (const c of active) {
-        // A run during which other processes took much of the machine is
-        // run again (twice at most); the quietest one counts.
-        let r = runOne(c, corpus, ref, workRoot, round, args.keepWork);
-        for (let retry = 0; retry < MAX_RETRIES && r.ok && r.otherLoad > BUSY_MACHINE; retry++) {
-          console.log(`  round ${round} ${c.label.padEnd(22)} other load ${(r.otherLoad * 100).toFixed(0)}%: run again`);
-          const again = runOne(c, corpus, ref, workRoot, round, args.keepWork);
-          const quieter = !again.ok || again.otherLoad < r.otherLoad ? again : r;
-          records.push({ ...(quieter === again ? r : again), discarded: true });
-          r = quieter;
-        }
-        records.push(r);
-        const state = r.ok ? 'ok' : `FAILED ${r.error || `${r.failureCount} checks: ${r.failures.slice(0, 3).join('; ')}`}`;
-        const other = r.otherLoad != null ? `, other load ${(r.otherLoad * 100).toFixed(0)}%` : '';
-        const figures = r.wallMs != null ? ` wall ${(r.wallMs / 1000).toFixed(2)} s, CPU ${(r.cpuMs / 1000).toFixed(1)} s, eff ${r.efficiency.toFixed(2)}${other}` : '';
-        console.log(`  round ${round} ${c.label.padEnd(22)}${figures}  ${state}`);
-      }
+      for (const c of active) records.push(...runCounted(c, corpus, ref, workRoot, round, args.keepWork));
     }
   }
 
@@ -387,25 +536,59 @@ async function main() {
   // every CPU, nor the largest file's own encoding time.
   for (const [shape, corpus] of Object.entries(corpora)) {
     const cpu = records.filter((r) => r.corpus === shape && r.ok && !r.discarded).map((r) => r.cpuMs);
-    corpus.idealMs = Math.max(cpu.length ? Math.min(...cpu) / CPUS : 0, corpus.largest.ms);
+    corpus.idealMs = Math.max(cpu.length ? Math.min(...cpu) / CPUS : 0, Math.min(corpus.largest.ms, corpus.largest.tambleMs ?? Infinity));
   }
   const rows = summarizeRows(records, corpora, active);
   const summary = { date: new Date().toISOString(), machine: info, rounds, extensions: EXTENSIONS, inFlight: IN_FLIGHT, notes, corpora, rows };
   summary.targets = evaluateTargets(rows, corpora);
+
+  // How the cost grows: in a full run, or asked for with --scaling.
+  const partial = args.quick || args.corpora || args.contenders;
+  const base = list.find((c) => c.id === 'tamble');
+  if ((args.scaling ?? !partial) && base) {
+    if (!commandExists('taskset')) throw new Error('the scaling runs need taskset (Debian package util-linux)');
+    const tinyRows = rows.filter((r) => r.corpus === 'tiny').map((r) => ({ ...r, files: corpora.tiny.files, bytes: corpora.tiny.bytes }));
+    const scaling = await scalingRuns(base, sourceRoot, workRoot, args.scalingRounds, args.keepWork, tinyRows);
+    records.push(...scaling.records);
+    summary.scaling = { rounds: args.scalingRounds, cpus: scaling.cpus, size: scaling.size };
+    for (const row of scaling.cpus) {
+      summary.targets.push({
+        name: `${row.corpus}, ${row.cpus} CPU${row.cpus > 1 ? 's' : ''}: parallel efficiency >= 0.85`,
+        met: row.efficiency ? row.efficiency.median >= 0.85 : false,
+        detail: row.efficiency ? `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s)` : 'no run passed its check',
+      });
+    }
+    const perFile = scaling.size.filter((r) => r.perFileMs != null);
+    if (perFile.length > 1) {
+      const least = Math.min(...perFile.map((r) => r.perFileMs));
+      summary.targets.push({
+        name: 'tiny trees: the cost per file stays flat',
+        met: null,
+        detail: perFile.map((r) => `${r.files.toLocaleString('en-US')} files ${r.perFileMs.toFixed(3)} ms (${(r.perFileMs / least).toFixed(2)}x), peak ${r.maxRssKB ? (r.maxRssKB.median / 1024).toFixed(0) : '-'} MB`).join('; '),
+      });
+    }
+  }
+
   console.log(`\n${report.textTable(summary)}\n`);
+  if (summary.scaling) console.log(`${charts.scalingTables(summary.scaling)}`);
   for (const line of report.targetLines(summary)) console.log(line);
   for (const note of notes) console.log(`note  ${note}`);
 
   // Only a full run (every corpus, every contender) replaces the published
   // results; anything narrower goes to bench/work/.
-  const partial = args.quick || args.corpora || args.contenders;
   const resultsDir = partial ? path.join(__dirname, 'work') : path.join(__dirname, 'results');
-  const base = args.quick ? 'quick' : partial ? 'partial' : 'latest';
+  const name = args.quick ? 'quick' : partial ? 'partial' : 'latest';
   fs.mkdirSync(resultsDir, { recursive: true });
-  fs.writeFileSync(path.join(resultsDir, `${base}.json`), `${JSON.stringify({ ...summary, records }, null, 2)}\n`);
-  fs.writeFileSync(path.join(resultsDir, `${base}.svg`), report.svgChart(summary));
-  fs.writeFileSync(path.join(resultsDir, `${base}.md`), `${report.markdownTable(summary)}\n`);
-  console.log(`\nwritten: ${path.relative(ROOT, path.join(resultsDir, base))}.{json,svg,md}`);
+  fs.writeFileSync(path.join(resultsDir, `${name}.json`), `${JSON.stringify({ ...summary, records }, null, 2)}\n`);
+  fs.writeFileSync(path.join(resultsDir, `${name}.svg`), report.svgChart(summary));
+  let markdown = `${report.markdownTable(summary)}\n`;
+  if (summary.scaling) {
+    fs.writeFileSync(path.join(resultsDir, `${name}-cpus.svg`), charts.cpuChart(summary.scaling, info));
+    fs.writeFileSync(path.join(resultsDir, `${name}-size.svg`), charts.sizeChart(summary.scaling, info));
+    markdown += `\n${charts.scalingTables(summary.scaling)}`;
+  }
+  fs.writeFileSync(path.join(resultsDir, `${name}.md`), markdown);
+  console.log(`\nwritten: ${path.relative(ROOT, path.join(resultsDir, name))}.{json,svg,md}${summary.scaling ? `, ${name}-cpus.svg, ${name}-size.svg` : ''}`);
 
   const failed = records.filter((r) => !r.ok && !r.discarded);
   if (failed.length) {

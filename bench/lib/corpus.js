@@ -30,6 +30,68 @@ function walk(root) {
   return out;
 }
 
+// The build tools among the project's devDependencies, the benchmark's
+// contenders and what the plugin tests build with: their packages (and what
+// only they pull in) stay out of the corpora, so that the corpora stay the
+// same real code when tools come and go.
+const BUILD_TOOLS = new Set([
+  'precompress', 'gzipper', 'vite', 'vite-5', 'vite-plugin-compression2',
+  'webpack', 'webpack-cli', 'webpack-dev-server', 'compression-webpack-plugin', 'copy-webpack-plugin',
+]);
+
+// The package directories of `sourceRoot` (a node_modules) that the
+// project's own dependencies reach, resolved through the lockfile beside it
+// the way Node resolves them: nested node_modules first, then upwards.
+// null when there is no lockfile (every package counts then).
+function projectPackages(sourceRoot) {
+  const lockFile = path.join(path.dirname(sourceRoot), 'package-lock.json');
+  if (!fs.existsSync(lockFile)) return null;
+  const packages = JSON.parse(fs.readFileSync(lockFile, 'utf8')).packages || {};
+  const resolve = (from, name) => {
+    for (let dir = from; ; ) {
+      const key = dir ? `${dir}/node_modules/${name}` : `node_modules/${name}`;
+      if (packages[key]) return key;
+      if (!dir) return null;
+      const cut = dir.lastIndexOf('/node_modules/');
+      dir = cut === -1 ? '' : dir.slice(0, cut);
+    }
+  };
+  const root = packages[''] || {};
+  const seen = new Set();
+  const queue = Object.keys({ ...root.dependencies, ...root.devDependencies, ...root.optionalDependencies })
+    .filter((name) => !BUILD_TOOLS.has(name))
+    .map((name) => resolve('', name));
+  while (queue.length) {
+    const key = queue.pop();
+    if (!key || seen.has(key)) continue;
+    seen.add(key);
+    const entry = packages[key];
+    for (const name of Object.keys({ ...entry.dependencies, ...entry.optionalDependencies })) queue.push(resolve(key, name));
+  }
+  return new Set([...seen].map((key) => path.join(path.dirname(sourceRoot), key)));
+}
+
+// The package a file of `sourceRoot` belongs to: the innermost directory
+// that is named right under a node_modules (or a scope within one).
+function packageOf(sourceRoot, file) {
+  const parts = path.relative(sourceRoot, file).split(path.sep);
+  let found = null;
+  for (let i = 0; i < parts.length - 1; i++) {
+    if (i > 0 && parts[i - 1] !== 'node_modules') continue;
+    const scoped = parts[i].startsWith('@');
+    if (scoped && i + 1 >= parts.length - 1) break;
+    found = path.join(sourceRoot, ...parts.slice(0, scoped ? i + 2 : i + 1));
+  }
+  return found;
+}
+
+// The files of `sourceRoot` that belong to the project's own packages.
+function sourceFiles(sourceRoot) {
+  const keep = projectPackages(sourceRoot);
+  const files = walk(sourceRoot);
+  return keep ? files.filter((file) => keep.has(packageOf(sourceRoot, file))) : files;
+}
+
 // mulberry32: a small seeded generator, so that sizes repeat across runs.
 function random(seed) {
   let a = seed >>> 0;
@@ -93,7 +155,7 @@ function writeFile(root, rel, bytes) {
 // Many small and medium files as they come: every file of node_modules up
 // to 256 KB, listed or not, in its own place in the tree.
 function buildSmall(sourceRoot, dest) {
-  for (const file of walk(sourceRoot)) {
+  for (const file of sourceFiles(sourceRoot)) {
     const size = fs.statSync(file).size;
     if (size > 256 * 1024) continue;
     writeFile(dest, path.relative(sourceRoot, file), fs.readFileSync(file));
@@ -103,7 +165,7 @@ function buildSmall(sourceRoot, dest) {
 // The quick corpus: every k-th listed file of the small shape up to 48 KB,
 // about 1 MB in all, spread over many packages.
 function buildQuick(sourceRoot, dest) {
-  const candidates = walk(sourceRoot).filter((f) => listed(f) && fs.statSync(f).size <= 48 * 1024);
+  const candidates = sourceFiles(sourceRoot).filter((f) => listed(f) && fs.statSync(f).size <= 48 * 1024);
   const total = candidates.reduce((sum, f) => sum + fs.statSync(f).size, 0);
   const step = Math.max(1, Math.round(total / (1024 * 1024)));
   candidates.forEach((file, i) => {
@@ -115,7 +177,7 @@ function buildQuick(sourceRoot, dest) {
 // a run of real JavaScript and type declarations laid end to end. Sizes are
 // assigned to names in a shuffled order so that walk order is not size order.
 function buildBundles(sourceRoot, dest, count = 20) {
-  const stream = sourceStream(walk(sourceRoot), (f) => /\.(m|c)?js$|\.d\.ts$/.test(f));
+  const stream = sourceStream(sourceFiles(sourceRoot), (f) => /\.(m|c)?js$|\.d\.ts$/.test(f));
   const sizes = Array.from({ length: count }, (_, i) => Math.round(512 * 1024 * 6 ** (i / (count - 1))));
   const rand = random(20);
   for (let i = sizes.length - 1; i > 0; i--) {
@@ -133,7 +195,7 @@ function buildBundles(sourceRoot, dest, count = 20) {
 // 20,000 tiny files of 0.2 to 4 KB (log-uniform), slices of real files named
 // after the file each slice starts in, 100 x 10 directories of 20 files.
 function buildTiny(sourceRoot, dest, count = 20000) {
-  const stream = sourceStream(walk(sourceRoot), listed);
+  const stream = sourceStream(sourceFiles(sourceRoot), listed);
   const rand = random(4);
   let offset = 0;
   for (let i = 0; i < count; i++) {
@@ -152,6 +214,11 @@ const SHAPES = {
   bundle: { build: buildBundles, about: '20 files of 0.5-3 MB, real JavaScript and .d.ts laid end to end' },
   tiny: { build: buildTiny, about: '20,000 files of 0.2-4 KB cut from real files' },
 };
+// The tiny shape at other sizes, for the cost against the tree's size; each
+// is a prefix of the next (the same seeded sequence of files).
+for (const count of [1000, 10000, 100000]) {
+  SHAPES[`tiny-${count}`] = { build: (sourceRoot, dest) => buildTiny(sourceRoot, dest, count), about: `${count.toLocaleString('en-US')} files of 0.2-4 KB cut from real files`, scaling: true };
+}
 
 // Builds the master copy of a corpus into `dest` (replaced) and describes
 // its listed files: relative path and size, in walk order.

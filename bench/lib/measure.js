@@ -53,14 +53,20 @@ async function measure(resultFile, start) {
 }
 
 // Argument handling shared by the in-process contenders:
-//   node contender.js <directory> <result.json> <.ext,.ext,...>
+//   node contender.js <directory> <result.json> <.ext,.ext,...> [<output directory>]
+// The build tools (vite, webpack) write their output tree to the fourth.
 function contenderArgs() {
-  const [directory, resultFile, extensions] = process.argv.slice(2);
+  const [directory, resultFile, extensions, output] = process.argv.slice(2);
   if (!directory || !resultFile || !extensions) {
-    console.error('usage: contender <directory> <result.json> <.ext,.ext,...>');
+    console.error('usage: contender <directory> <result.json> <.ext,.ext,...> [<output directory>]');
     process.exit(2);
   }
-  return { directory, resultFile, extensions: extensions.split(',') };
+  return { directory, resultFile, extensions: extensions.split(','), output };
 }
 
-module.exports = { measure, contenderArgs };
+// A pattern that matches the paths ending in one of `extensions` (".js", ...).
+function extensionPattern(extensions) {
+  return new RegExp(`\\.(${extensions.map((e) => e.slice(1).replace(/[^\w]/g, '\\$&')).join('|')})$`);
+}
+
+module.exports = { measure, contenderArgs, extensionPattern };

@@ -81,20 +81,18 @@ async function reference(corpus, threads, cacheDir) {
   const digest = corpusDigest(corpus);
   const cacheFile = path.join(cacheDir, `reference-v2-${process.versions.brotli}-${process.versions.zlib}-${digest}.json`);
   let files;
-  let alone = null;
   try {
-    ({ files, alone } = JSON.parse(fs.readFileSync(cacheFile, 'utf8')));
+    ({ files } = JSON.parse(fs.readFileSync(cacheFile, 'utf8')));
   } catch {
     files = await computeReference(corpus, threads);
+    fs.mkdirSync(cacheDir, { recursive: true });
+    fs.writeFileSync(cacheFile, JSON.stringify({ files }));
   }
   const byRel = new Map(files.map((f) => [f.rel, f]));
-  if (!alone) {
-    const biggest = corpus.files.reduce((a, b) => (b.size > a.size ? b : a), corpus.files[0]);
-    const timed = encodeOne(path.join(corpus.dir, biggest.rel));
-    alone = { rel: biggest.rel, ms: timed.brMs + timed.gzMs, brMs: timed.brMs };
-    fs.mkdirSync(cacheDir, { recursive: true });
-    fs.writeFileSync(cacheFile, JSON.stringify({ files, alone }));
-  }
+  // Timed afresh in every run, so that it meets the same machine load.
+  const biggest = corpus.files.reduce((a, b) => (b.size > a.size ? b : a), corpus.files[0]);
+  const timed = encodeOne(path.join(corpus.dir, biggest.rel));
+  const alone = { rel: biggest.rel, bytes: biggest.size, ms: timed.brMs + timed.gzMs, brMs: timed.brMs };
   const sum = (key) => files.reduce((s, f) => s + f[key], 0);
   return {
     byRel,

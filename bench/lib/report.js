@@ -25,6 +25,7 @@ const COLUMNS = [
   ['peak RSS MB', (r) => range(r.maxRssKB, fmt.mb)],
   ['.br bytes', (r) => fmt.bytes(r.brBytes)],
   ['.gz bytes', (r) => fmt.bytes(r.gzBytes)],
+  ['left out', (r) => (r.siblingsSkipped ? fmt.bytes(r.siblingsSkipped) : '-')],
   ['loop p99 ms', (r) => range(r.loopDelayP99Ms, fmt.ms)],
   ['loop max ms', (r) => range(r.loopDelayMaxMs, fmt.ms)],
   ['returns ms', (r) => range(r.returnMs, fmt.ms)],

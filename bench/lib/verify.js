@@ -26,11 +26,23 @@ function decodes(decode, encoded, expected) {
   }
 }
 
-// `master` holds the pristine corpus; `work` the tree the contender ran on.
-// `referenceByRel` (optional) maps a relative path to its reference .br
-// digest. Returns totals and the first few failures.
-function verifyTree(master, work, files, referenceByRel) {
-  const result = { files: files.length, brBytes: 0, gzBytes: 0, failures: [], failureCount: 0, brMismatches: 0, firstBrMismatch: null };
+// Whether a contender that keeps a sibling only where it pays (`keeps`:
+// 'smaller', or { minRatio } for below that share of the source) may leave
+// this one out: the reference encoding of the same algorithm and level
+// tells whether it would have paid.
+function mayLeaveOut(keeps, size, referenceBytes) {
+  if (!keeps || referenceBytes == null) return false;
+  if (keeps === 'smaller') return referenceBytes >= size;
+  return referenceBytes / size >= keeps.minRatio;
+}
+
+// `master` holds the pristine corpus; `work` the tree the contender ran on
+// (or wrote). `referenceByRel` (optional) maps a relative path to its
+// reference .br digest and sizes; `keeps` (optional) which siblings the
+// contender may leave out by design. Returns totals and the first few
+// failures.
+function verifyTree(master, work, files, referenceByRel, keeps = null) {
+  const result = { files: files.length, brBytes: 0, gzBytes: 0, failures: [], failureCount: 0, brMismatches: 0, firstBrMismatch: null, skipped: 0 };
   const fail = (text) => {
     result.failureCount++;
     if (result.failures.length < 10) result.failures.push(text);
@@ -41,13 +53,17 @@ function verifyTree(master, work, files, referenceByRel) {
     if (source === null || !source.equals(original)) fail(`${rel}: source file changed or gone`);
     const br = readOrNull(path.join(work, `${rel}.br`));
     const gz = readOrNull(path.join(work, `${rel}.gz`));
-    const brError = decodes(zlib.brotliDecompressSync, br, original);
-    const gzError = decodes(zlib.gunzipSync, gz, original);
-    if (brError) fail(`${rel}.br: ${brError}`);
-    if (gzError) fail(`${rel}.gz: ${gzError}`);
+    const ref = referenceByRel && referenceByRel.get(rel);
+    for (const [ext, encoded, decode, refBytes] of [['br', br, zlib.brotliDecompressSync, ref?.brBytes], ['gz', gz, zlib.gunzipSync, ref?.gzBytes]]) {
+      if (encoded === null && mayLeaveOut(keeps, original.length, refBytes)) {
+        result.skipped++;
+        continue;
+      }
+      const error = decodes(decode, encoded, original);
+      if (error) fail(`${rel}.${ext}: ${error}`);
+    }
     if (br) result.brBytes += br.length;
     if (gz) result.gzBytes += gz.length;
-    const ref = referenceByRel && referenceByRel.get(rel);
     if (br && ref && sha1(br) !== ref.brSha) {
       result.brMismatches++;
       if (!result.firstBrMismatch) result.firstBrMismatch = { rel, bytes: br.length, referenceBytes: ref.brBytes };

@@ -92,3 +92,30 @@ test('a valid .br that differs from the reference bytes is counted, not failed',
   assert.equal(result.brMismatches, 1);
   assert.equal(result.firstBrMismatch.rel, tree.files[0].rel);
 });
+
+test('a build tool may leave out only the siblings that would not have paid', async (t) => {
+  const br = zlib.brotliCompressSync(CONTENT, BROTLI_OPTIONS);
+  const size = CONTENT.length;
+  const onlyGz = (f) => {
+    goodSiblings(f);
+    fs.rmSync(`${f}.br`);
+  };
+  // [name, keeps, reference .br bytes, passes]
+  const cases = [
+    ['kept where smaller, reference not smaller', 'smaller', size, true],
+    ['kept where smaller, reference smaller', 'smaller', size - 1, false],
+    ['kept below 0.8, reference at 0.8', { minRatio: 0.8 }, Math.ceil(size * 0.8), true],
+    ['kept below 0.8, reference below', { minRatio: 0.8 }, br.length, false],
+    ['keeps every sibling', null, size, false],
+  ];
+  for (const [name, keeps, brBytes, passes] of cases) {
+    await t.test(name, (tt) => {
+      const tree = trees(onlyGz);
+      tt.after(() => fs.rmSync(tree.root, { recursive: true, force: true }));
+      const byRel = new Map([[tree.files[0].rel, { brSha: sha1(br), brBytes, gzBytes: 1 }]]);
+      const result = verifyTree(tree.master, tree.work, tree.files, byRel, keeps);
+      assert.equal(result.ok, passes, result.failures.join('; '));
+      assert.equal(result.skipped, passes ? 1 : 0);
+    });
+  }
+});
