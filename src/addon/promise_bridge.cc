@@ -1,7 +1,8 @@
 #include "addon/promise_bridge.h"
 
-#include "engine/run.h"
+#include "addon/instance.h"
 #include "addon/shared_runtime.h"
+#include "engine/run.h"
 
 #include <asio/co_spawn.hpp>
 
@@ -13,12 +14,6 @@
 
 namespace tamble::addon {
 namespace {
-
-// Shared by one environment and every channel it created.
-struct ChannelGate {
-  std::mutex mutex;
-  bool open = true;  // guarded by mutex; cleared by the environment's teardown
-};
 
 // The data of the one post: no failure fulfils the Promise with undefined.
 // Allocated by the poster, freed by settle_promise (or by a refused post).
@@ -101,33 +96,12 @@ struct RunWatcher {
   }
 };
 
-// Runs on the JavaScript thread: the environment's cleanup hook. Once it
-// returns, no post of this environment's channels is in progress and none
-// will start.
-void close_channel_gate(void* argument) {
-  std::unique_ptr<std::shared_ptr<ChannelGate>> gate(static_cast<std::shared_ptr<ChannelGate>*>(argument));
-  std::lock_guard lock((*gate)->mutex);
-  (*gate)->open = false;
-}
-
 }  // namespace
 
-Status open_channel_gate(napi_env env) {
-  // Both the instance data and the hook argument; freed by the hook.
-  auto gate = std::make_unique<std::shared_ptr<ChannelGate>>(std::make_shared<ChannelGate>());
-  TAMBLE_TRY(check(napi_set_instance_data(env, gate.get(), nullptr, nullptr),
-                   "Failed to store the result channel gate"));
-  TAMBLE_TRY(check(napi_add_env_cleanup_hook(env, close_channel_gate, gate.get()),
-                   "Failed to register the result channel gate's cleanup hook"));
-  gate.release();
-  return {};
-}
-
 Result<napi_value> start_run(napi_env env, Options options, std::string directory) {
-  void* data = nullptr;
-  TAMBLE_TRY(check(napi_get_instance_data(env, &data)));
-  if (data == nullptr) return fail(napi_generic_failure, "This environment has no result channel gate");
-  std::shared_ptr<ChannelGate> gate = *static_cast<std::shared_ptr<ChannelGate>*>(data);
+  auto instance = instance_of(env);
+  if (!instance) return std::unexpected(std::move(instance).error());
+  std::shared_ptr<ChannelGate> gate = (*instance)->gate;
 
   // Held until both tasks are started: the runtime cannot be shut down
   // between the check and the start.

@@ -4,9 +4,9 @@
 // Each call gets a ResultChannel: a thread-safe function used exactly once,
 // one post and one release, by the run task after a completed run or by its
 // watcher after a fatal stop. Channels post through their environment's
-// gate, which the environment's teardown closes: Node.js frees a closing
-// environment's thread-safe functions even while a runtime thread still holds
-// one, so after the gate closes nobody may touch them.
+// gate (instance.h), which the environment's teardown closes: Node.js frees
+// a closing environment's thread-safe functions even while a runtime thread
+// still holds one, so after the gate closes nobody may touch them.
 #pragma once
 
 #include "addon/addon_error.h"
@@ -17,13 +17,6 @@
 #include <string>
 
 namespace tamble::addon {
-
-// Runs on the JavaScript thread during module initialisation, before any
-// channel of this environment exists. Creates the environment's gate and
-// registers the cleanup hook that closes it; registered this early, the hook
-// runs after the hooks of every channel created later, while those are
-// closing but not yet freed.
-Status open_channel_gate(napi_env env);
 
 // Runs on the JavaScript thread, after decoding. Creates the Promise and its
 // channel, starts the run on the shared runtime and returns the Promise; it

@@ -5,17 +5,19 @@
 #include "addon/addon_error.h"
 #include "engine/runtime.h"
 
-#include <node_api.h>
-
 #include <shared_mutex>
 
 namespace tamble::addon {
 
-// Runs on the JavaScript thread of a new module instance. Creates the
-// runtime when there is none, counts this instance and registers the
-// environment cleanup hook that gives the reference back. Fails (counting
+// Runs on the JavaScript thread of a new module instance. Counts one
+// reference, creating the runtime when there is none. Fails (counting
 // nothing) only when the runtime's threads cannot be started.
-Status acquire_runtime(napi_env env);
+Status acquire_runtime();
+
+// Runs on the JavaScript thread of an environment being torn down. Gives
+// one reference back; the last one shuts the runtime down and joins its
+// threads.
+void release_runtime();
 
 // Runs on the JavaScript thread (start_run). Access to the runtime for
 // starting tasks: holds the slot's read lock for its lifetime, so the
