@@ -3,8 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cmath>
+#include <charconv>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tamble {
@@ -29,40 +30,55 @@ std::optional<std::string> cgroup_path() {
   return std::nullopt;
 }
 
-// The tightest cpu.max quota on the way from the process's cgroup to the
-// root, rounded up to whole CPUs.
-std::optional<std::size_t> quota_cpus() {
+// The cpu.max quotas on the way from the process's cgroup to the root.
+std::vector<std::optional<std::size_t>> cgroup_quotas() {
+  std::vector<std::optional<std::size_t>> quotas;
   auto path = cgroup_path();
-  if (!path) return std::nullopt;
-  std::optional<std::size_t> tightest;
+  if (!path) return quotas;
   std::string dir = *path;
   while (true) {
     std::ifstream in("/sys/fs/cgroup" + dir + "/cpu.max");
-    std::string quota;
-    long long period = 0;
-    if (in >> quota >> period && quota != "max" && period > 0) {
-      try {
-        const double cpus = std::ceil(std::stod(quota) / static_cast<double>(period));
-        const auto n = static_cast<std::size_t>(std::max(1.0, cpus));
-        tightest = tightest ? std::min(*tightest, n) : n;
-      } catch (const std::exception&) {
-        // An unreadable quota says nothing about the limit.
-      }
-    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    quotas.push_back(cpu_max_quota(text));
     if (dir.empty() || dir == "/") break;
     const auto slash = dir.rfind('/');
     dir = slash == std::string::npos || slash == 0 ? std::string("/") : dir.substr(0, slash);
   }
-  return tightest;
+  return quotas;
+}
+
+// A decimal number at the start of `text`, whose rest is then dropped with
+// the blanks after it.
+std::optional<long long> take_number(std::string_view& text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end == text.data()) return std::nullopt;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
+  return value;
 }
 
 }  // namespace
 
-std::optional<std::size_t> available_cpus() {
-  auto cpus = affinity_cpus();
-  const auto quota = quota_cpus();
-  if (quota) cpus = cpus ? std::min(*cpus, *quota) : *quota;
+std::optional<std::size_t> cpu_max_quota(std::string_view text) {
+  // "<quota> <period>", the quota "max" when there is none.
+  const auto quota = take_number(text);
+  const auto period = take_number(text);
+  if (!quota || !period || *quota < 0 || *period <= 0 || !text.empty()) return std::nullopt;
+  return static_cast<std::size_t>(std::max(1LL, (*quota + *period - 1) / *period));
+}
+
+std::optional<std::size_t> combine_cpus(std::optional<std::size_t> affinity,
+                                        const std::vector<std::optional<std::size_t>>& quotas) {
+  std::optional<std::size_t> cpus = affinity;
+  for (const auto& quota : quotas) {
+    if (quota) cpus = cpus ? std::min(*cpus, *quota) : *quota;
+  }
   return cpus;
 }
+
+std::optional<std::size_t> available_cpus() { return combine_cpus(affinity_cpus(), cgroup_quotas()); }
+
+std::size_t files_in_flight(std::optional<std::size_t> cpus) { return cpus ? *cpus * 2 : 10; }
 
 }  // namespace tamble

@@ -209,8 +209,8 @@ std::expected<void, IoError> replace_file(const std::string& path, const Bytes& 
 }  // namespace
 
 std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes,
-                                          const std::function<void(int fd)>& before_naming) {
-  return replace_file(path, bytes, true, before_naming);
+                                          const std::function<void(int fd)>& before_naming, NewFile how) {
+  return replace_file(path, bytes, how == NewFile::Unnamed, before_naming);
 }
 
 std::expected<void, IoError> remove_file(const std::string& path) {

@@ -31,8 +31,14 @@ std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_lin
 // existing regular file's permission bits are kept; a new file gets 0666
 // less the umask. `before_naming`, when given, runs with the new file's
 // descriptor after its last byte is written and before it gets a name.
+//
+// The new file is made unnamed (O_TMPFILE: a killed process leaves
+// nothing) where the file system allows it, else under a hidden temporary
+// name; `NewFile::Named` takes the second way at once (for tests).
+enum class NewFile { Unnamed, Named };
 std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes,
-                                          const std::function<void(int fd)>& before_naming = {});
+                                          const std::function<void(int fd)>& before_naming = {},
+                                          NewFile how = NewFile::Unnamed);
 
 // Removes the file or symbolic link at `path`, never what a link points to.
 // Nothing there is success; a directory there fails (EISDIR) and stays.

@@ -16,11 +16,6 @@ void log_info(std::string_view message, std::source_location where = std::source
   logging::log_record(logging::LogLevel::Info, kRunTarget, message, kRunTarget, where.file_name(), where.line());
 }
 
-std::size_t files_in_flight() {
-  const auto cpus = available_cpus();
-  return cpus ? *cpus * 2 : 10;
-}
-
 // A pass that did not complete stops the run: a fault of an encoding job,
 // or a pass without files ("compressor brotli: NoFiles").
 [[noreturn]] void stop(CompressionType type, const PassError& error,
@@ -37,7 +32,8 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   logging::install_logging();
   // batchSize is decoded for the caller's sake only: the window follows the
   // CPUs the process may use.
-  const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(), pools,
+  const Compressor compressor(std::move(directory), std::move(options.file_extensions),
+                              files_in_flight(available_cpus()), pools,
                               FileSettings{options.incremental, options.skip_larger});
 
   if (options.brotli) {

@@ -41,14 +41,29 @@ TEST(ReadFile, ReadsWholeFilesAndReportsErrors) {
   EXPECT_EQ(read_file(dir / "link", false).error().os_code(), ELOOP);
 }
 
+// Two umasks, so that 0666 less the umask is told apart from a fixed 0644;
+// both ways of making the new file.
 TEST(ReplaceFile, WritesANewFileWithTheUmaskMode) {
-  test::TempDir dir;
-  const mode_t old_mask = ::umask(022);
-  ASSERT_TRUE(replace_file(dir / "a.br", test::to_bytes("new")).has_value());
-  ::umask(old_mask);
-  EXPECT_EQ(test::read_text(dir / "a.br"), "new");
-  EXPECT_EQ(mode_of(dir / "a.br"), 0644u);
-  EXPECT_EQ(entries(dir), std::vector<std::string>{"a.br"});
+  struct Case {
+    mode_t umask;
+    NewFile how;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {022, NewFile::Unnamed, 0644}, {077, NewFile::Unnamed, 0600},
+      {022, NewFile::Named, 0644},   {077, NewFile::Named, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << (c.how == NewFile::Named ? " named" : ""));
+    test::TempDir dir;
+    const mode_t old_mask = ::umask(c.umask);
+    const auto written = replace_file(dir / "a.br", test::to_bytes("new"), {}, c.how);
+    ::umask(old_mask);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(test::read_text(dir / "a.br"), "new");
+    EXPECT_EQ(mode_of(dir / "a.br"), c.mode);
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"a.br"});
+  }
 }
 
 TEST(ReplaceFile, KeepsTheModeOfAnExistingSibling) {
@@ -72,23 +87,26 @@ TEST(ReplaceFile, ReplacesAPlantedLinkWithoutFollowingIt) {
 }
 
 TEST(ReplaceFile, AFailedWriteLeavesTheOldSiblingAndNoTemporaryFile) {
-  test::TempDir dir;
-  test::write_file(dir / "a.gz", "old complete stream");
-  // A file-size limit makes the write fail even for root.
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 8;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  auto result = replace_file(dir / "a.gz", test::to_bytes("a new stream longer than eight bytes"));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, old_handler);
+  for (const NewFile how : {NewFile::Unnamed, NewFile::Named}) {
+    SCOPED_TRACE(how == NewFile::Named ? "named" : "unnamed");
+    test::TempDir dir;
+    test::write_file(dir / "a.gz", "old complete stream");
+    // A file-size limit makes the write fail even for root.
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto result = replace_file(dir / "a.gz", test::to_bytes("a new stream longer than eight bytes"), {}, how);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, old_handler);
 
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error().os_code(), EFBIG);
-  EXPECT_EQ(test::read_text(dir / "a.gz"), "old complete stream");
-  EXPECT_EQ(entries(dir), std::vector<std::string>{"a.gz"});
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().os_code(), EFBIG);
+    EXPECT_EQ(test::read_text(dir / "a.gz"), "old complete stream");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"a.gz"});
+  }
 }
 
 TEST(ReplaceFile, ADirectoryAtThePathFailsAndStays) {

@@ -32,6 +32,7 @@ TEST(FindFiles, SelectsByExactExtension) {
       {"APP.JS", {".js"}, false},         // case-sensitive
       {".eslintrc.js", {".js"}, true},    // a dot name with an extension
       {"app.js", {"js"}, false},          // no leading dot, never matches
+      {"app.js", {"xjs"}, false},         // the right length, but no leading dot
       {"app.js", {" .js"}, false},        // no trimming
       {"a.tar.gz", {".gz"}, true},        // the text after the last dot
       {"a.tar.gz", {".tar.gz"}, false},
