@@ -270,6 +270,10 @@ Result<Arguments> decode_arguments(napi_env env, napi_callback_info info) {
   // The directory is not an option: its failure names no key.
   auto directory = to_native_string(env, argv[1]);
   if (!directory) return std::unexpected(std::move(directory).error());
+  // The system's paths end at a NUL: 'dist\0/../../other' would walk dist.
+  if (directory->find('\0') != std::string::npos) {
+    return fail(napi_invalid_arg, "The directory must not contain a NUL byte");
+  }
   return Arguments{std::move(*options), std::move(*directory)};
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/encoders.h"
 #include "engine/file_io.h"
+#include "engine/open_beneath.h"
 #include "engine/sibling_record.h"
+
+#include <fcntl.h>
 
 #include <asio/defer.hpp>
 #include <asio/post.hpp>
@@ -21,11 +24,13 @@ namespace {
 // encode on the compute pool, write on the I/O pool.
 struct FileJob {
   BlockingPools pools;
-  std::string path;
+  std::shared_ptr<const Tree> tree;
+  FoundFile file;
   CompressionType type;
-  bool is_root;
   FileDone done;
   FileSettings settings;
+  FileDescriptor directory;  // the file's, from the read to the write
+  SourcePermissions permissions;
   Bytes content;  // the source, until it is encoded
   Bytes stream;   // the sibling's bytes, until they are written
   std::string digest;  // incremental: the source's content digest
@@ -60,27 +65,29 @@ void finish_on_io(Job job, FileOutcome outcome) {
 // written one would. Anything amiss (no attribute, another size, a link, a
 // change of mode that fails) is false: the file is compressed as usual.
 bool keep_unchanged_sibling(const FileJob& job) {
-  struct stat source;
-  const int stated = job.is_root ? ::stat(job.path.c_str(), &source) : ::lstat(job.path.c_str(), &source);
-  if (stated != 0 || !S_ISREG(source.st_mode)) return false;
-  const int fd = open_existing_sibling(sibling_path(job.path, job.type));
+  const int fd = open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type));
   if (fd < 0) return false;
+  const SourcePermissions& source = job.permissions;
   const bool kept = record_matches(fd, job.type, job.digest) &&
-                    match_mode_and_owner(fd, source.st_mode, source.st_uid, source.st_gid);
+                    match_mode_and_owner(fd, source.mode, source.owner, source.group);
   ::close(fd);
   return kept;
 }
 
 // Runs on an I/O pool thread.
 void read_stage(Job job) {
-  std::expected<Bytes, IoError> content;
+  std::expected<SourceFile, IoError> source;
   try {
-    content = read_file(job->path, job->is_root);
+    auto directory = open_beneath(job->tree->fd(), job->file.directory(), O_PATH | O_DIRECTORY);
+    if (!directory) return finish(std::move(job), std::move(directory.error()));
+    job->directory = std::move(*directory);
+    source = read_file(job->directory.get(), std::string(job->file.name()), job->tree->is_file_root());
   } catch (const std::exception&) {
-    content = std::unexpected(IoError::custom(IoErrorKind::Other, "task panicked"));
+    source = std::unexpected(IoError::custom(IoErrorKind::Other, "task panicked"));
   }
-  if (!content) return finish(std::move(job), std::move(content.error()));
-  job->content = std::move(*content);
+  if (!source) return finish(std::move(job), std::move(source.error()));
+  job->content = std::move(source->content);
+  job->permissions = source->permissions;
   if (job->settings.incremental) {
     job->digest = content_digest(job->content);
     if (keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
@@ -113,18 +120,19 @@ void encode_stage(Job job) {
 void write_stage(Job job) {
   std::expected<void, IoError> written;
   try {
-    const std::string sibling = sibling_path(job->path, job->type);
+    const std::string sibling = sibling_path(job->file.name(), job->type);
+    const int dir_fd = job->directory.get();
     if (job->not_smaller) {
       // A stale sibling would be served in place of the current file.
-      written = remove_file(sibling);
+      written = remove_file(dir_fd, sibling);
     } else if (job->settings.incremental) {
       // Recorded before the sibling gets its name: whoever sees it under
       // that name sees its record with it.
       const FileJob& current = *job;
-      written = replace_file(sibling, job->stream,
+      written = replace_file(dir_fd, sibling, job->stream, job->permissions,
                              [&current](int fd) { write_record(fd, current.type, current.digest); });
     } else {
-      written = replace_file(sibling, job->stream);
+      written = replace_file(dir_fd, sibling, job->stream, job->permissions);
     }
   } catch (const std::exception&) {
     written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
@@ -136,17 +144,17 @@ void write_stage(Job job) {
 
 }  // namespace
 
-std::string sibling_path(const std::string& path, CompressionType type) {
-  std::string sibling = path;
+std::string sibling_path(std::string_view path, CompressionType type) {
+  std::string sibling(path);
   sibling += '.';
   sibling += extension(type);
   return sibling;
 }
 
-void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done,
-                   FileSettings settings) {
-  auto job = std::make_unique<FileJob>(
-      FileJob{pools, std::move(path), type, is_root, std::move(done), settings, {}, {}, {}, false});
+void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
+                   FileDone done, FileSettings settings) {
+  auto job = std::make_unique<FileJob>(FileJob{
+      pools, std::move(tree), std::move(file), type, std::move(done), settings, {}, {}, {}, {}, {}, false});
   // Deferred: called from an I/O thread (a lane taking its next file), the
   // read runs on that same thread after the current job, without waking
   // another one.

@@ -3,16 +3,19 @@
 
 #include "engine/compression_error.h"
 #include "engine/compression_type.h"
+#include "engine/find_files.h"
 #include "engine/runtime.h"
+#include "engine/tree.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 
 namespace tamble {
 
-// "<path>.br" or "<path>.gz": the source path's own bytes, then the suffix.
-std::string sibling_path(const std::string& path, CompressionType type);
+// "<name>.br" or "<name>.gz": the source's own bytes, then the suffix.
+std::string sibling_path(std::string_view path, CompressionType type);
 
 struct SiblingWritten {};
 // Incremental: the sibling on disk was made from these very bytes with
@@ -38,14 +41,19 @@ struct FileSettings {
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
 
-// Reads `path` whole on the I/O pool, encodes it on the compute pool and
+// Reads `file` whole on the I/O pool, encodes it on the compute pool and
 // replaces its sibling atomically on the I/O pool. Each stage posts the next
 // one itself, so a file costs two hand-overs between threads; then `done`
-// runs on an I/O pool thread, after the file's buffers are freed. Only the
-// walk's root may be a symbolic link (`is_root`); a link swapped in for any
-// other file fails that file. The source file is never changed. Returns at
-// once: the read is queued, never run inline.
-void compress_file(BlockingPools pools, std::string path, CompressionType type, bool is_root, FileDone done,
-                   FileSettings settings = {});
+// runs on an I/O pool thread, after the file's buffers are freed. The file's
+// directory is opened from `tree` without following any link and held until
+// the sibling is written, so the source, the temporary file and the sibling
+// are all in that one directory; a directory swapped for a link fails the
+// file (ELOOP), as does a link swapped in for the file itself. Only a root
+// that is a file may be a link. The sibling gets the source's read and write
+// bits, and its owner and group where the process may give them. The source
+// file is never changed. Returns at once: the read is queued, never run
+// inline.
+void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
+                   FileDone done, FileSettings settings = {});
 
 }  // namespace tamble

@@ -1,6 +1,7 @@
 #include "engine/compress_file.h"
 #include "engine/compressor.h"
 #include "engine/find_files.h"
+#include "logging/debug_string.h"
 #include "logging/log.h"
 
 #include <asio/co_spawn.hpp>
@@ -29,10 +30,11 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 // the pass's frame when the pass ends on a fault or the runtime shuts down
 // mid-pass.
 struct PassState {
-  PassState(std::vector<std::string> paths, std::string root_dir, BlockingPools blocking, CompressionType kind,
-            FileSettings file_settings, const asio::any_io_executor& executor, std::size_t lanes)
-      : files(std::move(paths)),
-        root(std::move(root_dir)),
+  PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
+            CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor,
+            std::size_t lanes)
+      : files(std::move(found)),
+        tree(std::move(walked)),
         pools(blocking),
         type(kind),
         settings(file_settings),
@@ -42,8 +44,8 @@ struct PassState {
 
   void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
 
-  std::vector<std::string> files;
-  const std::string root;
+  std::vector<FoundFile> files;
+  const std::shared_ptr<const Tree> tree;
   std::atomic<std::size_t> next{0};
   const BlockingPools pools;
   const CompressionType type;
@@ -65,9 +67,8 @@ void take_next(std::shared_ptr<PassState> state) {
   if (!state->stopped.load(std::memory_order_relaxed)) {
     const std::size_t index = state->next.fetch_add(1, std::memory_order_relaxed);
     if (index < state->files.size()) {
-      std::string path = std::move(state->files[index]);
-      // The root is the one entry the walk follows when it is a link.
-      const bool is_root = path == state->root;
+      FoundFile file = std::move(state->files[index]);
+      auto tree = state->tree;
       const BlockingPools pools = state->pools;
       const CompressionType type = state->type;
       const FileSettings settings = state->settings;
@@ -84,7 +85,7 @@ void take_next(std::shared_ptr<PassState> state) {
         }
         take_next(std::move(state));
       };
-      compress_file(pools, std::move(path), type, is_root, std::move(done), settings);
+      compress_file(pools, std::move(tree), std::move(file), type, std::move(done), settings);
       return;
     }
   }
@@ -93,8 +94,16 @@ void take_next(std::shared_ptr<PassState> state) {
 
 // Runs on an I/O pool thread: the walk blocks on the file system, and a
 // runtime worker stays free for the steps of other runs meanwhile.
-asio::awaitable<std::vector<std::string>> walk(std::string root, std::vector<std::string> extensions) {
-  co_return find_files(root, extensions);
+// The first walk of a run opens its tree; later passes walk the same one.
+struct Walked {
+  std::shared_ptr<const Tree> tree;
+  FoundFiles found;
+};
+
+asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions) {
+  auto tree = slot->get(root);
+  FoundFiles found = find_files(*tree, extensions);
+  co_return Walked{std::move(tree), std::move(found)};
 }
 
 void log_in_span(const logging::Span& span, LogLevel level, std::string_view name, const std::string& value) {
@@ -131,8 +140,19 @@ std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_
 asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type) {
   const logging::Span span = logging::Span::open(LogLevel::Info, "compress", kCompressorTarget,
                                                  {{"compression_type", debug_text(type)}});
-  std::vector<std::string> files = co_await asio::co_spawn(
-      compressor.pools().io, walk(compressor.root_dir(), compressor.extensions()), asio::use_awaitable);
+  Walked walked = co_await asio::co_spawn(
+      compressor.pools().io, walk(compressor.tree(), compressor.root_dir(), compressor.extensions()),
+      asio::use_awaitable);
+  // A directory that could not be listed is a failure of the pass's, not
+  // an empty directory; the pass goes on with what it found.
+  for (const DirectoryError& failed : walked.found.errors) {
+    if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
+      log_in_span(span, LogLevel::Error, "message",
+                  "Error reading directory " + logging::debug_string(failed.path) + ": " +
+                      CompressionError(failed.error).debug());
+    }
+  }
+  std::vector<FoundFile> files = std::move(walked.found.files);
   if (files.empty()) {
     const CompressionError error{NoFiles{}};
     if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"error"})) {
@@ -150,7 +170,7 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const auto executor = co_await asio::this_coro::executor;
   const std::size_t lanes = std::min(compressor.batch_size(), listed);
   const auto state =
-      std::make_shared<PassState>(std::move(files), compressor.root_dir(), compressor.pools(), type,
+      std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
                                   compressor.settings(), executor, lanes);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   for (std::size_t running = lanes; running > 0;) {

@@ -5,6 +5,7 @@
 #include "engine/compression_error.h"
 #include "engine/compression_type.h"
 #include "engine/runtime.h"
+#include "engine/tree.h"
 
 #include <asio/awaitable.hpp>
 
@@ -28,13 +29,16 @@ class Compressor {
         extensions_(std::move(extensions)),
         batch_size_(batch_size == 0 ? 1 : batch_size),
         pools_(pools),
-        settings_(settings) {}
+        settings_(settings),
+        tree_(std::make_shared<TreeSlot>()) {}
 
   const std::string& root_dir() const { return root_dir_; }
   const std::vector<std::string>& extensions() const { return extensions_; }
   std::size_t batch_size() const { return batch_size_; }
   BlockingPools pools() const { return pools_; }
   FileSettings settings() const { return settings_; }
+  // Shared by the copies that the passes of one run take.
+  const std::shared_ptr<TreeSlot>& tree() const { return tree_; }
 
  private:
   std::string root_dir_;
@@ -42,6 +46,7 @@ class Compressor {
   std::size_t batch_size_;
   BlockingPools pools_;
   FileSettings settings_;
+  std::shared_ptr<TreeSlot> tree_;
 };
 
 // Why a pass did not complete: NoFiles when the walk lists no file, or the

@@ -1,5 +1,7 @@
 #include "engine/file_io.h"
 
+#include "engine/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,25 +16,6 @@
 
 namespace tamble {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now, reporting the error (a deferred write error shows up here).
-  int close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 IoError last_error() { return IoError::from_errno(errno); }
 
@@ -53,20 +36,12 @@ bool write_all(int fd, const Bytes& bytes) {
   return true;
 }
 
-std::string parent_dir(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A hidden name in the directory of `path` that no pass selects as a
-// sibling: it starts with a dot and ends in ".tmp", never in ".br" or ".gz",
-// and stays short whatever the length of the sibling's own name. The
-// counter starts at a random value: a killed process may have left files
-// under its names, and a later process often gets the same PID (in a
-// container, every time).
-std::string temporary_name(const std::string& path) {
+// A hidden name that no pass selects as a sibling: it starts with a dot and
+// ends in ".tmp", never in ".br" or ".gz", and stays short whatever the
+// length of the sibling's own name. The counter starts at a random value: a
+// killed process may have left files under its names, and a later process
+// often gets the same PID (in a container, every time).
+std::string temporary_name() {
   static std::atomic<unsigned long> counter{[] {
     try {
       return static_cast<unsigned long>(std::random_device{}());
@@ -74,21 +49,19 @@ std::string temporary_name(const std::string& path) {
       return static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
   }()};
-  const auto slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   char name[64];
   std::snprintf(name, sizeof name, ".tamble-%d-%lu.tmp", static_cast<int>(::getpid()),
                 counter.fetch_add(1, std::memory_order_relaxed));
-  return dir + name;
+  return name;
 }
 
-// Calls `create` with fresh hidden names for `path` until one is not taken.
-// On success the name is left in `named`; otherwise `named` is empty and
-// errno tells why.
+// Calls `create` with fresh hidden names until one is not taken. On success
+// the name is left in `named`; otherwise `named` is empty and errno tells
+// why.
 template <typename Create>
-bool claim_temporary_name(const std::string& path, std::string& named, Create create) {
+bool claim_temporary_name(std::string& named, Create create) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    named = temporary_name(path);
+    named = temporary_name();
     if (create(named)) return true;
     if (errno != EEXIST) break;
   }
@@ -96,53 +69,112 @@ bool claim_temporary_name(const std::string& path, std::string& named, Create cr
   return false;
 }
 
-// Opens the file that will become `path`, unnamed when the file system
+// Opens the file that will become the sibling, unnamed when the file system
 // allows it (O_TMPFILE: a killed process leaves nothing), else under a
-// hidden temporary name that is put in `named`.
-int open_new_file(const std::string& path, bool unnamed, std::string& named) {
+// hidden temporary name that is put in `named`. 0600 until it is complete,
+// whatever its source's mode.
+int open_new_file(int dir_fd, bool unnamed, std::string& named) {
   if (unnamed) {
-    const int fd = ::open(parent_dir(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::openat(dir_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   }
   int fd = -1;
-  claim_temporary_name(path, named, [&fd](const std::string& name) {
-    fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+  claim_temporary_name(named, [dir_fd, &fd](const std::string& name) {
+    fd = ::openat(dir_fd, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
     return fd >= 0;
   });
   return fd;
 }
 
-std::string proc_fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+// Cleared once the kernel refused to link an unnamed file by its descriptor
+// (that needs CAP_DAC_READ_SEARCH); /proc/self/fd does it then.
+std::atomic<bool> links_by_descriptor{true};
 
-// Links an unnamed file under `path`, which must not exist.
-bool link_unnamed_as(int fd, const std::string& path) {
-  return ::linkat(AT_FDCWD, proc_fd_path(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+// Links an unnamed file as `name`, which must not exist. ENOENT when neither
+// way is open (no capability, no /proc).
+bool link_unnamed(int fd, int dir_fd, const char* name) {
+  if (links_by_descriptor.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", dir_fd, name, AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
+    links_by_descriptor.store(false, std::memory_order_relaxed);
+  }
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, proc.c_str(), dir_fd, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Gives an unnamed file the hidden temporary name, so it can be renamed.
-bool link_unnamed(int fd, const std::string& path, std::string& named) {
-  const std::string proc = proc_fd_path(fd);
-  return claim_temporary_name(path, named, [&proc](const std::string& name) {
-    return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  });
+// Owner and group first: a change of owner may clear mode bits.
+bool apply_permissions(int fd, const SourcePermissions& like) {
+  if (::fchown(fd, like.owner, like.group) != 0) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), like.group));
+  return ::fchmod(fd, like.mode & 0666) == 0;
+}
+
+std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, const Bytes& bytes,
+                                          const SourcePermissions& like, bool unnamed,
+                                          const std::function<void(int fd)>& before_naming) {
+  std::string named;
+  FileDescriptor fd(open_new_file(dir_fd, unnamed, named));
+  if (!fd.valid()) return std::unexpected(last_error());
+  auto fail = [dir_fd, &named](int error) -> std::expected<void, IoError> {
+    if (!named.empty()) ::unlinkat(dir_fd, named.c_str(), 0);
+    return std::unexpected(IoError::from_errno(error));
+  };
+
+  if (!write_all(fd.get(), bytes)) return fail(errno);
+  if (before_naming) before_naming(fd.get());
+  if (!apply_permissions(fd.get(), like)) return fail(errno);
+
+  if (named.empty()) {
+    // A new sibling: the unnamed file is linked under its final name at once.
+    if (link_unnamed(fd.get(), dir_fd, name.c_str())) {
+      if (fd.close() == 0) return {};
+      // A late write error (NFS reports them at close): take back the name.
+      const int error = errno;
+      ::unlinkat(dir_fd, name.c_str(), 0);
+      return fail(error);
+    }
+    // Without a way to link an unnamed file: write it again under a name.
+    if (errno == ENOENT) return replace_file(dir_fd, name, bytes, like, false, before_naming);
+    if (errno != EEXIST) return fail(errno);
+    // An existing sibling is renamed over, from a hidden name that exists
+    // only between these two calls: a kill rarely leaves it behind.
+    if (!claim_temporary_name(named, [&fd, dir_fd](const std::string& hidden) {
+          return link_unnamed(fd.get(), dir_fd, hidden.c_str());
+        })) {
+      return fail(errno);
+    }
+    if (::renameat(dir_fd, named.c_str(), dir_fd, name.c_str()) != 0) return fail(errno);
+    named.clear();
+    if (fd.close() == 0) return {};
+    const int error = errno;
+    ::unlinkat(dir_fd, name.c_str(), 0);
+    return fail(error);
+  }
+  if (fd.close() != 0) return fail(errno);
+  // renameat() replaces a link at `name` itself, not what it points to, and
+  // fails on a directory, leaving it as it is.
+  if (::renameat(dir_fd, named.c_str(), dir_fd, name.c_str()) != 0) return fail(errno);
+  return {};
 }
 
 }  // namespace
 
-std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_link) {
+std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link) {
   // O_NONBLOCK: opening a FIFO swapped in after discovery never hangs an
   // I/O thread; it does not affect regular files.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow_link ? 0 : O_NOFOLLOW)));
+  FileDescriptor fd(::openat(dir_fd, name.c_str(),
+                             O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW)));
   if (!fd.valid()) return std::unexpected(last_error());
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
-  // Discovery selected a regular file, but what the path names now may be a
+  // Discovery selected a regular file, but what the name holds now may be a
   // FIFO or a device (a link to /dev/zero swapped in would be read until
   // memory runs out). A directory still fails at its first read.
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::unexpected(IoError::from_errno(EINVAL));
   try {
-    Bytes content;
+    SourceFile source;
+    source.permissions = {static_cast<mode_t>(st.st_mode & 0666), st.st_uid, st.st_gid};
+    Bytes& content = source.content;
     // One sized read for the usual case; the loop covers a file that grows.
     // Bytes does not zero-fill: the reads write every byte that is kept.
     std::size_t capacity = S_ISREG(st.st_mode) ? st.st_size + 1 : 8192;
@@ -159,7 +191,7 @@ std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_lin
       size += static_cast<std::size_t>(n);
     }
     content.resize(size);
-    return content;
+    return source;
   } catch (const std::bad_alloc&) {
     return std::unexpected(IoError::from_errno(ENOMEM));
   } catch (const std::length_error&) {
@@ -167,60 +199,20 @@ std::expected<Bytes, IoError> read_file(const std::string& path, bool follow_lin
   }
 }
 
-namespace {
-
-std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes, bool unnamed,
-                                          const std::function<void(int fd)>& before_naming) {
-  struct stat existing;
-  const bool keep_mode = ::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-
-  std::string named;
-  FileDescriptor fd(open_new_file(path, unnamed, named));
-  if (!fd.valid()) return std::unexpected(last_error());
-  auto fail = [&named](int error) -> std::expected<void, IoError> {
-    if (!named.empty()) ::unlink(named.c_str());
-    return std::unexpected(IoError::from_errno(error));
-  };
-
-  if (!write_all(fd.get(), bytes)) return fail(errno);
-  if (before_naming) before_naming(fd.get());
-  if (keep_mode && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) return fail(errno);
-  // A new sibling: the unnamed file is linked under its final name at once.
-  // When something has taken the name meanwhile, it is replaced below.
-  if (named.empty() && !keep_mode && link_unnamed_as(fd.get(), path)) {
-    if (fd.close() == 0) return {};
-    // A late write error (NFS reports them at close): take back the name.
-    const int error = errno;
-    ::unlink(path.c_str());
-    return fail(error);
-  }
-  if (named.empty() && !link_unnamed(fd.get(), path, named)) {
-    // Without /proc an unnamed file cannot be linked: write it again under a name.
-    if (errno == ENOENT) return replace_file(path, bytes, false, before_naming);
-    return fail(errno);
-  }
-  if (fd.close() != 0) return fail(errno);
-  // rename() replaces a link at `path` itself, not what it points to, and
-  // fails on a directory, leaving it as it is.
-  if (::rename(named.c_str(), path.c_str()) != 0) return fail(errno);
-  return {};
-}
-
-}  // namespace
-
-std::expected<void, IoError> replace_file(const std::string& path, const Bytes& bytes,
+std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, const Bytes& bytes,
+                                          const SourcePermissions& like,
                                           const std::function<void(int fd)>& before_naming, NewFile how) {
-  return replace_file(path, bytes, how == NewFile::Unnamed, before_naming);
+  return replace_file(dir_fd, name, bytes, like, how == NewFile::Unnamed, before_naming);
 }
 
-std::expected<void, IoError> remove_file(const std::string& path) {
-  // unlink() removes a link itself and refuses a directory.
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+std::expected<void, IoError> remove_file(int dir_fd, const std::string& name) {
+  // unlinkat() removes a link itself and refuses a directory.
+  if (::unlinkat(dir_fd, name.c_str(), 0) == 0 || errno == ENOENT) return {};
   return std::unexpected(last_error());
 }
 
-int open_existing_sibling(const std::string& path) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+int open_existing_sibling(int dir_fd, const std::string& name) {
+  return ::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
 
 bool match_mode_and_owner(int fd, mode_t mode, uid_t uid, gid_t gid) {

@@ -76,10 +76,7 @@ describe('files that change under the run', () => {
     });
   }
 
-  it('a directory swapped for a link out of the tree after discovery: nothing is read or written outside', {
-    todo: 'only the last component is opened without following links: reads and writes go through the '
-      + 'swapped directory (would need openat2 with RESOLVE_BENEATH from the root)',
-  }, async (t) => {
+  it('a directory swapped for a link out of the tree after discovery: nothing is read or written outside', async (t) => {
     const files = {};
     for (let i = 0; i < 300; i += 1) files[`sub/f${String(i).padStart(3, '0')}.js`] = text(3_000, i);
     const dir = makeTree(files);

@@ -9,7 +9,7 @@ const path = require('node:path');
 
 const {
   fixtures, text, noise, tempDir, makeTree, writeFiles, removeTree, snapshot, checkSiblings, spawnChild, reports,
-  fileErrors, runNode, crashPattern, underSanitizer,
+  fileErrors, directoryErrors, runNode, crashPattern, underSanitizer,
 } = require('./fixtures/helpers.js');
 
 // A small tmpfs of its own, or the reason there cannot be one here.
@@ -75,17 +75,21 @@ describe('disk full', () => {
 
 describe('out of file descriptors', () => {
   // The child uses up every descriptor its limit allows but these few, once
-  // the addon is loaded. With none left the walk cannot open the root (the
-  // run finds no file); with one, the files in flight contend for it.
+  // the addon is loaded. A run holds its root open: with none left it cannot
+  // open the root, with one it lists the root but none of its directories
+  // (each is an error, and the run then finds no file); with more, the files
+  // in flight contend for what is left.
+  const rejected = 'rejected Error GenericFailure Panic in async function';
   const cases = [
-    [0, 'rejected Error GenericFailure Panic in async function'],
-    [1, 'fulfilled undefined'],
-    [2, 'fulfilled undefined'],
+    [0, rejected, ['']],
+    [1, rejected, ['/d0', '/d1', '/d2']],
+    [2, 'fulfilled undefined', []],
+    [3, 'fulfilled undefined', []],
   ];
   // The sanitizers probe memory through descriptors of their own. Whatever
   // is left free, the files in flight may take it first, and the probe then
   // reports valid objects as invalid: these cases run without sanitizers.
-  for (const [wanted, outcome] of cases) {
+  for (const [wanted, outcome, unread] of cases) {
     const free = wanted;
     const skip = underSanitizer() ? 'the sanitizers need descriptors of their own' : false;
     it(`${wanted} descriptors left: ${outcome.split(' ')[0]}, nothing partial, each failed file logged`, { skip }, async (t) => {
@@ -100,7 +104,12 @@ describe('out of file descriptors', () => {
       assert.deepEqual(reports(child.stdout), [`settled 0 ${outcome}`, 'done'], child.stderr);
       const counts = checkSiblings(dir);
       assert.deepEqual(counts.temporaries, []);
-      if (free === 0) return;
+      // A directory that could not be opened is an error of its own, never
+      // an empty directory.
+      const tooMany = ': Io(Os { code: 24, kind: Uncategorized, message: "Too many open files" })';
+      assert.deepEqual(directoryErrors(child.stdout, 'Brotli').sort(),
+        unread.map((sub) => `${JSON.stringify(dir + sub)}${tooMany}`));
+      if (unread.length > 0) return;
       const errors = { br: fileErrors(child.stdout, 'Brotli'), gz: fileErrors(child.stdout, 'Gzip') };
       for (const error of [...errors.br, ...errors.gz]) assert.match(error, /^Io\(Os \{ code: 24, /);
       assert.equal(counts.br + errors.br.length, 120);

@@ -62,14 +62,14 @@ describe('permissions', () => {
       fs.chmodSync(full, mode);
     };
     make('.', { mode: 0o755, owner: nobody });
-    make('ok.js', { mode: 0o644, owner: nobody, content: text(5_000, 1) });
+    make('ok.js', { mode: 0o640, owner: nobody, content: text(5_000, 1) });
     make('secret.js', { mode: 0o600, content: text(5_000, 2) }); // root's, not readable by nobody
     make('locked', { mode: 0o700 }); // root's directory, not readable by nobody
     make('locked/hidden.js', { mode: 0o644, content: text(500, 3) });
     make('readonly', { mode: 0o755 }); // root's, readable but not writable by nobody
     make('readonly/page.js', { mode: 0o644, content: text(3_000, 4) });
     make('open', { mode: 0o755, owner: nobody });
-    make('open/b.css', { mode: 0o644, owner: nobody, content: 'b { color: red }' });
+    make('open/b.css', { mode: 0o666, owner: nobody, content: 'b { color: red }' });
     const before = snapshot(dir);
     const pageTime = fs.statSync(path.join(dir, 'readonly/page.js')).mtimeMs;
 
@@ -85,6 +85,14 @@ describe('permissions', () => {
       assert.deepEqual([exists(`${f}.br`), exists(`${f}.gz`)], [false, false], f);
     }
     checkSiblings(dir);
+    // Each sibling is exactly as readable and writable as its source, the
+    // umask (022) does not narrow it.
+    for (const [f, mode] of [['ok.js', 0o640], ['open/b.css', 0o666]]) {
+      for (const ext of ['br', 'gz']) {
+        const st = fs.statSync(path.join(dir, `${f}.${ext}`));
+        assert.deepEqual([st.mode & 0o7777, st.uid], [mode, 65534], `${f}.${ext}`);
+      }
+    }
     assert.deepEqual(snapshot(dir), before);
     assert.equal(fs.statSync(path.join(dir, 'readonly/page.js')).mtimeMs, pageTime);
     // Two failures per pass, both EACCES: the read of secret.js and the

@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  fixtures, text, makeTree, tempDir, removeTree, digest, checkSiblings, runNode, reports, fileErrors,
+  fixtures, text, makeTree, tempDir, removeTree, digest, checkSiblings, runNode, reports, fileErrors, isRoot,
 } = require('./fixtures/helpers.js');
 
 describe('what is found at a sibling path', () => {
@@ -31,8 +31,12 @@ describe('what is found at a sibling path', () => {
     fs.symlinkSync(path.join(outside, 'not-there'), at('dangling.js.br'));
     fs.linkSync(victim, at('hard.js.gz'));
     assert.equal(spawnSync('mkfifo', [at('fifo.js.br')]).status, 0);
+    // An existing sibling with setuid and setgid bits, owned by someone else:
+    // what replaces it is as readable as its source and nothing more.
+    fs.chmodSync(at('mode.js'), 0o600);
     fs.writeFileSync(at('mode.js.gz'), 'old');
-    fs.chmodSync(at('mode.js.gz'), 0o640);
+    fs.chmodSync(at('mode.js.gz'), 0o6777);
+    if (isRoot()) fs.chownSync(at('mode.js.gz'), 65534, 65534);
     fs.mkdirSync(at('isdir.js.br'));
     fs.writeFileSync(at('isdir.js.br/keep'), 'inside');
     const victimDigest = digest(fs.readFileSync(victim));
@@ -47,7 +51,9 @@ describe('what is found at a sibling path', () => {
     assert.equal(fs.statSync(victim).nlink, 1);
     assert.deepEqual(fs.readdirSync(outside).sort(), ['victim-dir', 'victim.txt']);
     assert.deepEqual(fs.readdirSync(path.join(outside, 'victim-dir')), []);
-    assert.equal(fs.statSync(at('mode.js.gz')).mode & 0o777, 0o640);
+    const mode = fs.statSync(at('mode.js.gz'));
+    assert.equal(mode.mode & 0o7777, 0o600);
+    assert.equal(mode.uid, fs.statSync(at('mode.js')).uid);
 
     // The directory stays with its content; only that sibling failed.
     assert.equal(fs.readFileSync(at('isdir.js.br/keep'), 'utf8'), 'inside');

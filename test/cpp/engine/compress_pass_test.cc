@@ -8,7 +8,9 @@
 #include "support/run_support.h"
 #include "support/test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -97,6 +99,59 @@ TEST_F(CompressPass, ARootThatIsALinkToAFileIsCompressedThroughIt) {
   EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "entry.js.gz")), test::read_bytes(dir_ / "real.js"));
 }
 
+TEST_F(CompressPass, ARunResolvesARootLinkOnceForAllItsPasses) {
+  test::TempDir first;
+  test::TempDir second;
+  test::write_file(first / "a.js", "first");
+  test::write_file(second / "a.js", "second");
+  fs::create_directory_symlink(first.path(), dir_ / "root");
+  const Compressor compressor(dir_ / "root", {".js"}, 4, runtime_.blocking());
+  ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Brotli)).has_value());
+  fs::remove(dir_.path() / "root");
+  fs::create_directory_symlink(second.path(), dir_ / "root");
+  ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Gzip)).has_value());
+  EXPECT_TRUE(fs::exists(first.path() / "a.js.gz"));
+  EXPECT_FALSE(fs::exists(second.path() / "a.js.gz"));
+}
+
+// A directory that cannot be opened for want of descriptors is logged in the
+// pass's span, and the pass goes on (here to NoFiles, with nothing left).
+TEST(CompressPassWalk, ADirectoryThatCannotBeReadIsLogged) {
+  test::TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  test::write_file(dir / "sub/a.js", "1");
+  const std::string root = dir.path().string();
+  test::in_fresh_process([&] {
+    test::Capture out;
+    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=info"), false, out.write,
+                                     STDERR_FILENO)) {
+      return std::string("subscriber not installed\n");
+    }
+    Runtime runtime{2, 2, 2};
+    const Compressor compressor(root, {".js"}, 1, runtime.blocking());
+    // One descriptor left: the tree's, none for "sub".
+    int below = 0;
+    for (int free = 0; free < 1 || ::fcntl(below, F_GETFD) != -1; ++below) {
+      if (::fcntl(below, F_GETFD) == -1) ++free;
+    }
+    struct rlimit saved;
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    struct rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(below);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    auto result = test::run_on(runtime, compress(compressor, CompressionType::Gzip));
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    std::string failures;
+    if (result) failures += "the pass found a file\n";
+    const std::vector<std::string> expected = {
+        "ERROR compress{compression_type=Gzip}: orvel_tamble::compressor: Error reading directory \"" + root +
+            "/sub\": Io(Os { code: 24, kind: Uncategorized, message: \"Too many open files\" })",
+        "ERROR compress{compression_type=Gzip}: orvel_tamble::compressor: error=No files found to compress",
+    };
+    return failures + test::compare(out.lines(), expected);
+  });
+}
+
 TEST_F(CompressPass, ABatchOfOneAndAWindowLargerThanTheTreeBothFinish) {
   for (int i = 0; i < 30; ++i) test::write_file(dir_ / ("m" + std::to_string(i) + ".js"), std::string(i * 100, 'a'));
   for (std::size_t batch : {std::size_t{1}, std::size_t{0}, std::size_t{1000}}) {
@@ -122,8 +177,8 @@ TEST(CompressPassOrder, ABatchOfOneLogsFailuresInWalkOrder) {
       fs::create_directory(dir.path() / ("s" + std::to_string(i) + ".js.gz"));
     }
     std::vector<std::string> expected;
-    for (const std::string& path : find_files(dir.path().string(), {".js"})) {
-      const bool long_name = fs::path(path).filename().string().size() > 200;
+    for (const FoundFile& file : find_files(Tree::open(dir.path().string()), {".js"}).files) {
+      const bool long_name = file.name().size() > 200;
       expected.push_back(long_name ? "File name too long" : "Is a directory");
     }
 

@@ -2,7 +2,11 @@
 
 #include "support/test_support.h"
 
+#include "support/fresh_process_support.h"
+
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +17,13 @@ namespace tamble {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The paths a walk of `root` lists.
+std::vector<std::string> find_files(const std::string& root, const std::vector<std::string>& extensions) {
+  std::vector<std::string> paths;
+  for (FoundFile& file : tamble::find_files(Tree::open(root), extensions).files) paths.push_back(std::move(file.path));
+  return paths;
+}
 
 std::vector<std::string> names_of(const std::vector<std::string>& paths, const test::TempDir& dir) {
   std::vector<std::string> names;
@@ -118,6 +129,121 @@ TEST(FindFiles, SkipsAnUnreadableDirectorySilently) {
   test::write_file(dir / "b.js", "2");
   fs::permissions(dir.path() / "locked", fs::perms::none);
   EXPECT_EQ(find_files(dir.path().string(), {".js"}), std::vector<std::string>{dir / "b.js"});
+}
+
+// What fts gave: a directory's entries in readdir order, each directory's
+// contents right after its own entry.
+void readdir_order(const std::string& dir, std::vector<std::string>& out) {
+  DIR* d = ::opendir(dir.c_str());
+  ASSERT_NE(d, nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = dir + "/" + name;
+    if (e->d_type == DT_DIR) {
+      readdir_order(path, out);
+    } else if (name.ends_with(".js")) {
+      out.push_back(path);
+    }
+  }
+  ::closedir(d);
+}
+
+TEST(FindFiles, KeepsPreOrderInDirectoryOrder) {
+  test::TempDir dir;
+  for (int d = 0; d < 6; ++d) {
+    for (int i = 0; i < 12; ++i) {
+      const std::string sub = dir / ("d" + std::to_string(d) + (d % 2 ? "/inner" : ""));
+      fs::create_directories(sub);
+      test::write_file(sub + "/f" + std::to_string(i) + ".js", "x");
+      test::write_file(dir / ("top" + std::to_string(d * 12 + i) + ".js"), "y");
+    }
+  }
+  std::vector<std::string> expected;
+  readdir_order(dir.path().string(), expected);
+  EXPECT_EQ(find_files(dir.path().string(), {".js"}), expected);
+}
+
+TEST(FindFiles, EntriesCarryTheirPartsBelowTheRootAndTheirSize) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "a/b");
+  test::write_file(dir / "a/b/c.js", "12345");
+  test::write_file(dir / "top.js", "1");
+  const std::string root = dir.path().string() + "/";
+  const auto found = tamble::find_files(Tree::open(root), {".js"});
+  ASSERT_EQ(found.files.size(), 2u);
+  for (const FoundFile& file : found.files) {
+    SCOPED_TRACE(file.path);
+    if (file.name() == "c.js") {
+      EXPECT_EQ(file.path, dir / "a/b/c.js");
+      EXPECT_EQ(file.directory(), "a/b");
+      EXPECT_EQ(file.size, 5u);
+    } else {
+      EXPECT_EQ(file.path, dir / "top.js");
+      EXPECT_EQ(file.directory(), "");
+      EXPECT_EQ(file.name(), "top.js");
+    }
+  }
+  // A root that is a file: its own directory, its own name.
+  const auto alone = tamble::find_files(Tree::open(dir / "a/b/c.js"), {".js"});
+  ASSERT_EQ(alone.files.size(), 1u);
+  EXPECT_EQ(alone.files[0].directory(), "");
+  EXPECT_EQ(alone.files[0].name(), "c.js");
+  EXPECT_TRUE(found.errors.empty());
+}
+
+// Descriptors that run out: a walk that cannot open a directory says so, and
+// one with just enough gives up the directories it holds and still walks a
+// deep tree to its end. Each case in a fresh process, whose descriptor limit
+// it lowers.
+TEST(FindFiles, DirectoriesThatCannotBeOpenedForWantOfDescriptorsAreErrors) {
+  test::TempDir dir;
+  std::string deep = dir.path().string();
+  for (int i = 0; i < 80; ++i) deep += "/d";
+  fs::create_directories(deep);
+  test::write_file(deep + "/deep.js", "1");
+  fs::create_directory(dir.path() / "sub");
+  test::write_file(dir / "sub/a.js", "2");
+  const std::string root = dir.path().string();
+
+  test::in_fresh_process([&] {
+    std::string failures;
+    auto walk_with = [&](int spare) {
+      // A limit just above the lowest `spare` free descriptor numbers.
+      int below = 0;
+      for (int free = 0; free < spare || ::fcntl(below, F_GETFD) != -1; ++below) {
+        if (::fcntl(below, F_GETFD) == -1) ++free;
+      }
+      struct rlimit saved;
+      ::getrlimit(RLIMIT_NOFILE, &saved);
+      struct rlimit limit = saved;
+      limit.rlim_cur = static_cast<rlim_t>(below);
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+      auto found = tamble::find_files(Tree::open(root), {".js"});
+      ::setrlimit(RLIMIT_NOFILE, &saved);
+      return found;
+    };
+    // None at all: the root itself.
+    auto none = walk_with(0);
+    if (!none.files.empty() || none.errors.size() != 1 || none.errors[0].path != root ||
+        none.errors[0].error.os_code() != EMFILE) {
+      failures += "with no descriptor: not one EMFILE error for the root\n";
+    }
+    // The root, which lists itself, and nothing for a subdirectory.
+    auto one = walk_with(1);
+    if (!one.files.empty() || one.errors.size() != 2) failures += "with one descriptor: not two errors\n";
+    for (const auto& error : one.errors) {
+      if (error.path != root + "/d" && error.path != root + "/sub") failures += "error for " + error.path + "\n";
+    }
+    // One more: every directory is reached, each deep one opened from the
+    // root once its parent is let go.
+    auto two = walk_with(2);
+    if (two.files.size() != 2 || !two.errors.empty()) {
+      failures += "with two descriptors: " + std::to_string(two.files.size()) + " files, " +
+                  std::to_string(two.errors.size()) + " errors\n";
+    }
+    return failures;
+  });
 }
 
 TEST(FileExtension, LastComponentRules) {
