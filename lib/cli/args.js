@@ -40,7 +40,8 @@ const OPTIONS = {
 // so an entry with an inner dot (".tar.gz") or a slash could never match:
 // those are refused here rather than silently selecting nothing.
 function parseExtensions(values) {
-  const extensions = [];
+  // A set keeps the first-seen order and stays linear for long lists.
+  const extensions = new Set();
   for (const value of values) {
     for (const piece of value.split(',')) {
       const text = piece.trim();
@@ -56,10 +57,10 @@ function parseExtensions(values) {
       if (SIBLING_EXTENSIONS.includes(extension)) {
         throw new UsageError(`--ext: "${text}" is the extension of the siblings themselves: every run would compress the last run's siblings again`);
       }
-      if (!extensions.includes(extension)) extensions.push(extension);
+      extensions.add(extension);
     }
   }
-  return extensions;
+  return [...extensions];
 }
 
 function describeParseError(error) {

@@ -1,5 +1,7 @@
 #include "engine/available_cpus.h"
 
+#include "engine/cgroups.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -20,29 +22,18 @@ std::optional<std::size_t> affinity_cpus() {
   return static_cast<std::size_t>(count);
 }
 
-// The cgroup v2 path of this process ("0::/a/b" in /proc/self/cgroup).
-std::optional<std::string> cgroup_path() {
-  std::ifstream in("/proc/self/cgroup");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("0::", 0) == 0) return line.substr(3);
-  }
-  return std::nullopt;
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The cpu.max quotas on the way from the process's cgroup to the root.
+// The quotas on the way from the process's cgroup to the root, in the v2
+// hierarchy and in the v1 cpu hierarchy (a host may mount either or both).
 std::vector<std::optional<std::size_t>> cgroup_quotas() {
   std::vector<std::optional<std::size_t>> quotas;
-  auto path = cgroup_path();
-  if (!path) return quotas;
-  std::string dir = *path;
-  while (true) {
-    std::ifstream in("/sys/fs/cgroup" + dir + "/cpu.max");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    quotas.push_back(cpu_max_quota(text));
-    if (dir.empty() || dir == "/") break;
-    const auto slash = dir.rfind('/');
-    dir = slash == std::string::npos || slash == 0 ? std::string("/") : dir.substr(0, slash);
+  for (const std::string& dir : cgroup_directories("")) quotas.push_back(cpu_max_quota(read_text(dir + "/cpu.max")));
+  for (const std::string& dir : cgroup_directories("cpu")) {
+    quotas.push_back(cfs_quota(read_text(dir + "/cpu.cfs_quota_us"), read_text(dir + "/cpu.cfs_period_us")));
   }
   return quotas;
 }
@@ -65,6 +56,15 @@ std::optional<std::size_t> cpu_max_quota(std::string_view text) {
   const auto quota = take_number(text);
   const auto period = take_number(text);
   if (!quota || !period || *quota < 0 || *period <= 0 || !text.empty()) return std::nullopt;
+  return static_cast<std::size_t>(std::max(1LL, (*quota + *period - 1) / *period));
+}
+
+std::optional<std::size_t> cfs_quota(std::string_view quota_text, std::string_view period_text) {
+  const auto quota = take_number(quota_text);
+  const auto period = take_number(period_text);
+  if (!quota || !period || *quota < 0 || *period <= 0 || !quota_text.empty() || !period_text.empty()) {
+    return std::nullopt;
+  }
   return static_cast<std::size_t>(std::max(1LL, (*quota + *period - 1) / *period));
 }
 

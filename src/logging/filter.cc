@@ -107,13 +107,37 @@ bool LogFilter::span_enabled(LogLevel level, std::string_view target) const {
   return false;
 }
 
+void LogFilter::add_all(std::vector<FilterDirective> directives) {
+  // One sort instead of an insertion each: a filter of many thousands of
+  // directives (outside input) takes O(n log n), not O(n^2). Stable, so
+  // that of directives with the same target and field names (equivalent
+  // under more_specific) the last added comes last and wins.
+  for (FilterDirective& directive : directives) {
+    max_level_ = std::max(max_level_, directive.level);
+    directives_.push_back(std::move(directive));
+  }
+  std::ranges::stable_sort(directives_, more_specific);
+  auto same_key = [](const FilterDirective& a, const FilterDirective& b) {
+    return a.target == b.target && a.field_names == b.field_names;
+  };
+  std::vector<FilterDirective> kept;
+  kept.reserve(directives_.size());
+  for (std::size_t i = 0; i < directives_.size(); ++i) {
+    if (i + 1 < directives_.size() && same_key(directives_[i], directives_[i + 1])) continue;
+    kept.push_back(std::move(directives_[i]));
+  }
+  directives_ = std::move(kept);
+}
+
 std::expected<LogFilter, std::string> parse_filter(std::string_view text) {
-  LogFilter filter;
+  std::vector<FilterDirective> directives;
   for (std::string_view piece : split(text, ",")) {
     std::expected<FilterDirective, std::string> directive = parse_directive(piece);
     if (!directive) return std::unexpected(std::move(directive.error()));
-    filter.add(std::move(*directive));
+    directives.push_back(std::move(*directive));
   }
+  LogFilter filter;
+  filter.add_all(std::move(directives));
   return filter;
 }
 

@@ -33,6 +33,8 @@ class LogFilter {
   // Inserts in specificity order; a directive with the same target and
   // field names as one already present replaces it, level included.
   void add(FilterDirective directive);
+  // The same as add() for each in turn, in O(n log n) for the lot.
+  void add_all(std::vector<FilterDirective> directives);
 
   // The first directive that applies decides; none applying means disabled.
   bool event_enabled(LogLevel level, std::string_view target,

@@ -25,6 +25,23 @@ TEST(AvailableCpus, CpuMaxQuotaRoundsUpToWholeCpus) {
   }
 }
 
+TEST(AvailableCpus, CfsQuotaRoundsUpToWholeCpus) {
+  struct Case {
+    const char* quota;
+    const char* period;
+    Count cpus;
+  };
+  const Case cases[] = {
+      {"-1\n", "100000\n", nullopt}, {"200000\n", "100000\n", 2}, {"150000\n", "100000\n", 2},
+      {"50000", "100000", 1},        {"1000\n", "100000\n", 1},  {"100000\n", "0\n", nullopt},
+      {"", "100000\n", nullopt},     {"100000\n", "", nullopt},  {"12x\n", "100000\n", nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quota);
+    EXPECT_EQ(cfs_quota(c.quota, c.period), c.cpus);
+  }
+}
+
 TEST(AvailableCpus, TheTightestOfAffinityAndEveryQuotaOnThePathWins) {
   struct Case {
     Count affinity;

@@ -154,6 +154,8 @@ TEST(LoggingFilter, ReplacesAnEqualDirectiveButNeverLowersTheMostVerboseLevel) {
       {"trace,info", "*=info", LevelLimit::Trace},
       {"info,", "*=error", LevelLimit::Info},
       {"x=debug,x=warn", R"("x"=warn)", LevelLimit::Debug},
+      // The last of several equal ones wins, wherever the others are.
+      {"x=debug,y=info,x=warn,x=error,y=trace,x=off", R"("y"=trace "x"=off)", LevelLimit::Trace},
       {"x[{a}]=info,x[{a}]=off", R"("x"[{a}]=off)", LevelLimit::Info},
       // Not equal: the field names differ, or target "" differs from none.
       {"x[{a}]=info,x=warn", R"("x"[{a}]=info "x"=warn)", LevelLimit::Info},
