@@ -184,7 +184,8 @@ http://127.0.0.1:${port} {
       /DevTools listening on (ws:\/\/\S+)/);
     t.after(async () => {
       await stop(chromium);
-      fs.rmSync(profile, { recursive: true, force: true });
+      // Chromium's helper processes may still be writing there for a moment.
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     });
     const browser = await devtools(match[1]);
     t.after(() => browser.close());
