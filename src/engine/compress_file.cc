@@ -67,9 +67,7 @@ void finish_on_io(Job job, FileOutcome outcome) {
 bool keep_unchanged_sibling(const FileJob& job) {
   const int fd = open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type));
   if (fd < 0) return false;
-  const SourcePermissions& source = job.permissions;
-  const bool kept = record_matches(fd, job.type, job.digest) &&
-                    match_mode_and_owner(fd, source.mode, source.owner, source.group);
+  const bool kept = record_matches(fd, job.type, job.digest) && match_permissions(fd, job.permissions);
   ::close(fd);
   return kept;
 }

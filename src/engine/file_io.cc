@@ -215,13 +215,12 @@ int open_existing_sibling(int dir_fd, const std::string& name) {
   return ::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
 
-bool match_mode_and_owner(int fd, mode_t mode, uid_t uid, gid_t gid) {
+bool match_permissions(int fd, const SourcePermissions& like) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
-  if ((st.st_uid != uid || st.st_gid != gid) && ::fchown(fd, uid, gid) != 0) return false;
-  // After the owner: chown may clear bits that chmod then sets again.
-  if ((st.st_mode & 07777) != (mode & 0666) && ::fchmod(fd, mode & 0666) != 0) return false;
-  return true;
+  if (st.st_uid == like.owner && st.st_gid == like.group && (st.st_mode & 07777) == (like.mode & 0666)) return true;
+  // As a written sibling gets them: the owner where the process may give it.
+  return apply_permissions(fd, like);
 }
 
 }  // namespace tamble

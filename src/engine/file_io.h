@@ -69,8 +69,9 @@ std::expected<void, IoError> remove_file(int dir_fd, const std::string& name);
 // The caller closes it.
 int open_existing_sibling(int dir_fd, const std::string& name);
 
-// Gives the file open as `fd` the permission bits `mode & 0666` and the
-// owner `uid`:`gid`, changing only what differs. False when a change failed.
-bool match_mode_and_owner(int fd, mode_t mode, uid_t uid, gid_t gid);
+// Gives the file open as `fd` what replace_file gives a new file from
+// `like`, changing nothing when it has that already. False when its mode
+// could not be set.
+bool match_permissions(int fd, const SourcePermissions& like);
 
 }  // namespace tamble
