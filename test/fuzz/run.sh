@@ -21,10 +21,8 @@ mkdir -p "$out"
 flags=(-std=c++2b -O1 -g -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -isystem "$here/compat" -I "$root/src")
-logging=(filter level debug_string format sink span subscriber)
-sources=()
-for f in "${logging[@]}"; do sources+=("$root/src/logging/$f.cc"); done
-sources+=("$root/src/common/utf8.cc")
+# The targets exercise logging, which needs only the common leaf below it.
+sources=("$root"/src/logging/*.cc "$root"/src/common/*.cc)
 
 targets=(filter_fuzzer format_fuzzer)
 for target in "${targets[@]}"; do
