@@ -29,6 +29,15 @@ export interface TamblerOptions {
    */
   batchSize: number;
   /**
+   * Called on the JavaScript thread while the run goes on: at most about
+   * ten times a second while a pass runs, and once at the end of each pass
+   * (`ended: true`, also for a pass that found no file, before the Promise
+   * rejects). Every call comes before the Promise settles. An exception it
+   * throws is an uncaught exception, as in an event listener. `undefined`
+   * means none; any other value but a function throws (`FunctionExpected`).
+   */
+  onProgress?: ((progress: TamblerProgress) => void) | undefined;
+  /**
    * Also write a zstd sibling (`<file>.zst`, level 19, one frame with its
    * content size and a checksum, window at most 8 MiB so that every browser
    * and HTTP client may decode it), in a third pass after the gzip pass.
@@ -54,6 +63,29 @@ export interface TamblerOptions {
    * the plugins. `BooleanExpected` when not a boolean.
    */
   skipLarger?: boolean | undefined;
+}
+
+/** One report of a run in progress, given to `onProgress`. */
+export interface TamblerProgress {
+  /** The pass: `'brotli'`, `'gzip'` or `'zstd'`. */
+  pass: 'brotli' | 'gzip' | 'zstd';
+  /** True in the one last report of the pass. */
+  ended: boolean;
+  /** Files of the pass done so far, written or failed. */
+  filesDone: number;
+  /** Files the pass found (0: it found none, and the run rejects). */
+  filesTotal: number;
+  /** Bytes of the files whose sibling was written, so far. */
+  bytesRead: number;
+  /** Bytes of those siblings. */
+  bytesWritten: number;
+  /** The files that failed since the previous report, with the error's text. */
+  failed: Array<{ path: string; error: string }>;
+  /**
+   * The directories the pass's walk could not list for another reason than
+   * permission or disappearance (EMFILE, EIO, ...), in its first report.
+   */
+  failedDirectories: Array<{ path: string; error: string }>;
 }
 
 /**

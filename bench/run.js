@@ -116,6 +116,13 @@ function contenders(addons) {
       command: nodeScript('tamble.js'),
       env: process.env,
     },
+    {
+      id: 'tamble-progress',
+      label: 'orvel-tamble, onProgress',
+      inProcess: true,
+      command: nodeScript('tamble.js'),
+      env: { ...process.env, TAMBLE_BENCH_PROGRESS: '1' },
+    },
     ...addons.map(({ name, file }) => ({
       id: `tamble:${name}`,
       label: `orvel-tamble ${name}`,

@@ -1,6 +1,8 @@
 'use strict';
 // orvel-tamble: one runTambler call, the Brotli pass and then the gzip pass.
-// The addon is the package's own build, or ORVEL_TAMBLE_ADDON's.
+// The addon is the package's own build, or ORVEL_TAMBLE_ADDON's. With
+// TAMBLE_BENCH_PROGRESS=1 the call takes an onProgress that counts its
+// reports: what the progress line of the command costs.
 const os = require('node:os');
 const path = require('node:path');
 const { measure, contenderArgs } = require('../lib/measure');
@@ -8,7 +10,13 @@ const { measure, contenderArgs } = require('../lib/measure');
 const { directory, resultFile, extensions } = contenderArgs();
 const { runTambler } = require(path.join(__dirname, '..', '..'));
 
-measure(resultFile, () => runTambler({ gzip: true, brotli: true, fileExtensions: extensions, batchSize: 2 * os.availableParallelism() }, directory)).catch((e) => {
+const options = { gzip: true, brotli: true, fileExtensions: extensions, batchSize: 2 * os.availableParallelism() };
+let reports = 0;
+if (process.env.TAMBLE_BENCH_PROGRESS === '1') options.onProgress = () => { reports += 1; };
+
+measure(resultFile, () => runTambler(options, directory)).then(() => {
+  if (options.onProgress && reports === 0) throw new Error('onProgress was never called');
+}).catch((e) => {
   console.error(e);
   process.exit(1);
 });

@@ -219,6 +219,25 @@ Status read_optional_flag(napi_env env, napi_value options, const char* key, boo
   return {};
 }
 
+// The opt-in onProgress key: undefined (or no key) leaves `function` null;
+// any other value, null included, must be a function.
+Status read_optional_function(napi_env env, napi_value options, const char* key, napi_value& function) {
+  const std::string suffix = std::string(" on Options.") + key;
+  napi_value value = nullptr;
+  if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
+    return fail(s, std::string("Failed to get property with field `") + key + "`" + suffix);
+  }
+  napi_valuetype type = napi_undefined;
+  if (napi_status s = napi_typeof(env, value, &type); s != napi_ok) return fail(s, suffix);
+  if (type == napi_undefined) return {};
+  if (type != napi_function) {
+    return fail(napi_function_expected, "Failed to convert a napi value of type " + value_type_name(type) +
+                                            " into a JavaScript function" + suffix);
+  }
+  function = value;
+  return {};
+}
+
 }  // namespace
 
 Result<std::string> to_native_string(napi_env env, napi_value value) {
@@ -234,7 +253,7 @@ Result<std::string> to_native_string(napi_env env, napi_value value) {
                                        *description + "` into the native string type");
 }
 
-Result<Options> decode_options(napi_env env, napi_value value) {
+Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_progress) {
   Options options;
   auto gzip = read_key(env, value, "gzip", to_native_bool);
   if (!gzip) return std::unexpected(std::move(gzip).error());
@@ -252,6 +271,7 @@ Result<Options> decode_options(napi_env env, napi_value value) {
   if (!batch_size) return std::unexpected(std::move(batch_size).error());
   options.batch_size = *batch_size;
 
+  TAMBLE_TRY(read_optional_function(env, value, "onProgress", on_progress));
   TAMBLE_TRY(read_optional_flag(env, value, "zstd", options.zstd));
   TAMBLE_TRY(read_optional_flag(env, value, "incremental", options.incremental));
   TAMBLE_TRY(read_optional_flag(env, value, "skipLarger", options.skip_larger));
@@ -265,7 +285,8 @@ Result<Arguments> decode_arguments(napi_env env, napi_callback_info info) {
   TAMBLE_TRY(check(napi_get_cb_info(env, info, &argc, argv, &receiver, nullptr),
                    "Failed to initialize napi function call."));
 
-  auto options = decode_options(env, argv[0]);
+  napi_value on_progress = nullptr;
+  auto options = decode_options(env, argv[0], on_progress);
   if (!options) return std::unexpected(std::move(options).error());
   // The directory is not an option: its failure names no key.
   auto directory = to_native_string(env, argv[1]);
@@ -274,7 +295,7 @@ Result<Arguments> decode_arguments(napi_env env, napi_callback_info info) {
   if (directory->find('\0') != std::string::npos) {
     return fail(napi_invalid_arg, "The directory must not contain a NUL byte");
   }
-  return Arguments{std::move(*options), std::move(*directory)};
+  return Arguments{std::move(*options), std::move(*directory), on_progress};
 }
 
 }  // namespace tamble::addon

@@ -15,6 +15,9 @@ namespace tamble::addon {
 struct Arguments {
   Options options;
   std::string directory;
+  // Options.onProgress, a function; nullptr when absent. Valid only during
+  // the call.
+  napi_value on_progress = nullptr;
 };
 
 // Runs on the JavaScript thread. Reads the two arguments of the call and
@@ -23,10 +26,11 @@ struct Arguments {
 Result<Arguments> decode_arguments(napi_env env, napi_callback_info info);
 
 // Runs on the JavaScript thread. Reads gzip, brotli, fileExtensions and
-// batchSize, then the opt-in zstd, incremental and skipLarger (undefined
-// there means absent), in that order, each completely before the next; a
-// failure names the key (" on Options.K").
-Result<Options> decode_options(napi_env env, napi_value value);
+// batchSize, then the opt-in onProgress, zstd, incremental and skipLarger
+// (undefined there means absent), in that order, each completely before the
+// next; a failure names the key (" on Options.K"). `on_progress` receives
+// the onProgress function, or nullptr.
+Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_progress);
 
 // Runs on the JavaScript thread. A JavaScript string as the UTF-8 bytes
 // Node-API gives for it. Any other value fails with a message that

@@ -20,7 +20,8 @@ napi_value run_tambler_callback(napi_env env, napi_callback_info info) {
   try {
     auto arguments = decode_arguments(env, info);
     if (arguments) {
-      promise = start_run(env, std::move(arguments->options), std::move(arguments->directory));
+      promise = start_run(env, std::move(arguments->options), std::move(arguments->directory),
+                          arguments->on_progress);
     } else {
       promise = std::unexpected(std::move(arguments).error());
     }

@@ -6,6 +6,7 @@
 
 #include <asio/co_spawn.hpp>
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -15,21 +16,72 @@
 namespace tamble::addon {
 namespace {
 
-// The data of the one post: no failure fulfils the Promise with undefined.
-// Allocated by the poster, freed by settle_promise (or by a refused post).
-struct ResultMessage {
+// One post: a progress report for onProgress, or the result, where no
+// failure fulfils the Promise with undefined. Allocated by the poster, freed
+// by on_message (or by a refused post).
+struct ChannelMessage {
+  std::optional<ProgressReport> progress;
   std::optional<AddonError> failure;
 };
 
-// Runs on the JavaScript thread of the environment that created the channel
-// (Node-API's call-into-JavaScript callback). Without an environment the
-// Promise can no longer be settled and the message is only freed.
-void settle_promise(napi_env env, napi_value /*js_callback*/, void* context, void* data) {
-  std::unique_ptr<ResultMessage> message(static_cast<ResultMessage*>(data));
-  if (env == nullptr) return;
-  auto deferred = static_cast<napi_deferred>(context);
+// Runs on the JavaScript thread. The failure is a value: a report that
+// cannot be built is dropped, the run goes on.
+Status set_number(napi_env env, napi_value object, const char* key, double number) {
+  napi_value value = nullptr;
+  TAMBLE_TRY(check(napi_create_double(env, number, &value)));
+  return check(napi_set_named_property(env, object, key, value));
+}
 
-  std::optional<AddonError> failure = std::move(message->failure);
+Status set_string(napi_env env, napi_value object, const char* key, std::string_view text) {
+  napi_value value = nullptr;
+  TAMBLE_TRY(check(napi_create_string_utf8(env, text.data(), text.size(), &value)));
+  return check(napi_set_named_property(env, object, key, value));
+}
+
+// Runs on the JavaScript thread: [{ path, error }].
+Status set_failures(napi_env env, napi_value object, const char* key, const std::vector<FailedFile>& failures) {
+  napi_value list = nullptr;
+  TAMBLE_TRY(check(napi_create_array_with_length(env, failures.size(), &list)));
+  for (std::size_t i = 0; i < failures.size(); ++i) {
+    napi_value entry = nullptr;
+    TAMBLE_TRY(check(napi_create_object(env, &entry)));
+    TAMBLE_TRY(set_string(env, entry, "path", failures[i].path));
+    TAMBLE_TRY(set_string(env, entry, "error", failures[i].error.display()));
+    TAMBLE_TRY(check(napi_set_element(env, list, static_cast<std::uint32_t>(i), entry)));
+  }
+  return check(napi_set_named_property(env, object, key, list));
+}
+
+// Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
+// bytesRead, bytesWritten, failed, failedDirectories }.
+Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
+  napi_value object = nullptr;
+  TAMBLE_TRY(check(napi_create_object(env, &object)));
+  TAMBLE_TRY(set_string(env, object, "pass", label(report.type)));
+  napi_value ended = nullptr;
+  TAMBLE_TRY(check(napi_get_boolean(env, report.pass_ended, &ended)));
+  TAMBLE_TRY(check(napi_set_named_property(env, object, "ended", ended)));
+  TAMBLE_TRY(set_number(env, object, "filesDone", static_cast<double>(report.files_done)));
+  TAMBLE_TRY(set_number(env, object, "filesTotal", static_cast<double>(report.files_total)));
+  TAMBLE_TRY(set_number(env, object, "bytesRead", static_cast<double>(report.bytes_read)));
+  TAMBLE_TRY(set_number(env, object, "bytesWritten", static_cast<double>(report.bytes_written)));
+  TAMBLE_TRY(set_failures(env, object, "failed", report.failed));
+  TAMBLE_TRY(set_failures(env, object, "failedDirectories", report.failed_directories));
+  return object;
+}
+
+// Runs on the JavaScript thread: calls onProgress with the report. What it
+// throws is left pending, so Node.js treats it as any uncaught exception.
+void call_on_progress(napi_env env, napi_value on_progress, const ProgressReport& report) {
+  auto object = progress_object(env, report);
+  if (!object) return;
+  napi_value receiver = nullptr;
+  if (napi_get_undefined(env, &receiver) != napi_ok) return;
+  static_cast<void>(napi_call_function(env, receiver, on_progress, 1, &*object, nullptr));
+}
+
+// Runs on the JavaScript thread.
+void settle_promise(napi_env env, napi_deferred deferred, std::optional<AddonError> failure) {
   if (!failure) {
     napi_value undefined = nullptr;
     if (napi_status s = napi_get_undefined(env, &undefined); s != napi_ok) {
@@ -46,42 +98,88 @@ void settle_promise(napi_env env, napi_value /*js_callback*/, void* context, voi
   }
 }
 
+// Runs on the JavaScript thread of the environment that created the channel
+// (Node-API's call-into-JavaScript callback); `on_progress` is the
+// onProgress function, or null without one. Without an environment the
+// Promise can no longer be settled and the message is only freed.
+void on_message(napi_env env, napi_value on_progress, void* context, void* data) {
+  std::unique_ptr<ChannelMessage> message(static_cast<ChannelMessage*>(data));
+  if (env == nullptr) return;
+  if (message->progress) {
+    if (on_progress != nullptr) call_on_progress(env, on_progress, *message->progress);
+    return;
+  }
+  settle_promise(env, static_cast<napi_deferred>(context), std::move(message->failure));
+}
+
+// The thread-safe function of one run and whether its result was posted,
+// shared by the copies of its channel.
+struct ChannelState {
+  ChannelState(napi_threadsafe_function f, std::shared_ptr<ChannelGate> g) : function(f), gate(std::move(g)) {}
+  const napi_threadsafe_function function;
+  const std::shared_ptr<ChannelGate> gate;
+  bool finished = false;  // guarded by gate->mutex
+};
+
 class ResultChannel {
  public:
   ResultChannel(napi_threadsafe_function function, std::shared_ptr<ChannelGate> gate)
-      : function_(function), gate_(std::move(gate)) {}
+      : state_(std::make_shared<ChannelState>(function, std::move(gate))) {}
 
-  // Runs on a runtime worker thread. The channel's one post, then its one
+  // Runs on a runtime worker thread. Any number of progress reports, each
+  // before the result; none after it.
+  void post_progress(ProgressReport report) const {
+    std::lock_guard lock(state_->gate->mutex);
+    if (!state_->gate->open || state_->finished) return;
+    auto message = std::make_unique<ChannelMessage>(ChannelMessage{std::move(report), std::nullopt});
+    // The queue is unbounded, so blocking mode never waits. On napi_closing
+    // Node.js releases the function itself; the report is dropped.
+    if (napi_call_threadsafe_function(state_->function, message.get(), napi_tsfn_blocking) == napi_ok) {
+      message.release();  // on_message owns it now
+    }
+  }
+
+  // Runs on a runtime worker thread. The channel's last post, then its one
   // release. A closed gate means the environment is gone: the result is
   // dropped and the function not touched.
   void post(std::optional<AddonError> failure) const {
-    std::lock_guard lock(gate_->mutex);
-    if (!gate_->open) return;
-    auto message = std::make_unique<ResultMessage>(ResultMessage{std::move(failure)});
-    // The queue is unbounded, so blocking mode never waits.
+    std::lock_guard lock(state_->gate->mutex);
+    if (!state_->gate->open || state_->finished) return;
+    state_->finished = true;
+    auto message = std::make_unique<ChannelMessage>(ChannelMessage{std::nullopt, std::move(failure)});
     const napi_status status =
-        napi_call_threadsafe_function(function_, message.get(), napi_tsfn_blocking);
+        napi_call_threadsafe_function(state_->function, message.get(), napi_tsfn_blocking);
     if (status == napi_ok) {
-      message.release();  // settle_promise owns it now
+      message.release();  // on_message owns it now
     } else if (status == napi_closing) {
       // The environment is closing: Node.js releases the function itself.
       return;
     }
-    // Fails only for a count already at zero, which the single post rules out.
-    static_cast<void>(napi_release_threadsafe_function(function_, napi_tsfn_release));
+    // Fails only for a count already at zero, which the single result rules out.
+    static_cast<void>(napi_release_threadsafe_function(state_->function, napi_tsfn_release));
   }
 
  private:
-  napi_threadsafe_function function_;
-  std::shared_ptr<ChannelGate> gate_;
+  std::shared_ptr<ChannelState> state_;
+};
+
+// Hands the engine's reports to the run's channel.
+class ProgressPoster final : public ProgressObserver {
+ public:
+  explicit ProgressPoster(ResultChannel channel) : channel_(std::move(channel)) {}
+  // Runs on a runtime worker thread.
+  void report(ProgressReport report) override { channel_.post_progress(std::move(report)); }
+
+ private:
+  ResultChannel channel_;
 };
 
 // Runs on runtime worker threads. Posts success when the run completes; a
 // fatal stop leaves the post to the watcher, and a runtime shutdown destroys
 // this frame at its suspension point, posting nothing.
 asio::awaitable<void> run_task(BlockingPools pools, Options options, std::string directory,
-                               ResultChannel channel) {
-  co_await run_tambler(pools, std::move(options), std::move(directory));
+                               ResultChannel channel, std::shared_ptr<ProgressObserver> observer) {
+  co_await run_tambler(pools, std::move(options), std::move(directory), std::move(observer));
   channel.post(std::nullopt);
 }
 
@@ -98,7 +196,7 @@ struct RunWatcher {
 
 }  // namespace
 
-Result<napi_value> start_run(napi_env env, Options options, std::string directory) {
+Result<napi_value> start_run(napi_env env, Options options, std::string directory, napi_value on_progress) {
   auto instance = instance_of(env);
   if (!instance) return std::unexpected(std::move(instance).error());
   std::shared_ptr<ChannelGate> gate = (*instance)->gate;
@@ -115,16 +213,20 @@ Result<napi_value> start_run(napi_env env, Options options, std::string director
   TAMBLE_TRY(check(napi_create_string_utf8(env, "napi_resolve_deferred", NAPI_AUTO_LENGTH, &resource_name),
                    "Failed to create the async resource name for the deferred"));
   napi_threadsafe_function function = nullptr;
-  TAMBLE_TRY(check(napi_create_threadsafe_function(env, nullptr, nullptr, resource_name,
+  // The function holds onProgress, when given, for as long as the run.
+  TAMBLE_TRY(check(napi_create_threadsafe_function(env, on_progress, nullptr, resource_name,
                                                    /*max_queue_size=*/0, /*initial_thread_count=*/1,
-                                                   nullptr, nullptr, deferred, settle_promise, &function),
+                                                   nullptr, nullptr, deferred, on_message, &function),
                    "Failed to create the thread-safe function for the deferred"));
 
   ResultChannel channel(function, std::move(gate));
   try {
+    std::shared_ptr<ProgressObserver> observer;
+    if (on_progress != nullptr) observer = std::make_shared<ProgressPoster>(channel);
     // The task only starts on a worker: nothing of the run happens here.
     asio::co_spawn(runtime.get()->workers(),
-                   run_task(runtime.get()->blocking(), std::move(options), std::move(directory), channel),
+                   run_task(runtime.get()->blocking(), std::move(options), std::move(directory), channel,
+                            std::move(observer)),
                    RunWatcher{channel});
   } catch (const std::exception& e) {
     // Nothing will post: let the channel go so it does not hold the loop.

@@ -32,6 +32,7 @@ struct FileJob {
   FileDescriptor directory;  // the file's, from the read to the write
   SourcePermissions permissions;
   Bytes content;  // the source, until it is encoded
+  std::uint64_t source_size = 0;
   Bytes stream;   // the sibling's bytes, until they are written
   std::string digest;  // incremental: the source's content digest
   bool not_smaller = false;
@@ -106,6 +107,7 @@ void encode_stage(Job job) {
   }
   // The source is freed as soon as it is encoded, not when the file ends.
   const std::size_t source_size = job->content.size();
+  job->source_size = source_size;
   Bytes().swap(job->content);
   if (!stream) return finish_on_io(std::move(job), std::move(stream.error()));
   job->not_smaller = job->settings.skip_larger && stream->size() >= source_size;
@@ -136,8 +138,9 @@ void write_stage(Job job) {
     written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
   }
   if (!written) return finish(std::move(job), std::move(written.error()));
-  const bool not_smaller = job->not_smaller;
-  finish(std::move(job), not_smaller ? FileOutcome(SiblingNotSmaller{}) : FileOutcome(SiblingWritten{}));
+  if (job->not_smaller) return finish(std::move(job), SiblingNotSmaller{});
+  const SiblingWritten sizes{job->source_size, job->stream.size()};
+  finish(std::move(job), sizes);
 }
 
 }  // namespace
@@ -152,7 +155,7 @@ std::string sibling_path(std::string_view path, CompressionType type) {
 void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
                    FileDone done, FileSettings settings) {
   auto job = std::make_unique<FileJob>(FileJob{
-      pools, std::move(tree), std::move(file), type, std::move(done), settings, {}, {}, {}, {}, {}, false});
+      pools, std::move(tree), std::move(file), type, std::move(done), settings, {}, {}, {}, 0, {}, {}, false});
   // Deferred: called from an I/O thread (a lane taking its next file), the
   // read runs on that same thread after the current job, without waking
   // another one.

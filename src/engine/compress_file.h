@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/tree.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,10 @@ namespace tamble {
 // "<name>.br" or "<name>.gz": the source's own bytes, then the suffix.
 std::string sibling_path(std::string_view path, CompressionType type);
 
-struct SiblingWritten {};
+struct SiblingWritten {
+  std::uint64_t source_size = 0;
+  std::uint64_t sibling_size = 0;
+};
 // Incremental: the sibling on disk was made from these very bytes with
 // these settings, and is kept.
 struct SiblingUnchanged {};

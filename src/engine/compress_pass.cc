@@ -5,6 +5,8 @@
 #include "logging/log.h"
 
 #include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -32,12 +34,13 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 struct PassState {
   PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
             CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor,
-            std::size_t lanes)
+            std::size_t lanes, std::shared_ptr<PassProgress> counters)
       : files(std::move(found)),
         tree(std::move(walked)),
         pools(blocking),
         type(kind),
         settings(file_settings),
+        progress(std::move(counters)),
         // Room for a failure of every file and the end of every lane, so that
         // a lane never waits to report.
         channel(executor, files.size() + lanes) {}
@@ -50,6 +53,7 @@ struct PassState {
   const BlockingPools pools;
   const CompressionType type;
   const FileSettings settings;
+  const std::shared_ptr<PassProgress> progress;  // null without an observer
   // Counted by the lanes, read by the pass once every lane has ended.
   std::atomic<std::size_t> unchanged{0};
   std::atomic<std::size_t> not_smaller{0};
@@ -67,21 +71,28 @@ void take_next(std::shared_ptr<PassState> state) {
   if (!state->stopped.load(std::memory_order_relaxed)) {
     const std::size_t index = state->next.fetch_add(1, std::memory_order_relaxed);
     if (index < state->files.size()) {
-      FoundFile file = std::move(state->files[index]);
+      // An observer is told which file failed: the list keeps its path.
+      FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
       auto tree = state->tree;
       const BlockingPools pools = state->pools;
       const CompressionType type = state->type;
       const FileSettings settings = state->settings;
-      auto done = [state = std::move(state)](FileOutcome outcome) mutable {
+      auto done = [state = std::move(state), index](FileOutcome outcome) mutable {
         if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
           state->stopped.store(true, std::memory_order_relaxed);
           state->report(std::move(*fault));
         } else if (auto* failure = std::get_if<IoError>(&outcome)) {
+          if (state->progress) state->progress->file_failed(std::move(state->files[index].path), *failure);
           state->report(std::move(*failure));
-        } else if (std::holds_alternative<SiblingUnchanged>(outcome)) {
-          state->unchanged.fetch_add(1, std::memory_order_relaxed);
-        } else if (std::holds_alternative<SiblingNotSmaller>(outcome)) {
-          state->not_smaller.fetch_add(1, std::memory_order_relaxed);
+        } else if (auto* written = std::get_if<SiblingWritten>(&outcome)) {
+          if (state->progress) state->progress->file_written(written->source_size, written->sibling_size);
+        } else {
+          if (std::holds_alternative<SiblingUnchanged>(outcome)) {
+            state->unchanged.fetch_add(1, std::memory_order_relaxed);
+          } else {
+            state->not_smaller.fetch_add(1, std::memory_order_relaxed);
+          }
+          if (state->progress) state->progress->file_skipped();
         }
         take_next(std::move(state));
       };
@@ -104,6 +115,16 @@ asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, s
   auto tree = slot->get(root);
   FoundFiles found = find_files(*tree, extensions);
   co_return Walked{std::move(tree), std::move(found)};
+}
+
+// Runs on runtime worker threads: the reports of a running pass, until it
+// ends. Not cancelled: it ends at its next tick after the pass.
+asio::awaitable<void> tick(std::shared_ptr<PassProgress> progress) {
+  asio::steady_timer timer(co_await asio::this_coro::executor);
+  do {
+    timer.expires_after(kProgressInterval);
+    co_await timer.async_wait(asio::use_awaitable);
+  } while (progress->tick());
 }
 
 void log_in_span(const logging::Span& span, LogLevel level, std::string_view name, const std::string& value) {
@@ -153,7 +174,12 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     }
   }
   std::vector<FoundFile> files = std::move(walked.found.files);
+  const auto progress = compressor.observer()
+                            ? std::make_shared<PassProgress>(compressor.observer(), type, files.size())
+                            : nullptr;
+  if (progress) progress->directories_failed(std::move(walked.found.errors));
   if (files.empty()) {
+    if (progress) progress->end();
     const CompressionError error{NoFiles{}};
     if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"error"})) {
       log_in_span(span, LogLevel::Error, "error", error.display());
@@ -171,11 +197,16 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const std::size_t lanes = std::min(compressor.batch_size(), listed);
   const auto state =
       std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
-                                  compressor.settings(), executor, lanes);
+                                  compressor.settings(), executor, lanes, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
+  if (progress) asio::co_spawn(executor, tick(progress), asio::detached);
   for (std::size_t running = lanes; running > 0;) {
     Outcome outcome = co_await state->channel.async_receive(asio::use_awaitable);
-    if (auto* fault = std::get_if<EncodingFault>(&outcome)) co_return std::unexpected(PassError(std::move(*fault)));
+    if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
+      // The run stops: the observer hears of this pass for the last time.
+      if (progress) progress->end();
+      co_return std::unexpected(PassError(std::move(*fault)));
+    }
     if (std::holds_alternative<LaneEnd>(outcome)) {
       --running;
     } else if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
@@ -185,6 +216,7 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   }
 
   const auto elapsed = std::chrono::steady_clock::now() - start;
+  if (progress) progress->end();
   if (logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
     log_in_span(span, LogLevel::Info, "message", summary_text(type, listed, elapsed));
   }

@@ -4,6 +4,7 @@
 #include "engine/compress_file.h"
 #include "engine/compression_error.h"
 #include "engine/compression_type.h"
+#include "engine/progress.h"
 #include "engine/runtime.h"
 #include "engine/tree.h"
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,14 +25,17 @@ inline constexpr std::string_view kCompressorTarget = "orvel_tamble::compressor"
 class Compressor {
  public:
   // A batch size of 0 is taken as 1, so that a pass always makes progress.
+  // Each pass reports to `observer`, when there is one.
   Compressor(std::string root_dir, std::vector<std::string> extensions, std::size_t batch_size,
-             BlockingPools pools, FileSettings settings = {})
+             BlockingPools pools, FileSettings settings = {},
+             std::shared_ptr<ProgressObserver> observer = nullptr)
       : root_dir_(std::move(root_dir)),
         extensions_(std::move(extensions)),
         batch_size_(batch_size == 0 ? 1 : batch_size),
         pools_(pools),
         settings_(settings),
-        tree_(std::make_shared<TreeSlot>()) {}
+        tree_(std::make_shared<TreeSlot>()),
+        observer_(std::move(observer)) {}
 
   const std::string& root_dir() const { return root_dir_; }
   const std::vector<std::string>& extensions() const { return extensions_; }
@@ -39,6 +44,7 @@ class Compressor {
   FileSettings settings() const { return settings_; }
   // Shared by the copies that the passes of one run take.
   const std::shared_ptr<TreeSlot>& tree() const { return tree_; }
+  const std::shared_ptr<ProgressObserver>& observer() const { return observer_; }
 
  private:
   std::string root_dir_;
@@ -47,6 +53,7 @@ class Compressor {
   BlockingPools pools_;
   FileSettings settings_;
   std::shared_ptr<TreeSlot> tree_;
+  std::shared_ptr<ProgressObserver> observer_;
 };
 
 // Why a pass did not complete: NoFiles when the walk lists no file, or the
@@ -57,7 +64,10 @@ using PassError = std::variant<CompressionError, EncodingFault>;
 // thread): walks the tree afresh, then gives every listed file its sibling
 // of `type`, with at most batch_size() files in flight. Failed files are
 // logged and skipped. With incremental or skip_larger set, one more line
-// after the summary counts the unchanged and the not-smaller files. On a fault the pass ends at once, its lanes take no
+// after the summary counts the unchanged and the not-smaller files. With an
+// observer, the pass reports to it at most every kProgressInterval while it
+// runs and once when it ends (a pass without files included, before it
+// returns NoFiles). On a fault the pass ends at once, its lanes take no
 // further file, and the files already in flight finish on their own.
 // Takes its arguments by value: the frame owns what it reads.
 asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type);

@@ -28,13 +28,14 @@ void log_info(std::string_view message, std::source_location where = std::source
 
 }  // namespace
 
-asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory) {
+asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory,
+                                  std::shared_ptr<ProgressObserver> observer) {
   logging::install_logging();
   // batchSize is decoded for the caller's sake only: the window follows the
   // CPUs the process may use.
   const Compressor compressor(std::move(directory), std::move(options.file_extensions),
                               files_in_flight(available_cpus()), pools,
-                              FileSettings{options.incremental, options.skip_larger});
+                              FileSettings{options.incremental, options.skip_larger}, std::move(observer));
 
   if (options.brotli) {
     log_info("starting brotli compression");

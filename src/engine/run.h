@@ -2,10 +2,12 @@
 #pragma once
 
 #include "engine/options.h"
+#include "engine/progress.h"
 #include "engine/runtime.h"
 
 #include <asio/awaitable.hpp>
 
+#include <memory>
 #include <string>
 
 namespace tamble {
@@ -15,7 +17,8 @@ namespace tamble {
 // Completes when all have finished (single files may have failed: they are
 // logged), or stops fatally (throws FatalStop) when a pass finds no file or
 // an encoding job faults: the passes return those as values and the run
-// decides.
-asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory);
+// decides. Each pass reports to `observer`, when there is one.
+asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory,
+                                  std::shared_ptr<ProgressObserver> observer = nullptr);
 
 }  // namespace tamble

@@ -78,9 +78,11 @@ describe('keys are read in order, each completely before the next', () => {
   const cases = [
     ['a valid call', withKeys({ fileExtensions: ['.js', '.css'] }), true,
       ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'fileExtensions[1]', 'batchSize',
-        'zstd', 'incremental', 'skipLarger']],
+        'onProgress', 'zstd', 'incremental', 'skipLarger']],
     ['zstd wrong', withKeys({ zstd: 'yes' }), false,
-      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'zstd']],
+      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'onProgress', 'zstd']],
+    ['onProgress wrong', withKeys({ onProgress: 0 }), false,
+      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'onProgress']],
     ['brotli wrong', withKeys({ brotli: 1 }), false, ['gzip', 'brotli']],
     ['an element wrong', withKeys({ fileExtensions: [5, '.js'] }), false, ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]']],
   ];
@@ -126,6 +128,8 @@ describe('accepted values', () => {
     ['a frozen extension list', withKeys({ fileExtensions: Object.freeze(['.js']) })],
     ['a function carrying the keys', Object.assign(() => {}, valid())],
     ['the opt-in flags undefined', withKeys({ zstd: undefined, incremental: undefined, skipLarger: undefined })],
+    ['onProgress undefined', withKeys({ onProgress: undefined })],
+    ['onProgress a bound method', withKeys({ onProgress: [].push.bind([]) })],
     ['the opt-in flags false', withKeys({ zstd: false, incremental: false, skipLarger: false })],
   ];
   for (const [name, options, ...extra] of cases) {

@@ -1,0 +1,100 @@
+'use strict';
+// onProgress: what a run reports while it goes on and at the end of every
+// pass, in order and before the Promise settles; the failed files by name
+// with their error; a pass that finds nothing; a worker that goes away with
+// a run reporting.
+const { describe, it } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const { indexPath, makeTree, removeTree, sampleText, runNode } = require('./fixtures/helpers.js');
+
+const { runTambler } = require(indexPath);
+
+// Runs with onProgress and notes, in order, each report and the settlement.
+async function observed(options, dir) {
+  const events = [];
+  const promise = runTambler({ batchSize: 1, ...options, onProgress: (p) => events.push(p) }, dir);
+  try {
+    await promise;
+    events.push('fulfilled');
+  } catch (error) {
+    events.push(`rejected ${error.code}`);
+  }
+  return events;
+}
+
+describe('onProgress', () => {
+  it('reports every pass in order, its end last and before the Promise settles, with the failed files', async (t) => {
+    const files = {};
+    for (let i = 0; i < 40; i += 1) files[`d${i % 4}/f${i}.js`] = sampleText(30_000 + i * 100, i);
+    files['blocked.css'] = 'b { color: red }\n'.repeat(50);
+    const dir = makeTree(files);
+    t.after(() => removeTree(dir));
+    fs.mkdirSync(path.join(dir, 'blocked.css.gz')); // the gzip sibling cannot be written
+
+    const events = await observed({ brotli: true, gzip: true, fileExtensions: ['.js', '.css'] }, dir);
+    assert.equal(events.at(-1), 'fulfilled');
+    const reports = events.slice(0, -1);
+    const ends = reports.filter((r) => r.ended);
+    assert.deepEqual(ends.map((r) => r.pass), ['brotli', 'gzip']);
+    assert.ok(reports.at(-1).ended, 'the last report ends the last pass');
+    const total = Object.keys(files).length;
+    for (const pass of ['brotli', 'gzip']) {
+      const mine = reports.filter((r) => r.pass === pass);
+      assert.ok(mine.at(-1).ended && mine.filter((r) => r.ended).length === 1, `${pass}: one end, last`);
+      for (let i = 1; i < mine.length; i += 1) assert.ok(mine[i].filesDone >= mine[i - 1].filesDone, 'never backwards');
+      const end = mine.at(-1);
+      assert.equal(end.filesTotal, total);
+      assert.equal(end.filesDone, total);
+      // The failures of a pass, each in exactly one of its reports.
+      const failed = mine.flatMap((r) => r.failed);
+      const expectedFailed = pass === 'gzip' ? [path.join(dir, 'blocked.css')] : [];
+      assert.deepEqual(failed.map((f) => f.path), expectedFailed);
+      for (const f of failed) assert.equal(f.error, 'Is a directory (os error 21)');
+      // The bytes are those of the files whose sibling was written.
+      const written = Object.keys(files).filter((rel) => !(pass === 'gzip' && rel === 'blocked.css'));
+      const suffix = pass === 'brotli' ? '.br' : '.gz';
+      assert.equal(end.bytesRead, written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel)).size, 0));
+      assert.equal(end.bytesWritten, written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel + suffix)).size, 0));
+    }
+    for (const r of reports) {
+      assert.deepEqual(Object.keys(r), ['pass', 'ended', 'filesDone', 'filesTotal', 'bytesRead', 'bytesWritten', 'failed', 'failedDirectories']);
+    }
+  });
+
+  it('a pass that finds no file ends with a report of none, then the run rejects', async (t) => {
+    const dir = makeTree({ 'a.txt': 'nothing listed' });
+    t.after(() => removeTree(dir));
+    const events = await observed({ brotli: true, gzip: true, fileExtensions: ['.js'] }, dir);
+    assert.deepEqual(events, [
+      { pass: 'brotli', ended: true, filesDone: 0, filesTotal: 0, bytesRead: 0, bytesWritten: 0, failed: [], failedDirectories: [] },
+      'rejected GenericFailure',
+    ]);
+  });
+
+  it('workers terminated while their runs report: no crash, the main thread\'s runs report to the end', async (t) => {
+    const dir = makeTree(Object.fromEntries(Array.from({ length: 30 }, (_, i) => [`f${i}.js`, sampleText(40_000, i)])));
+    t.after(() => removeTree(dir));
+    const script = `
+      const { Worker } = require('node:worker_threads');
+      const { runTambler } = require(${JSON.stringify(indexPath)});
+      const options = { brotli: true, gzip: true, fileExtensions: ['.js'], batchSize: 1 };
+      const code = 'require(' + JSON.stringify(${JSON.stringify(indexPath)}) + ').runTambler({ ...' + JSON.stringify(options) + ', onProgress() {} }, ' + JSON.stringify(${JSON.stringify(dir)}) + ')';
+      (async () => {
+        for (let i = 0; i < 12; i += 1) {
+          const worker = new Worker(code, { eval: true });
+          setTimeout(() => worker.terminate(), 20 + (i * 37) % 200);
+        }
+        let ends = 0;
+        await runTambler({ ...options, onProgress: (p) => { if (p.ended) ends += 1; } }, ${JSON.stringify(dir)});
+        console.log('ends', ends);
+      })();
+    `;
+    const child = await runNode(['-e', script], { env: { TAMBLE_LOG: 'off' } });
+    assert.equal(child.stderr, '');
+    assert.equal(child.stdout, 'ends 2\n');
+    assert.equal(child.status, 0);
+  });
+});
