@@ -1,16 +1,11 @@
 #include "engine/compression_error.h"
 
+#include "common/errno_text.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace tamble {
 namespace {
-
-std::string os_message(int code) {
-  char buffer[256];
-  // GNU strerror_r returns the text, which may or may not be in `buffer`.
-  return strerror_r(code, buffer, sizeof buffer);
-}
 
 std::string quoted(const std::string& text) {
   std::string out = "\"";
@@ -100,13 +95,13 @@ std::string_view kind_name(IoErrorKind kind) {
 
 std::string IoError::display() const {
   if (!is_os()) return message_;
-  return os_message(code_) + " (os error " + std::to_string(code_) + ")";
+  return errno_text(code_) + " (os error " + std::to_string(code_) + ")";
 }
 
 std::string IoError::debug() const {
   if (!is_os()) return "Custom { kind: " + std::string(kind_name(kind_)) + ", error: " + quoted(message_) + " }";
   return "Os { code: " + std::to_string(code_) + ", kind: " + std::string(kind_name(kind_)) +
-         ", message: " + quoted(os_message(code_)) + " }";
+         ", message: " + quoted(errno_text(code_)) + " }";
 }
 
 std::string CompressionError::display() const {

@@ -1,5 +1,6 @@
 #include "engine/file_io.h"
 
+#include "common/write_all.h"
 #include "engine/file_descriptor.h"
 
 #include <fcntl.h>
@@ -18,23 +19,6 @@ namespace tamble {
 namespace {
 
 IoError last_error() { return IoError::from_errno(errno); }
-
-bool write_all(int fd, const Bytes& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // A hidden name that no pass selects as a sibling: it starts with a dot and
 // ends in ".tmp", never in ".br" or ".gz", and stays short whatever the
@@ -120,7 +104,8 @@ std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, c
     return std::unexpected(IoError::from_errno(error));
   };
 
-  if (!write_all(fd.get(), bytes)) return fail(errno);
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const int error = write_all(fd.get(), data); error != 0) return fail(error == kWriteZero ? ENOSPC : error);
   if (before_naming) before_naming(fd.get());
   if (!apply_permissions(fd.get(), like)) return fail(errno);
 

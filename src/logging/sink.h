@@ -26,8 +26,7 @@ class Sink {
   std::mutex mutex_;
 };
 
-// Writes all of `text` to `fd`, retrying partial and interrupted writes;
-// gives up silently on an error. For diagnostics on standard error, which
+// Writes all of `text` to `fd` (write_all); gives up silently on an error. For diagnostics on standard error, which
 // have nowhere left to report a failure.
 void write_best_effort(int fd, std::string_view text);
 
