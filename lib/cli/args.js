@@ -31,6 +31,7 @@ const OPTIONS = {
   'no-gzip': { type: 'boolean' },
   zstd: { type: 'boolean' },
   quiet: { type: 'boolean', short: 'q' },
+  json: { type: 'boolean' },
   help: { type: 'boolean', short: 'h' },
   version: { type: 'boolean', short: 'v' },
 };
@@ -79,7 +80,7 @@ function describeParseError(error) {
 
 /**
  * Parses the arguments after `tamble`. Returns
- * `{ help, version, directory, extensions, brotli, gzip, zstd, quiet }`,
+ * `{ help, version, directory, extensions, brotli, gzip, zstd, quiet, json }`,
  * or throws a UsageError.
  */
 function parseCommandLine(argv) {
@@ -116,6 +117,7 @@ function parseCommandLine(argv) {
     gzip,
     zstd: Boolean(values.zstd),
     quiet: Boolean(values.quiet),
+    json: Boolean(values.json),
   };
 }
 
@@ -147,12 +149,14 @@ Options:
       --no-gzip     do not write .gz siblings
       --zstd        also write .zst siblings (zstd level 19, 8 MiB window)
   -q, --quiet       print only errors
+      --json        print the summary as one JSON document
   -h, --help        print this help
   -v, --version     print the version
 
 Environment:
   TAMBLE_LOG             filter of the engine's log lines (default: info;
-                         --quiet uses "error" unless TAMBLE_LOG is set)
+                         unless TAMBLE_LOG is set, --quiet uses "error",
+                         --json "off", the progress line "warn")
   TAMBLE_WORKER_THREADS  number of worker threads of the engine
   NO_COLOR               a non-empty value turns colours off
 

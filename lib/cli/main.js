@@ -1,18 +1,17 @@
 'use strict';
 // The `tamble` command: a front for runTambler. It parses the arguments,
-// lists the files the run will select, calls runTambler (the only thing that
-// compresses), then prints the savings and names every file that got no
-// fresh sibling, since the engine's own error lines do not.
+// calls runTambler (the only thing that compresses) with a progress line on
+// a terminal, then prints the savings and every sibling not written, all
+// from the engine's own progress reports.
 
 const fs = require('node:fs');
 const os = require('node:os');
-const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 
 const { USAGE, UsageError, parseCommandLine } = require('./args.js');
-const { selectFiles } = require('./select.js');
-const { snapshotSiblings, collectResults } = require('./siblings.js');
-const { renderSummary, failures } = require('./summary.js');
+const { createRunRecord, foundNothing } = require('../run-record.js');
+const { ProgressLine } = require('./progress-line.js');
+const { renderSummary, jsonSummary, filesListed, failedFiles } = require('./summary.js');
 const { createOutput } = require('./output.js');
 
 const EXIT_OK = 0;
@@ -44,14 +43,6 @@ function rootError(directory) {
   } catch (error) {
     return error;
   }
-}
-
-// A name for the summary, relative to the root the user gave.
-function displayName(file, rootBytes) {
-  if (file.length === rootBytes.length) return file.toString('utf8');
-  let rest = file.subarray(rootBytes.length);
-  while (rest[0] === 0x2f) rest = rest.subarray(1);
-  return rest.toString('utf8');
 }
 
 // The loader's own error names the remedy that fits this machine; any other
@@ -106,27 +97,10 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_OK;
   }
 
-  const { directory, extensions, quiet } = options;
-  const encodings = [];
-  if (options.brotli) encodings.push({ name: 'brotli', label: '.br' });
-  if (options.gzip) encodings.push({ name: 'gzip', label: '.gz' });
-  if (options.zstd) encodings.push({ name: 'zstd', label: '.zst' });
-  const suffixes = encodings.map((e) => e.label);
-
+  const { directory, extensions, quiet, json } = options;
   const unreadable = rootError(directory);
   if (unreadable) {
     fail(`cannot read ${directory}: ${describeReadError(unreadable)}`);
-    return EXIT_FAILED;
-  }
-  const selection = selectFiles(directory, extensions);
-  if (selection.files === null) {
-    fail(`cannot read ${directory}: ${describeReadError(selection.error)}`);
-    return EXIT_FAILED;
-  }
-  if (selection.files.length === 0) {
-    // The engine would reject the run too; saying it here keeps the engine's
-    // own error report off the screen.
-    fail(`no file in ${directory} matches ${listExtensions(extensions)}`);
     return EXIT_FAILED;
   }
 
@@ -139,12 +113,18 @@ async function runCommand(argv, env, output, fail) {
   }
 
   // The engine reads both variables once per process, when its first run
-  // starts: set them before calling it.
-  if (quiet && env.TAMBLE_LOG === undefined) env.TAMBLE_LOG = 'error';
+  // starts: set them before calling it. A progress line lets only warnings
+  // and errors through; JSON on standard output lets nothing through.
+  const progress = !quiet && process.stderr.isTTY ? new ProgressLine(process.stderr) : null;
+  if (env.TAMBLE_LOG === undefined) {
+    if (json) env.TAMBLE_LOG = 'off';
+    else if (quiet) env.TAMBLE_LOG = 'error';
+    else if (progress) env.TAMBLE_LOG = 'warn';
+  }
   const colour = Boolean(process.stdout.isTTY) && !noColourWanted(env);
   if (!process.stdout.isTTY && !noColourWanted(env)) env.NO_COLOR = '1';
 
-  const before = snapshotSiblings(selection.files, suffixes);
+  const record = createRunRecord(progress ? (report) => progress.update(report) : undefined);
   const started = performance.now();
   try {
     await runTambler({
@@ -155,35 +135,29 @@ async function runCommand(argv, env, output, fail) {
       // Required by the API, without effect: the engine keeps twice the
       // available CPUs of files in flight.
       batchSize: os.availableParallelism() * 2,
+      onProgress: record.onProgress,
     }, directory);
   } catch (error) {
-    const again = selectFiles(directory, extensions);
-    if (again.files !== null && again.files.length === 0) {
+    if (progress) progress.clear();
+    if (foundNothing(record)) {
       fail(`no file in ${directory} matches ${listExtensions(extensions)}`);
     } else {
       fail(`the run failed: ${error.message}${error.code ? ` (${error.code})` : ''}`);
     }
     return EXIT_FAILED;
   }
-  const elapsedMs = performance.now() - started;
+  if (progress) progress.clear();
+  const run = { directory, elapsedMs: performance.now() - started, ...record };
 
-  const rootBytes = Buffer.from(directory);
-  const results = collectResults(selection.files, suffixes, before)
-    .map((r) => ({ ...r, name: displayName(r.path, rootBytes) }));
-  const run = { directory, elapsedMs, encodings, results };
-  const failed = failures(run);
-
-  if (!quiet) {
-    for (const line of renderSummary(run, { colour })) out(line);
+  if (json) out(jsonSummary(run));
+  else if (!quiet) for (const line of renderSummary(run, { colour })) out(line);
+  if (quiet) {
+    for (const f of run.failed) fail(`no ${f.suffix} sibling for ${f.path}: ${f.error}`);
+    for (const d of run.failedDirectories) fail(`cannot read directory ${d.path}: ${d.error}`);
   }
-  if (failed.length > 0) {
-    if (quiet) {
-      for (const f of failed) fail(`no fresh ${f.missing.join(' ')} sibling for ${path.join(directory, f.name)}`);
-    }
-    fail(`${failed.length} of ${results.length} files failed`);
-    return EXIT_FAILED;
-  }
-  return EXIT_OK;
+  const failed = failedFiles(run);
+  if (failed > 0) fail(`${failed} of ${filesListed(run)} files failed`);
+  return failed > 0 || run.failedDirectories.length > 0 ? EXIT_FAILED : EXIT_OK;
 }
 
 module.exports = { main };

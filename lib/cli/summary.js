@@ -1,9 +1,9 @@
 'use strict';
-// The savings summary that `tamble` prints after a run: one aligned table
-// with the largest files, the rest folded into one row, and the totals;
-// then the files that got no fresh sibling.
+// The summary that `tamble` prints after a run, from the engine's own
+// progress reports: one aligned row per format with its bytes and the share
+// saved, then every sibling that was not written, with the engine's error;
+// or all of it as one JSON document.
 
-const LARGEST_SHOWN = 5;
 const NAME_WIDTH_MAX = 48;
 
 function formatBytes(n) {
@@ -18,9 +18,13 @@ function formatBytes(n) {
   return `${value.toFixed(1)} ${units[unit]}`;
 }
 
+function saved(original, compressed) {
+  return original === 0 ? null : 1 - compressed / original;
+}
+
 function formatSaved(original, compressed) {
-  if (original === 0) return '-';
-  return `${((1 - compressed / original) * 100).toFixed(1)}%`;
+  const share = saved(original, compressed);
+  return share === null ? '-' : `${(share * 100).toFixed(1)}%`;
 }
 
 function formatDuration(ms) {
@@ -39,116 +43,96 @@ function shorten(text, width) {
 
 function makeStyle(colour) {
   const wrap = (code) => (text) => (colour ? `\x1b[${code}m${text}\x1b[0m` : text);
-  return { bold: wrap(1), dim: wrap(2), red: wrap(31), green: wrap(32) };
+  return { bold: wrap(1), dim: wrap(2), red: wrap(31) };
 }
 
-// Sums a group of results: the originals, and per encoding the fresh
-// siblings together with the originals they came from, so that the
-// percentage saved compares like with like even when some files failed.
-function total(results, encodings) {
-  return {
-    size: results.reduce((sum, r) => sum + (r.size ?? 0), 0),
-    siblings: encodings.map((_, j) => {
-      const done = results.filter((r) => r.siblings[j] !== null);
-      return {
-        count: done.length,
-        size: done.reduce((sum, r) => sum + r.siblings[j], 0),
-        original: done.reduce((sum, r) => sum + (r.size ?? 0), 0),
-      };
-    }),
-  };
+/** A path the engine reported, relative to the root the user gave. */
+function relativeName(file, directory) {
+  if (file === directory || !file.startsWith(directory)) return file;
+  const rest = file.slice(directory.length).replace(/^\/+/, '');
+  return rest === '' ? file : rest;
+}
+
+/** How many files the run listed: the most any pass found. */
+function filesListed(run) {
+  return Math.max(0, ...run.passes.map((p) => p.filesTotal));
+}
+
+/** The distinct files with a sibling not written. */
+function failedFiles(run) {
+  return new Set(run.failed.map((f) => f.path)).size;
+}
+
+function align(table, paints) {
+  const widths = table[0].map((_, c) => Math.max(...table.map((cells) => cells[c].length)));
+  return table.map((cells, r) => cells
+    .map((cell, c) => (c === 0 ? cell.padEnd(widths[c]) : cell.padStart(widths[c])))
+    .join('   ')
+    .trimEnd())
+    .map((line, r) => (paints[r] ? paints[r](line) : line));
 }
 
 /**
- * Builds the summary lines.
- * run: { directory, elapsedMs, encodings: [{ name: 'brotli', label: '.br' }, ...],
- *        results: [{ name, size, siblings: [size|null, ...] }] }
+ * The summary lines. run: { directory, elapsedMs, passes, failed,
+ * failedDirectories } (see lib/run-record.js).
  */
 function renderSummary(run, { colour }) {
   const style = makeStyle(colour);
-  const { encodings, results } = run;
-  const byName = (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
-  const largest = [...results].sort((a, b) => (b.size ?? 0) - (a.size ?? 0) || byName(a, b));
-  const shown = largest.slice(0, LARGEST_SHOWN);
-  const rest = largest.slice(LARGEST_SHOWN);
-
-  const header = ['file', 'original'];
-  for (const { label } of encodings) header.push(label, 'saved');
-
-  let partial = false;
-  const row = (name, group) => {
-    const cells = [shorten(printable(name), NAME_WIDTH_MAX), formatBytes(group.size)];
-    for (const sibling of group.siblings) {
-      if (sibling.count === 0) {
-        cells.push({ text: 'failed', paint: style.red }, '');
-        continue;
-      }
-      // A row of several files where some failed: its sizes cover fewer
-      // files than its original does.
-      const mark = sibling.count < group.count ? '*' : '';
-      if (mark) partial = true;
-      cells.push(`${formatBytes(sibling.size)}${mark}`, formatSaved(sibling.original, sibling.size));
-    }
-    return cells;
-  };
-  const groupOf = (items) => ({ ...total(items, encodings), count: items.length });
-
-  const body = shown.map((r) => row(r.name, groupOf([r])));
-  if (rest.length > 0) body.push(row(`… ${rest.length} more`, groupOf(rest)));
-  const plural = results.length === 1 ? 'file' : 'files';
-  const totals = row(`total (${results.length} ${plural})`, groupOf(results));
-
-  const table = [header, ...body, totals];
-  const text = (cell) => (typeof cell === 'string' ? cell : cell.text);
-  // Keep the digits of a column with a '*' aligned: the others get a blank.
-  for (let c = 1; c < header.length; c += 1) {
-    if (!table.some((cells) => text(cells[c]).endsWith('*'))) continue;
-    for (const cells of table) {
-      if (typeof cells[c] === 'string' && cells[c] !== '' && !cells[c].endsWith('*')) cells[c] += ' ';
-    }
+  const files = filesListed(run);
+  const plural = files === 1 ? 'file' : 'files';
+  const table = [['format', 'files', 'original', 'compressed', 'saved']];
+  for (const p of run.passes) {
+    table.push([p.suffix, String(p.filesDone - p.failed), formatBytes(p.bytesRead), formatBytes(p.bytesWritten),
+      formatSaved(p.bytesRead, p.bytesWritten)]);
   }
-  const widths = header.map((_, c) => Math.max(...table.map((cells) => text(cells[c]).length)));
-  const layout = (cells, paintRow) => cells
-    .map((cell, c) => {
-      const raw = text(cell);
-      const padded = c === 0 ? raw.padEnd(widths[c]) : raw.padStart(widths[c]);
-      const paint = typeof cell === 'string' ? paintRow : cell.paint;
-      return paint ? paint(padded) : padded;
-    })
-    .join('   ')
-    .trimEnd();
-
-  const passes = encodings.map((e) => e.name).join(' + ');
   const lines = [
     '',
-    `${style.bold('tamble')}: ${results.length} ${plural} in ${printable(run.directory)}, ${passes}, ${formatDuration(run.elapsedMs)}`,
+    `${style.bold('tamble')}: ${files} ${plural} in ${printable(run.directory)}, ${run.passes.map((p) => p.pass).join(' + ')}, ${formatDuration(run.elapsedMs)}`,
     '',
-    `  ${layout(header, style.dim)}`,
-    ...body.map((cells) => `  ${layout(cells)}`),
-    `  ${layout(totals, style.bold)}`,
+    ...align(table, [style.dim]).map((line) => `  ${line}`),
   ];
-
-  if (partial) lines.push('  * only the files whose sibling was written');
-
-  const failed = failures(run);
-  if (failed.length > 0) {
-    lines.push('', `  ${style.red(`${failed.length} ${failed.length === 1 ? 'file' : 'files'} got no fresh sibling in this run`)} (the engine's ERROR lines above say why):`);
-    const width = Math.max(...failed.map((f) => f.name.length));
-    for (const f of failed) lines.push(`    ${f.name.padEnd(width)}   ${f.missing.join(' ')}`);
+  if (run.failed.length > 0) {
+    const count = run.failed.length;
+    lines.push('', `  ${style.red(`${count} ${count === 1 ? 'sibling' : 'siblings'} not written`)}:`);
+    const rows = [...run.failed]
+      .map((f) => [shorten(printable(relativeName(f.path, run.directory)), NAME_WIDTH_MAX), f.suffix, f.error])
+      .sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+    const width = Math.max(...rows.map((r) => r[0].length));
+    for (const [name, suffix, error] of rows) lines.push(`    ${name.padEnd(width)}   ${suffix.padEnd(4)}   ${error}`);
+  }
+  if (run.failedDirectories.length > 0) {
+    lines.push('', `  ${style.red('directories that could not be read')} (their files were not compressed):`);
+    const seen = new Set();
+    for (const d of run.failedDirectories) {
+      if (seen.has(d.path)) continue;
+      seen.add(d.path);
+      lines.push(`    ${printable(relativeName(d.path, run.directory))}   ${d.error}`);
+    }
   }
   lines.push('');
   return lines;
 }
 
-/** The files with at least one sibling missing: [{ name, missing: ['.gz'] }]. */
-function failures(run) {
-  return run.results
-    .map((r) => ({
-      name: printable(r.name),
-      missing: run.encodings.filter((_, j) => r.siblings[j] === null).map((e) => e.label),
-    }))
-    .filter((f) => f.missing.length > 0)
-    .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+/** The summary as one JSON document, for CI dashboards. */
+function jsonSummary(run) {
+  return JSON.stringify({
+    directory: run.directory,
+    elapsedMs: Math.round(run.elapsedMs),
+    files: filesListed(run),
+    failedFiles: failedFiles(run),
+    formats: run.passes.map((p) => ({
+      format: p.pass,
+      extension: p.suffix,
+      files: p.filesTotal,
+      written: p.filesDone - p.failed,
+      failed: p.failed,
+      bytesRead: p.bytesRead,
+      bytesWritten: p.bytesWritten,
+      saved: saved(p.bytesRead, p.bytesWritten),
+    })),
+    failed: run.failed.map((f) => ({ file: relativeName(f.path, run.directory), path: f.path, format: f.pass, extension: f.suffix, error: f.error })),
+    failedDirectories: run.failedDirectories.map((d) => ({ path: d.path, format: d.pass, error: d.error })),
+  });
 }
 
-module.exports = { renderSummary, failures };
+module.exports = { renderSummary, jsonSummary, relativeName, filesListed, failedFiles };

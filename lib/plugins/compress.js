@@ -5,8 +5,7 @@
 
 const path = require('node:path');
 
-const { selectFiles } = require('../cli/select.js');
-const { snapshotSiblings, collectResults } = require('../cli/siblings.js');
+const { createRunRecord, foundNothing } = require('../run-record.js');
 
 let environmentSet = false;
 
@@ -23,13 +22,6 @@ function setEngineEnvironment({ colour, logFilter }) {
   if (logFilter !== undefined && process.env.TAMBLE_LOG === undefined) process.env.TAMBLE_LOG = logFilter;
 }
 
-function encodingsOf(runOptions) {
-  const encodings = [];
-  if (runOptions.brotli) encodings.push('.br');
-  if (runOptions.gzip) encodings.push('.gz');
-  return encodings;
-}
-
 /** A path for messages: relative to the working directory when below it. */
 function shownPath(file) {
   const relative = path.relative(process.cwd(), file);
@@ -39,27 +31,26 @@ function shownPath(file) {
 /**
  * Compresses `directory` with runTambler's options. Resolves to
  * `{ found, failed: [{ file, format, error }] }`: how many files the run
- * selected (0: the output held no listed file, and nothing ran) and every
- * sibling that was not written. Rejects only when the addon cannot be loaded
- * or the run itself failed.
+ * found (0: the output held no listed file) and every sibling that was not
+ * written, as the engine reported them; directories it could not list count
+ * as failed too. Rejects only when the addon cannot be loaded or the run
+ * failed otherwise.
  */
 async function compressOutput(directory, runOptions) {
-  const encodings = encodingsOf(runOptions);
-  if (encodings.length === 0) return { found: 0, failed: [] };
-  const selection = selectFiles(directory, runOptions.fileExtensions);
-  if (selection.files === null || selection.files.length === 0) return { found: 0, failed: [] };
+  if (!runOptions.brotli && !runOptions.gzip && !runOptions.zstd) return { found: 0, failed: [] };
   const { runTambler } = require('../../index.js');
-  const before = snapshotSiblings(selection.files, encodings);
-  await runTambler(runOptions, directory);
-  const failed = [];
-  for (const result of collectResults(selection.files, encodings, before)) {
-    result.siblings.forEach((size, j) => {
-      if (size === null) {
-        failed.push({ file: shownPath(result.path.toString()), format: encodings[j], error: 'no fresh sibling was written (the engine\'s ERROR line says why)' });
-      }
-    });
+  const record = createRunRecord();
+  try {
+    await runTambler({ ...runOptions, onProgress: record.onProgress }, directory);
+  } catch (error) {
+    if (foundNothing(record)) return { found: 0, failed: [] };
+    throw error;
   }
-  return { found: selection.files.length, failed };
+  const failed = [
+    ...record.failed.map((f) => ({ file: shownPath(f.path), format: f.suffix, error: f.error })),
+    ...record.failedDirectories.map((d) => ({ file: `${shownPath(d.path)}/`, format: 'directory', error: d.error })),
+  ];
+  return { found: Math.max(...record.passes.map((p) => p.filesTotal)), failed };
 }
 
 /** One line per failed sibling, for the bundler's error report. */

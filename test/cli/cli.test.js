@@ -104,12 +104,12 @@ test('every default extension, nothing else', async (t) => {
   for (const suffix of ['.br', '.gz']) {
     assert.ok(fs.existsSync(Buffer.concat([latin1, Buffer.from(suffix)])), `caf\\xe9.html${suffix}`);
   }
-  // The command's own list of files agrees with the engine's.
+  // The summary counts what the engine's passes found.
   const count = Object.keys(selected).length + 1;
   assert.deepEqual(engineCounts(first.stdout), [['brotli', count], ['gzip', count]]);
-  assert.match(first.stdout, new RegExp(`total \\(${count} files\\)`));
-  assert.match(first.stdout, new RegExp(`in ${dir.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')},`));
-  assert.doesNotMatch(first.stdout, /failed/);
+  assert.match(first.stdout, new RegExp(`${count} files in ${dir.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')},`));
+  assert.match(first.stdout, new RegExp(`^ {2}\\.br +${count} `, 'm'));
+  assert.doesNotMatch(first.stdout, /not written/);
 
   // A second run replaces every sibling, and counts them as fresh.
   const second = await tamble([dir]);
@@ -196,19 +196,20 @@ test('--help and --version', async () => {
   assert.equal(version.stdout, `${pkg.version}\n`);
 });
 
-test('nothing to compress: exit 1 and one clear line', async (t) => {
+test('nothing to compress: exit 1, and the command says why last', async (t) => {
   const dir = makeTree({ 'photo.png': 'not text', 'sub/README': 'plain' });
   t.after(() => removeTree(dir));
+  // The engine's own report of its stopped run comes first.
   const cases = [
-    [[dir], new RegExp(`^tamble: no file in ${dir} matches \\.html, \\.htm, .*\\n$`)],
-    [['--ext', '.css,.js', dir], new RegExp(`^tamble: no file in ${dir} matches \\.css, \\.js\\n$`)],
+    [[dir], new RegExp(`\\ntamble: no file in ${dir} matches \\.html, \\.htm, .*\\n$`)],
+    [['--ext', '.css,.js', dir], new RegExp(`\\ntamble: no file in ${dir} matches \\.css, \\.js\\n$`)],
     [[path.join(dir, 'missing')], /^tamble: cannot read .*missing: no such file or directory\n$/],
   ];
   for (const [args, message] of cases) {
     const result = await tamble(args);
     assert.equal(result.status, 1, result.stderr);
     assert.match(result.stderr, message);
-    assert.equal(result.stdout, '');
+    assert.doesNotMatch(result.stdout, /^tamble:/m);
   }
   assert.deepEqual(fs.readdirSync(dir).sort(), ['photo.png', 'sub']);
 });
@@ -291,9 +292,9 @@ test('a file whose sibling cannot be written is named, and the run exits 1', asy
   const result = await tamble([dir]);
   assert.equal(result.status, 1);
   assert.match(result.stdout, /ERROR .*Error compressing file/);
-  assert.match(result.stdout, /1 file got no fresh sibling in this run/);
-  assert.match(result.stdout, /^ {4}blog\/post\.html +\.gz$/m);
-  assert.match(result.stdout, /^ {2}blog\/post\.html .* failed$/m);
+  assert.match(result.stdout, /1 sibling not written:/);
+  assert.match(result.stdout, /^ {4}blog\/post\.html +\.gz +Is a directory \(os error 21\)$/m);
+  assert.match(result.stdout, /^ {2}\.gz +2 /m);
   assert.equal(result.stderr, 'tamble: 1 of 3 files failed\n');
   // The other files, and the other encoding of the failed one, are done.
   assert.deepEqual(siblingsOf(path.join(dir, 'a.html')), ['.br', '.gz']);
@@ -314,7 +315,8 @@ test('an old sibling that a failed write left in place counts as failed', async 
   const result = spawnSync('bash', ['-c', 'trap "" XFSZ; ulimit -f 8; exec "$0" "$@"', process.execPath, bin, dir], { env, encoding: 'utf8' });
   assert.equal(result.status, 1, result.stdout + result.stderr);
   assert.equal(fs.readFileSync(path.join(dir, 'big.js.br'), 'utf8'), 'old');
-  assert.match(result.stdout, /^ {4}big\.js +\.br \.gz$/m);
+  assert.match(result.stdout, /^ {4}big\.js +\.br +File too large \(os error 27\)$/m);
+  assert.match(result.stdout, /^ {4}big\.js +\.gz +File too large \(os error 27\)$/m);
   assert.doesNotMatch(result.stdout, /^ {4}small\.js/m);
   assert.equal(result.stderr, 'tamble: 1 of 2 files failed\n');
 });
@@ -335,14 +337,83 @@ test('--quiet prints only errors', async (t) => {
   assert.equal(lines(failing.stdout).length, 1, failing.stdout);
   assert.match(failing.stdout, /ERROR .*Error compressing file/);
   assert.deepEqual(lines(failing.stderr), [
-    `tamble: no fresh .gz sibling for ${path.join(dir, 'b.html')}`,
+    `tamble: no .gz sibling for ${path.join(dir, 'b.html')}: Is a directory (os error 21)`,
     'tamble: 1 of 2 files failed',
   ]);
 
   // A filter the user set is left alone.
   const verbose = await tamble(['-q', dir], { env: { TAMBLE_LOG: 'info' } });
   assert.match(verbose.stdout, /INFO .*starting brotli compression/);
-  assert.doesNotMatch(verbose.stdout, /total \(/);
+  assert.doesNotMatch(verbose.stdout, /^tamble: /m);
+});
+
+test('--json: one JSON document on stdout with every format and failed file, and no log line', async (t) => {
+  const dir = makeTree({ 'a.html': text('a'), 'blog/post.html': text('post'), 'c.css': 'p{}'.repeat(100) });
+  t.after(() => removeTree(dir));
+  fs.mkdirSync(path.join(dir, 'blog', 'post.html.gz'));
+
+  const result = await tamble(['--json', dir]);
+  assert.equal(result.status, 1, result.stderr);
+  assert.equal(result.stderr, 'tamble: 1 of 3 files failed\n');
+  const summary = JSON.parse(result.stdout);
+  const size = (rel) => fs.statSync(path.join(dir, rel)).size;
+  const sources = ['a.html', 'blog/post.html', 'c.css'];
+  assert.deepEqual(summary.formats.map(({ format, extension, files, written, failed }) => ({ format, extension, files, written, failed })), [
+    { format: 'brotli', extension: '.br', files: 3, written: 3, failed: 0 },
+    { format: 'gzip', extension: '.gz', files: 3, written: 2, failed: 1 },
+  ]);
+  const [br, gz] = summary.formats;
+  assert.equal(br.bytesRead, sources.reduce((sum, rel) => sum + size(rel), 0));
+  assert.equal(br.bytesWritten, sources.reduce((sum, rel) => sum + size(`${rel}.br`), 0));
+  assert.equal(gz.bytesRead, size('a.html') + size('c.css'));
+  assert.ok(br.saved > 0.5 && br.saved < 1, String(br.saved));
+  assert.deepEqual(summary.failed, [{
+    file: 'blog/post.html', path: path.join(dir, 'blog', 'post.html'), format: 'gzip', extension: '.gz',
+    error: 'Is a directory (os error 21)',
+  }]);
+  assert.equal(summary.files, 3);
+  assert.equal(summary.failedFiles, 1);
+  assert.equal(summary.directory, dir);
+
+  // The user's own filter is left alone: then log lines come first.
+  const logged = await tamble(['--json', dir], { env: { TAMBLE_LOG: 'error' } });
+  assert.match(logged.stdout, /^\S+ ERROR .*\n\{"directory"/);
+});
+
+test('a progress line on a terminal: self-updating on stderr, erased before the summary', async (t) => {
+  const script = spawnSync('script', ['--version']);
+  const taskset = spawnSync('taskset', ['--version']);
+  if (script.error || taskset.error) {
+    t.skip('script(1) or taskset(1) is not installed');
+    return;
+  }
+  // On one CPU, 60 files of 20 KB at Brotli's quality 11 take over a second.
+  const files = Object.fromEntries(Array.from({ length: 60 }, (_, i) => [`f${i}.js`,
+    require('node:crypto').randomBytes(15_000).toString('base64')]));
+  const dir = makeTree(files);
+  t.after(() => removeTree(dir));
+  const onTerminal = (args, env = {}) => {
+    const command = ['taskset', '-c', '0', process.execPath, bin, ...args, dir].map((arg) => `'${arg}'`).join(' ');
+    const childEnv = { ...process.env, NO_COLOR: '1', ...env };
+    if (!('TAMBLE_LOG' in env)) delete childEnv.TAMBLE_LOG;
+    return spawnSync('script', ['-qec', command, '/dev/null'], { env: childEnv, encoding: 'utf8' });
+  };
+
+  const shown = onTerminal([]);
+  assert.equal(shown.status, 0, shown.stdout);
+  const updates = [...shown.stdout.matchAll(/\r\x1b\[Ktamble: (brotli|gzip) (\d+)\/60 files (\d+)%, [\d.]+ s/g)];
+  assert.ok(updates.length >= 2, `at least two updates of the line: ${JSON.stringify(shown.stdout.slice(0, 400))}`);
+  assert.ok(updates.some((m) => m[1] === 'brotli' && Number(m[2]) < 60), 'a line drawn while the Brotli pass runs');
+  // Erased before the summary; the engine's INFO lines are held back meanwhile.
+  assert.match(shown.stdout, /\r\x1b\[K\r?\n*\r?\ntamble: 60 files in /);
+  assert.doesNotMatch(shown.stdout, /INFO/);
+
+  // Never with --quiet, and a filter the user set is left alone.
+  const quiet = onTerminal(['--quiet']);
+  assert.equal(quiet.status, 0, quiet.stdout);
+  assert.doesNotMatch(quiet.stdout, /files \d+%/);
+  const verbose = onTerminal([], { TAMBLE_LOG: 'info' });
+  assert.match(verbose.stdout, /INFO .*starting brotli compression/);
 });
 
 test('colours: none through a pipe, none with NO_COLOR, some on a terminal', async (t) => {
@@ -352,7 +423,7 @@ test('colours: none through a pipe, none with NO_COLOR, some on a terminal', asy
     const piped = await tamble([dir], { env });
     assert.equal(piped.status, 0);
     assert.ok(!piped.stdout.includes(ESC), `no escape sequence with ${JSON.stringify(env)}`);
-    assert.match(piped.stdout, /total \(1 file\)/);
+    assert.match(piped.stdout, /1 file in /);
   }
 
   // `script` gives the command a pseudo-terminal as its standard output.

@@ -63,7 +63,7 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
       // The gzip sibling's path is a directory that Vite copies from public/.
       files: { 'vite.config.mjs': config({}), 'public/blocked.txt': 'text\n'.repeat(50), 'public/blocked.txt.gz/keep': 'x' },
       status: 1,
-      output: /orvel-tamble: 1 sibling not written:\s+.*dist\/blocked\.txt \(\.gz\)/,
+      output: /orvel-tamble: 1 sibling not written:\s+.*dist\/blocked\.txt \(\.gz\): Is a directory \(os error 21\)/,
     },
     {
       name: 'no listed file',

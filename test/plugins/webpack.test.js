@@ -61,7 +61,7 @@ test('webpack build: a sibling that cannot be written is an error by name; nothi
       // Where the gzip sibling would go stands a directory.
       plant: (dist) => fs.mkdirSync(path.join(dist, 'main.js.gz'), { recursive: true }),
       status: 1,
-      output: /ERROR in TamblePlugin: 1 sibling not written:\s+.*dist\/main\.js \(\.gz\)/,
+      output: /ERROR in TamblePlugin: 1 sibling not written:\s+.*dist\/main\.js \(\.gz\): Is a directory \(os error 21\)/,
     },
     {
       name: 'no listed file',
