@@ -30,16 +30,19 @@ tamble_require_library(brotlicommon brotli/types.h libbrotlicommon.a libbrotli-d
 target_link_libraries(tamble::brotlienc INTERFACE tamble::brotlicommon)
 tamble_require_library(brotlidec brotli/decode.h brotlidec libbrotli-dev)
 tamble_require_library(deflate libdeflate.h deflate libdeflate-dev)
-# zstd and xxHash static for the same reason: the addon uses the ones it was
-# built with.
+# zstd static for the same reason: the addon uses the one it was built with.
 if(zstd_LIBRARY AND NOT zstd_LIBRARY MATCHES "\\.a$")
   unset(zstd_LIBRARY CACHE)
 endif()
 tamble_require_library(zstd zstd.h libzstd.a libzstd-dev)
-if(xxhash_LIBRARY AND NOT xxhash_LIBRARY MATCHES "\\.a$")
-  unset(xxhash_LIBRARY CACHE)
+# xxHash is compiled in from its header (XXH_INLINE_ALL): no library to link,
+# and none whose static archive a distribution may lack.
+find_path(XXHASH_INCLUDE xxhash.h)
+if(NOT XXHASH_INCLUDE)
+  message(FATAL_ERROR "xxhash.h not found: install the Debian package libxxhash-dev (apt-get install libxxhash-dev)")
 endif()
-tamble_require_library(xxhash xxhash.h libxxhash.a libxxhash-dev)
+add_library(tamble::xxhash INTERFACE IMPORTED GLOBAL)
+target_include_directories(tamble::xxhash INTERFACE ${XXHASH_INCLUDE})
 
 find_path(ASIO_INCLUDE asio.hpp)
 if(NOT ASIO_INCLUDE)

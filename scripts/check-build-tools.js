@@ -64,6 +64,8 @@ function missingBuildTools(env = process.env) {
   if (!anyExists(include, ['brotli/encode.h']) || !anyExists(lib, ['libbrotlienc.a']) ||
       !anyExists(lib, ['libbrotlicommon.a'])) missing.push('brotli');
   if (!anyExists(include, ['libdeflate.h']) || !anyExists(lib, ['libdeflate.so', 'libdeflate.a'])) missing.push('libdeflate');
+  if (!anyExists(include, ['zstd.h']) || !anyExists(lib, ['libzstd.a'])) missing.push('zstd');
+  if (!anyExists(include, ['xxhash.h'])) missing.push('xxhash');
   if (!anyExists(include, ['asio.hpp'])) missing.push('asio');
   return missing;
 }

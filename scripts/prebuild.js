@@ -24,7 +24,7 @@ const CROSS = {
     toolchain: 'cmake/aarch64-linux-gnu.cmake',
     compiler: 'aarch64-linux-gnu-g++',
     libdir: '/usr/lib/aarch64-linux-gnu',
-    packages: 'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libbrotli-dev:arm64 libdeflate-dev:arm64',
+    packages: 'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libbrotli-dev:arm64 libdeflate-dev:arm64 libzstd-dev:arm64 libxxhash-dev:arm64',
   },
 };
 

@@ -9,6 +9,8 @@ const REQUIREMENTS = [
   { name: 'g++', what: 'g++ 12 or later', debian: 'g++', fedora: 'gcc-c++', alpine: 'g++' },
   { name: 'brotli', what: 'Brotli (brotli/encode.h, libbrotlienc.a)', debian: 'libbrotli-dev', fedora: 'brotli-devel', alpine: 'brotli-dev brotli-static' },
   { name: 'libdeflate', what: 'libdeflate (libdeflate.h)', debian: 'libdeflate-dev', fedora: 'libdeflate-devel', alpine: 'libdeflate-dev' },
+  { name: 'zstd', what: 'zstd (zstd.h, libzstd.a)', debian: 'libzstd-dev', fedora: 'libzstd-devel libzstd-static', alpine: 'zstd-dev zstd-static' },
+  { name: 'xxhash', what: 'xxHash (xxhash.h)', debian: 'libxxhash-dev', fedora: 'xxhash-devel', alpine: 'xxhash-dev' },
   { name: 'asio', what: 'Asio (asio.hpp)', debian: 'libasio-dev', fedora: 'asio-devel', alpine: 'asio-dev' },
 ];
 

@@ -1,6 +1,9 @@
 #include "engine/sibling_record.h"
 
 #include <sys/xattr.h>
+
+// The header alone: the hash is compiled into this file.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <cerrno>
