@@ -55,7 +55,8 @@ function get(port, urlPath, acceptEncoding) {
 // output); rejects when it exits first or takes longer than 30 s.
 function startChild(command, args, options, ready) {
   return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
+    // A process group of its own: stop() ends the helpers it starts too.
+    const child = spawn(command, args, { ...options, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
     let text = '';
     const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error(`${command} not ready:\n${text}`)); }, 30_000);
     const look = (chunk) => {
@@ -70,14 +71,25 @@ function startChild(command, args, options, ready) {
   });
 }
 
-function stop(child) {
-  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
-  return new Promise((resolve) => {
-    child.removeAllListeners('exit');
-    child.on('exit', () => resolve());
-    child.kill('SIGTERM');
-    setTimeout(() => child.kill('SIGKILL'), 5000).unref();
-  });
+function signalGroup(child, signal) {
+  try {
+    process.kill(-child.pid, signal);
+  } catch {
+    // The group is gone already.
+  }
+}
+
+async function stop(child) {
+  if (!child) return;
+  if (child.exitCode === null && child.signalCode === null) {
+    await new Promise((resolve) => {
+      child.removeAllListeners('exit');
+      child.on('exit', () => resolve());
+      signalGroup(child, 'SIGTERM');
+      setTimeout(() => signalGroup(child, 'SIGKILL'), 5000).unref();
+    });
+  }
+  signalGroup(child, 'SIGKILL');
 }
 
 // Chromium's DevTools protocol over one WebSocket: send(method, params)
