@@ -11,6 +11,18 @@ export interface TamblePluginOptions {
   brotli?: boolean;
   /** Write `<file>.gz` (gzip, level 9). Default `true`. */
   gzip?: boolean;
+  /** Also write `<file>.zst` (zstd level 19, window at most 8 MiB). Default `false`. */
+  zstd?: boolean;
+  /**
+   * Skip files whose siblings were made from the very same bytes with the
+   * same settings (recorded in an extended attribute). Default `false`.
+   */
+  incremental?: boolean;
+  /**
+   * Write no sibling that is not smaller than its file, and remove a stale
+   * one. Default `true`.
+   */
+  skipLarger?: boolean;
 }
 
 /**

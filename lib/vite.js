@@ -15,8 +15,9 @@ const LOG_FILTERS = { silent: 'off', error: 'error', warn: 'warn' };
 
 /**
  * Returns the plugin. Options: `extensions` (default: the `tamble`
- * command's list), `brotli` and `gzip` (default true). Throws a TypeError
- * for an unknown option or a wrong value.
+ * command's list), `brotli`, `gzip` and `skipLarger` (default true), `zstd`
+ * and `incremental` (default false). Throws a TypeError for an unknown
+ * option or a wrong value.
  */
 function tamble(options) {
   const runOptions = tamblerOptions(options, `${NAME}/vite`);

@@ -35,9 +35,9 @@ async function writesToDisk(outputFileSystem, directory) {
 
 class TamblePlugin {
   /**
-   * Options: `extensions` (default: the `tamble` command's list), `brotli`
-   * and `gzip` (default true). Throws a TypeError for an unknown option or a
-   * wrong value.
+   * Options: `extensions` (default: the `tamble` command's list), `brotli`,
+   * `gzip` and `skipLarger` (default true), `zstd` and `incremental` (default
+   * false). Throws a TypeError for an unknown option or a wrong value.
    */
   constructor(options) {
     this.runOptions = tamblerOptions(options, `orvel-tamble/webpack`);

@@ -30,6 +30,8 @@ const OPTIONS = {
   'no-brotli': { type: 'boolean' },
   'no-gzip': { type: 'boolean' },
   zstd: { type: 'boolean' },
+  incremental: { type: 'boolean' },
+  'keep-larger': { type: 'boolean' },
   quiet: { type: 'boolean', short: 'q' },
   json: { type: 'boolean' },
   help: { type: 'boolean', short: 'h' },
@@ -80,8 +82,8 @@ function describeParseError(error) {
 
 /**
  * Parses the arguments after `tamble`. Returns
- * `{ help, version, directory, extensions, brotli, gzip, zstd, quiet, json }`,
- * or throws a UsageError.
+ * `{ help, version, directory, extensions, brotli, gzip, zstd, incremental,
+ * skipLarger, quiet, json }`, or throws a UsageError.
  */
 function parseCommandLine(argv) {
   let parsed;
@@ -116,6 +118,8 @@ function parseCommandLine(argv) {
     brotli,
     gzip,
     zstd: Boolean(values.zstd),
+    incremental: Boolean(values.incremental),
+    skipLarger: !values['keep-larger'],
     quiet: Boolean(values.quiet),
     json: Boolean(values.json),
   };
@@ -148,6 +152,9 @@ Options:
       --no-brotli   do not write .br siblings
       --no-gzip     do not write .gz siblings
       --zstd        also write .zst siblings (zstd level 19, 8 MiB window)
+      --incremental skip files whose siblings were made from the same bytes
+                    with the same settings (recorded in an extended attribute)
+      --keep-larger also keep siblings that are not smaller than their file
   -q, --quiet       print only errors
       --json        print the summary as one JSON document
   -h, --help        print this help

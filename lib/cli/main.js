@@ -136,6 +136,9 @@ async function runCommand(argv, env, output, fail) {
       // available CPUs of files in flight.
       batchSize: os.availableParallelism() * 2,
       onProgress: record.onProgress,
+      ...(options.incremental ? { incremental: true } : {}),
+      // On unless --keep-larger: a server would send a larger sibling.
+      skipLarger: options.skipLarger,
     }, directory);
   } catch (error) {
     if (progress) progress.clear();

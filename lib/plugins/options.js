@@ -12,6 +12,9 @@ const { DEFAULT_EXTENSIONS } = require('../cli/args.js');
 const PASSED_THROUGH = {
   brotli: true,
   gzip: true,
+  zstd: false,
+  incremental: false,
+  skipLarger: true,
 };
 
 /**

@@ -73,7 +73,7 @@ const text = (label) => `<!doctype html><title>${label}</title>\n${'<p>Some text
 
 test('every default extension, nothing else', async (t) => {
   const selected = Object.fromEntries(DEFAULT_EXTENSIONS.map((ext, i) => [`assets/file${i}${ext}`, text(ext)]));
-  Object.assign(selected, { 'index.html': text('home'), '.eslintrc.js': 'module.exports = {};\n' });
+  Object.assign(selected, { 'index.html': text('home'), '.eslintrc.js': 'module.exports = {};\n'.repeat(20) });
   const ignored = {
     'photo.png': Buffer.from([0x89, 0x50, 0x4e, 0x47, 1, 2, 3]),
     README: text('readme'),
@@ -312,13 +312,46 @@ test('an old sibling that a failed write left in place counts as failed', async 
   const env = { ...process.env };
   delete env.TAMBLE_LOG;
   delete env.NO_COLOR;
-  const result = spawnSync('bash', ['-c', 'trap "" XFSZ; ulimit -f 8; exec "$0" "$@"', process.execPath, bin, dir], { env, encoding: 'utf8' });
+  // --keep-larger: random bytes do not get smaller, and would have their
+  // siblings removed, not written.
+  const result = spawnSync('bash', ['-c', 'trap "" XFSZ; ulimit -f 8; exec "$0" "$@"', process.execPath, bin, '--keep-larger', dir], { env, encoding: 'utf8' });
   assert.equal(result.status, 1, result.stdout + result.stderr);
   assert.equal(fs.readFileSync(path.join(dir, 'big.js.br'), 'utf8'), 'old');
   assert.match(result.stdout, /^ {4}big\.js +\.br +File too large \(os error 27\)$/m);
   assert.match(result.stdout, /^ {4}big\.js +\.gz +File too large \(os error 27\)$/m);
   assert.doesNotMatch(result.stdout, /^ {4}small\.js/m);
   assert.equal(result.stderr, 'tamble: 1 of 2 files failed\n');
+});
+
+test('no sibling that is not smaller unless --keep-larger; --incremental keeps the unchanged ones; failures still named', async (t) => {
+  const dir = makeTree({ 'tiny.js': 'a', 'page.html': text('page'), 'other.css': 'p { margin: 0 }\n'.repeat(40), 'blocked.js': 'b' });
+  t.after(() => removeTree(dir));
+  fs.writeFileSync(path.join(dir, 'tiny.js.gz'), 'stale');
+
+  const kept = await tamble(['--keep-larger', '--no-brotli', dir]);
+  assert.equal(kept.status, 0, kept.stdout + kept.stderr);
+  assert.deepEqual(siblingsOf(path.join(dir, 'tiny.js')), ['.gz']);
+  assertDecodes(path.join(dir, 'tiny.js'), ['.gz']);
+
+  const first = await tamble(['--zstd', '--incremental', dir]);
+  assert.equal(first.status, 0, first.stdout + first.stderr);
+  assert.equal(first.stderr, '');
+  for (const name of ['tiny.js', 'blocked.js']) assert.deepEqual(siblingsOf(path.join(dir, name)), [], name);
+  for (const name of ['page.html', 'other.css']) assertDecodes(path.join(dir, name), ['.br', '.gz', '.zst']);
+  assert.match(first.stdout, /brotli {3}0 files unchanged, 2 files not smaller/);
+  assert.doesNotMatch(first.stdout, /failed|not written/);
+
+  const identity = (file) => { const st = fs.statSync(file, { bigint: true }); return `${st.ino}:${st.mtimeNs}`; };
+  const before = ['.br', '.gz', '.zst'].map((suffix) => identity(path.join(dir, `page.html${suffix}`)));
+  // A directory where blocked.js's sibling would be removed: a real failure.
+  fs.mkdirSync(path.join(dir, 'blocked.js.br'));
+  const second = await tamble(['--zstd', '--incremental', dir]);
+  assert.equal(second.status, 1, second.stdout + second.stderr);
+  assert.deepEqual(['.br', '.gz', '.zst'].map((suffix) => identity(path.join(dir, `page.html${suffix}`))), before);
+  assert.match(second.stdout, /brotli {3}2 files unchanged, 1 files not smaller/);
+  assert.match(second.stdout, /gzip {5}2 files unchanged, 2 files not smaller/);
+  assert.match(second.stdout, /blocked\.js\b.*\.br.*Is a directory/);
+  assert.equal(second.stderr, 'tamble: 1 of 4 files failed\n');
 });
 
 test('--quiet prints only errors', async (t) => {

@@ -6,6 +6,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -34,7 +35,8 @@ export default defineConfig({ ${extra} plugins: [stamp(), tamble(${JSON.stringif
 const sources = {
   'index.html': `<!doctype html><html><head><title>t</title></head><body>${'<p>some text</p>'.repeat(50)}<script type="module" src="/src/main.js"></script></body></html>\n`,
   'src/main.js': `import './style.css';\nexport const lines = [];\nfor (let i = 0; i < 100; i += 1) lines.push('line ' + i);\ndocument.body.append(lines.join('\\n'));\n`,
-  'src/style.css': 'body { color: #123456; margin: 0 auto; }\n'.repeat(30),
+  // Rules that stay many after minifying: their siblings are smaller.
+  'src/style.css': Array.from({ length: 40 }, (_, i) => `.c${i} { color: #12345${i % 10}; margin: ${i}px auto; }\n`).join(''),
   'public/robots.txt': 'User-agent: *\nAllow: /\n'.repeat(10),
   'public/photo.png': 'not really a png',
 };
@@ -54,6 +56,23 @@ test('vite build: siblings of every listed output file, the user\'s plugins stil
   // Vite's output is a pipe here: the engine's lines come uncoloured.
   assert.match(result.stdout, /INFO .*starting brotli compression/);
   assert.ok(!result.stdout.includes('\x1b[2m'), 'no dimmed timestamp');
+});
+
+test('vite build with zstd and incremental: .zst siblings, none for a file they would not shrink, none rewritten', async (t) => {
+  const dir = makeProject({ ...sources, 'public/tiny.txt': 'a', 'vite.config.mjs': config({ zstd: true, incremental: true }) }, ['vite']);
+  t.after(() => removeProject(dir));
+  const result = await runIn(dir, VITE, ['build']);
+  assert.equal(result.status, 0, result.stdout + result.stderr);
+  const dist = path.join(dir, 'dist');
+  const listed = listFiles(dist).filter((f) => /\.(html|js|css|txt)$/.test(f) && f !== 'tiny.txt');
+  assertSiblings(dist, listed);
+  for (const rel of listed) {
+    const decoded = spawnSync('zstd', ['-q', '-d', '-c', path.join(dist, `${rel}.zst`)]).stdout;
+    assert.ok(decoded.equals(fs.readFileSync(path.join(dist, rel))), `${rel}.zst`);
+  }
+  // skipLarger is the plugin's default.
+  assert.deepEqual(listFiles(dist).filter((f) => f.startsWith('tiny.txt.')), []);
+  assert.match(result.stdout, /zstd {5}\d+ files unchanged, 1 files not smaller/);
 });
 
 test('vite build: a sibling that cannot be written fails the build by name; nothing listed is a warning', async (t) => {
