@@ -86,6 +86,10 @@ export interface TamblerProgress {
    * permission or disappearance (EMFILE, EIO, ...), in its first report.
    */
   failedDirectories: Array<{ path: string; error: string }>;
+  /** Files of the pass so far whose sibling `incremental` kept as it was. */
+  filesUnchanged: number;
+  /** Files of the pass so far that `skipLarger` left without a sibling. */
+  filesNotSmaller: number;
 }
 
 /**

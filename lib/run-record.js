@@ -9,7 +9,7 @@ const SUFFIXES = { brotli: '.br', gzip: '.gz', zstd: '.zst' };
  * Returns `{ onProgress, passes, failed, failedDirectories }`. Pass
  * `onProgress` to runTambler (chain `listener` to see every report too).
  * `passes`: [{ pass, suffix, ended, filesDone, filesTotal, bytesRead,
- * bytesWritten, failed }] in run order; `failed`: [{ path, pass, suffix,
+ * bytesWritten, filesUnchanged, filesNotSmaller, failed }] in run order; `failed`: [{ path, pass, suffix,
  * error }]; `failedDirectories`: [{ path, pass, error }].
  */
 function createRunRecord(listener) {
@@ -28,6 +28,8 @@ function createRunRecord(listener) {
       filesTotal: report.filesTotal,
       bytesRead: report.bytesRead,
       bytesWritten: report.bytesWritten,
+      filesUnchanged: report.filesUnchanged ?? 0,
+      filesNotSmaller: report.filesNotSmaller ?? 0,
     });
     for (const f of report.failed) {
       pass.failed += 1;

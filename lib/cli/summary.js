@@ -58,6 +58,11 @@ function filesListed(run) {
   return Math.max(0, ...run.passes.map((p) => p.filesTotal));
 }
 
+/** The files of a pass whose sibling it wrote. */
+function written(p) {
+  return p.filesDone - p.failed - p.filesUnchanged - p.filesNotSmaller;
+}
+
 /** The distinct files with a sibling not written. */
 function failedFiles(run) {
   return new Set(run.failed.map((f) => f.path)).size;
@@ -80,10 +85,12 @@ function renderSummary(run, { colour }) {
   const style = makeStyle(colour);
   const files = filesListed(run);
   const plural = files === 1 ? 'file' : 'files';
-  const table = [['format', 'files', 'original', 'compressed', 'saved']];
+  // Kept (incremental) and not-smaller files get columns only when a pass had some.
+  const skips = run.passes.some((p) => p.filesUnchanged > 0 || p.filesNotSmaller > 0);
+  const table = [['format', 'files', 'original', 'compressed', 'saved', ...(skips ? ['unchanged', 'not smaller'] : [])]];
   for (const p of run.passes) {
-    table.push([p.suffix, String(p.filesDone - p.failed), formatBytes(p.bytesRead), formatBytes(p.bytesWritten),
-      formatSaved(p.bytesRead, p.bytesWritten)]);
+    table.push([p.suffix, String(written(p)), formatBytes(p.bytesRead), formatBytes(p.bytesWritten),
+      formatSaved(p.bytesRead, p.bytesWritten), ...(skips ? [String(p.filesUnchanged), String(p.filesNotSmaller)] : [])]);
   }
   const lines = [
     '',
@@ -124,8 +131,10 @@ function jsonSummary(run) {
       format: p.pass,
       extension: p.suffix,
       files: p.filesTotal,
-      written: p.filesDone - p.failed,
+      written: written(p),
       failed: p.failed,
+      unchanged: p.filesUnchanged,
+      notSmaller: p.filesNotSmaller,
       bytesRead: p.bytesRead,
       bytesWritten: p.bytesWritten,
       saved: saved(p.bytesRead, p.bytesWritten),

@@ -53,7 +53,8 @@ Status set_failures(napi_env env, napi_value object, const char* key, const std:
 }
 
 // Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
-// bytesRead, bytesWritten, failed, failedDirectories }.
+// bytesRead, bytesWritten, failed, failedDirectories, filesUnchanged,
+// filesNotSmaller }.
 Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   napi_value object = nullptr;
   TAMBLE_TRY(check(napi_create_object(env, &object)));
@@ -67,6 +68,8 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   TAMBLE_TRY(set_number(env, object, "bytesWritten", static_cast<double>(report.bytes_written)));
   TAMBLE_TRY(set_failures(env, object, "failed", report.failed));
   TAMBLE_TRY(set_failures(env, object, "failedDirectories", report.failed_directories));
+  TAMBLE_TRY(set_number(env, object, "filesUnchanged", static_cast<double>(report.files_unchanged)));
+  TAMBLE_TRY(set_number(env, object, "filesNotSmaller", static_cast<double>(report.files_not_smaller)));
   return object;
 }
 

@@ -89,10 +89,11 @@ void take_next(std::shared_ptr<PassState> state) {
         } else {
           if (std::holds_alternative<SiblingUnchanged>(outcome)) {
             state->unchanged.fetch_add(1, std::memory_order_relaxed);
+            if (state->progress) state->progress->file_unchanged();
           } else {
             state->not_smaller.fetch_add(1, std::memory_order_relaxed);
+            if (state->progress) state->progress->file_not_smaller();
           }
-          if (state->progress) state->progress->file_skipped();
         }
         take_next(std::move(state));
       };

@@ -24,7 +24,15 @@ void PassProgress::directories_failed(std::vector<DirectoryError> errors) {
   for (DirectoryError& e : errors) failed_directories_.push_back(FailedFile{std::move(e.path), std::move(e.error)});
 }
 
-void PassProgress::file_skipped() { done_.fetch_add(1, std::memory_order_release); }
+void PassProgress::file_unchanged() {
+  unchanged_.fetch_add(1, std::memory_order_relaxed);
+  done_.fetch_add(1, std::memory_order_release);
+}
+
+void PassProgress::file_not_smaller() {
+  not_smaller_.fetch_add(1, std::memory_order_relaxed);
+  done_.fetch_add(1, std::memory_order_release);
+}
 
 bool PassProgress::tick() {
   std::lock_guard lock(mutex_);
@@ -51,6 +59,8 @@ void PassProgress::report_locked(bool ended) {
   report.files_total = total_;
   report.bytes_read = read_.load(std::memory_order_relaxed);
   report.bytes_written = written_.load(std::memory_order_relaxed);
+  report.files_unchanged = unchanged_.load(std::memory_order_relaxed);
+  report.files_not_smaller = not_smaller_.load(std::memory_order_relaxed);
   report.failed = std::exchange(failed_, {});
   report.failed_directories = std::exchange(failed_directories_, {});
   reported_done_ = report.files_done;

@@ -33,6 +33,8 @@ struct ProgressReport {
   std::uint64_t bytes_written = 0;  // their siblings
   std::vector<FailedFile> failed;   // since the pass's previous report
   std::vector<FailedFile> failed_directories;  // likewise
+  std::size_t files_unchanged = 0;    // incremental: siblings kept as they were
+  std::size_t files_not_smaller = 0;  // skipLarger: rightly no sibling
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -58,7 +60,8 @@ class PassProgress {
   void file_written(std::uint64_t read, std::uint64_t written);
   void file_failed(std::string path, IoError error);
   // A sibling kept as unchanged, or rightly none (not smaller).
-  void file_skipped();
+  void file_unchanged();
+  void file_not_smaller();
   // Runs on a runtime worker thread, after the walk: what it could not list.
   void directories_failed(std::vector<DirectoryError> errors);
 
@@ -79,6 +82,8 @@ class PassProgress {
   std::atomic<std::size_t> done_{0};
   std::atomic<std::uint64_t> read_{0};
   std::atomic<std::uint64_t> written_{0};
+  std::atomic<std::size_t> unchanged_{0};
+  std::atomic<std::size_t> not_smaller_{0};
   std::mutex mutex_;
   std::vector<FailedFile> failed_;  // guarded by mutex_
   std::vector<FailedFile> failed_directories_;  // guarded by mutex_

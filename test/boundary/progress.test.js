@@ -60,7 +60,8 @@ describe('onProgress', () => {
       assert.equal(end.bytesWritten, written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel + suffix)).size, 0));
     }
     for (const r of reports) {
-      assert.deepEqual(Object.keys(r), ['pass', 'ended', 'filesDone', 'filesTotal', 'bytesRead', 'bytesWritten', 'failed', 'failedDirectories']);
+      assert.deepEqual(Object.keys(r), ['pass', 'ended', 'filesDone', 'filesTotal', 'bytesRead', 'bytesWritten', 'failed', 'failedDirectories',
+        'filesUnchanged', 'filesNotSmaller']);
     }
   });
 
@@ -69,7 +70,8 @@ describe('onProgress', () => {
     t.after(() => removeTree(dir));
     const events = await observed({ brotli: true, gzip: true, fileExtensions: ['.js'] }, dir);
     assert.deepEqual(events, [
-      { pass: 'brotli', ended: true, filesDone: 0, filesTotal: 0, bytesRead: 0, bytesWritten: 0, failed: [], failedDirectories: [] },
+      { pass: 'brotli', ended: true, filesDone: 0, filesTotal: 0, bytesRead: 0, bytesWritten: 0, failed: [], failedDirectories: [],
+        filesUnchanged: 0, filesNotSmaller: 0 },
       'rejected GenericFailure',
     ]);
   });

@@ -351,6 +351,10 @@ test('no sibling that is not smaller unless --keep-larger; --incremental keeps t
   assert.match(second.stdout, /brotli {3}2 files unchanged, 1 files not smaller/);
   assert.match(second.stdout, /gzip {5}2 files unchanged, 2 files not smaller/);
   assert.match(second.stdout, /blocked\.js\b.*\.br.*Is a directory/);
+  // format, files written, original, compressed, saved, unchanged, not smaller
+  assert.match(second.stdout, /^ {2}format +files +original +compressed +saved +unchanged +not smaller$/m);
+  assert.match(second.stdout, /^ {2}\.br +0 +0 B +0 B +- +2 +1$/m);
+  assert.match(second.stdout, /^ {2}\.zst +0 +0 B +0 B +- +2 +2$/m);
   assert.equal(second.stderr, 'tamble: 1 of 4 files failed\n');
 });
 
