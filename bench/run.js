@@ -33,7 +33,7 @@ const CPUS = typeof os.availableParallelism === 'function' ? os.availableParalle
 const IN_FLIGHT = 2 * CPUS;
 
 function parseArgs(argv) {
-  const args = { quick: false, rounds: null, corpora: null, contenders: null, keepWork: false, addons: [], scaling: null, scalingRounds: 1 };
+  const args = { quick: false, rounds: null, corpora: null, contenders: null, keepWork: false, addons: [], scaling: null, scalingRounds: 1, retries: 2 };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const value = () => {
@@ -48,6 +48,7 @@ function parseArgs(argv) {
     else if (a === '--scaling') args.scaling = true;
     else if (a === '--no-scaling') args.scaling = false;
     else if (a === '--scaling-rounds') args.scalingRounds = Number(value());
+    else if (a === '--retries') args.retries = Number(value());
     else if (a === '--addon') {
       const [name, file] = value().split('=');
       if (!name || !file) throw new Error('--addon needs NAME=PATH');
@@ -57,6 +58,8 @@ function parseArgs(argv) {
   }
   if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0)) throw new Error('--rounds needs a positive integer');
   if (!(Number.isInteger(args.scalingRounds) && args.scalingRounds > 0)) throw new Error('--scaling-rounds needs a positive integer');
+  if (!(Number.isInteger(args.retries) && args.retries >= 0)) throw new Error('--retries needs a whole number');
+  maxRetries = args.retries;
   return args;
 }
 
@@ -279,7 +282,8 @@ function timeLargestAlone(corpus, rel, workRoot) {
 // Share of all CPUs that other processes may take during a run before it is
 // run again.
 const BUSY_MACHINE = 0.15;
-const MAX_RETRIES = 2;
+// At most this many runs again (--retries).
+let maxRetries = 2;
 
 // The CPUs this process may run on (its affinity), in order.
 function allowedCpus() {
@@ -366,7 +370,7 @@ scaling with the tree, tiny shape: ${SIZE_STEPS.join(', ')} files, ${CPUS} CPUs`
 function runCounted(c, corpus, ref, workRoot, round, keepWork) {
   const records = [];
   let r = runOne(c, corpus, ref, workRoot, round, keepWork);
-  for (let retry = 0; retry < MAX_RETRIES && r.ok && r.otherLoad > BUSY_MACHINE; retry++) {
+  for (let retry = 0; retry < maxRetries && r.ok && r.otherLoad > BUSY_MACHINE; retry++) {
     console.log(`  round ${round} ${c.label.padEnd(22)} other load ${(r.otherLoad * 100).toFixed(0)}%: run again`);
     const again = runOne(c, corpus, ref, workRoot, round, keepWork);
     const quieter = !again.ok || again.otherLoad < r.otherLoad ? again : r;

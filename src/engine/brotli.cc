@@ -1,5 +1,7 @@
 #include "engine/brotli.h"
 
+#include "engine/brotli_allocator.h"
+
 #include <brotli/encode.h>
 
 #include <cerrno>
@@ -18,7 +20,7 @@ struct BrotliEncoderFree {
 std::expected<Bytes, IoError> brotli_compress(std::span<const std::uint8_t> input) {
   try {
     std::unique_ptr<BrotliEncoderState, BrotliEncoderFree> state(
-        BrotliEncoderCreateInstance(nullptr, nullptr, nullptr));
+        BrotliEncoderCreateInstance(brotli_allocate, brotli_free, nullptr));
     if (!state) return std::unexpected(IoError::from_errno(ENOMEM));
     BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_QUALITY, 11);
     BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_LGWIN, 22);

@@ -24,6 +24,7 @@ namespace {
 // encode on the compute pool, write on the I/O pool.
 struct FileJob {
   BlockingPools pools;
+  bool one_thread;  // every stage on one compute thread
   std::shared_ptr<const Tree> tree;
   FoundFile file;
   CompressionType type;
@@ -52,8 +53,9 @@ void finish(Job job, FileOutcome outcome) {
 }
 
 // Runs on a compute pool thread: the end of a file goes back to the I/O
-// pool, where its lane takes the next file.
+// pool, where its lane takes the next file; a small file ends where it ran.
 void finish_on_io(Job job, FileOutcome outcome) {
+  if (job->one_thread) return finish(std::move(job), std::move(outcome));
   const PoolExecutor io = job->pools.io;
   asio::post(io, [done = std::move(job->done), outcome = std::move(outcome)]() mutable {
     done(std::move(outcome));
@@ -73,7 +75,7 @@ bool keep_unchanged_sibling(const FileJob& job) {
   return kept;
 }
 
-// Runs on an I/O pool thread.
+// Runs on an I/O pool thread (a small file's: on a compute pool thread).
 void read_stage(Job job) {
   std::expected<SourceFile, IoError> source;
   try {
@@ -91,6 +93,7 @@ void read_stage(Job job) {
     job->digest = content_digest(job->content);
     if (keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
   }
+  if (job->one_thread) return encode_stage(std::move(job));
   const PoolExecutor compute = job->pools.compute;
   asio::post(compute, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
 }
@@ -112,11 +115,12 @@ void encode_stage(Job job) {
   if (!stream) return finish_on_io(std::move(job), std::move(stream.error()));
   job->not_smaller = job->settings.skip_larger && stream->size() >= source_size;
   if (!job->not_smaller) job->stream = std::move(*stream);
+  if (job->one_thread) return write_stage(std::move(job));
   const PoolExecutor io = job->pools.io;
   asio::post(io, [job = std::move(job)]() mutable { write_stage(std::move(job)); });
 }
 
-// Runs on an I/O pool thread.
+// Runs on an I/O pool thread (a small file's: on a compute pool thread).
 void write_stage(Job job) {
   std::expected<void, IoError> written;
   try {
@@ -154,12 +158,16 @@ std::string sibling_path(std::string_view path, CompressionType type) {
 
 void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
                    FileDone done, FileSettings settings) {
-  auto job = std::make_unique<FileJob>(FileJob{
-      pools, std::move(tree), std::move(file), type, std::move(done), settings, {}, {}, {}, 0, {}, {}, false});
-  // Deferred: called from an I/O thread (a lane taking its next file), the
-  // read runs on that same thread after the current job, without waking
-  // another one.
-  asio::defer(pools.io, [job = std::move(job)]() mutable { read_stage(std::move(job)); });
+  // The size the walk saw: a file that has grown since still runs as one
+  // job, and is read whole all the same.
+  const bool one_thread = file.size <= kOneThreadLimit;
+  auto job = std::make_unique<FileJob>(FileJob{pools, one_thread, std::move(tree), std::move(file), type,
+                                               std::move(done), settings, {}, {}, {}, 0, {}, {}, false});
+  // Deferred: called from a thread of the same pool (a lane taking its next
+  // file), the read runs on that same thread after the current job, without
+  // waking another one.
+  const PoolExecutor pool = one_thread ? pools.compute : pools.io;
+  asio::defer(pool, [job = std::move(job)]() mutable { read_stage(std::move(job)); });
 }
 
 }  // namespace tamble

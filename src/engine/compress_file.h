@@ -45,10 +45,17 @@ struct FileSettings {
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
 
+// Files up to this size (as the walk saw them) are read, encoded and
+// written in one job on one compute thread: for them two hand-overs between
+// threads cost more than the blocking I/O (measured: 4 KiB paid less).
+inline constexpr std::uint64_t kOneThreadLimit = 32 * 1024;
+
 // Reads `file` whole on the I/O pool, encodes it on the compute pool and
 // replaces its sibling atomically on the I/O pool. Each stage posts the next
 // one itself, so a file costs two hand-overs between threads; then `done`
-// runs on an I/O pool thread, after the file's buffers are freed. The file's
+// runs on an I/O pool thread, after the file's buffers are freed. A file of
+// at most kOneThreadLimit bytes (`file.size`, from the walk) runs every
+// stage on one compute thread instead, and `done` runs there. The file's
 // directory is opened from `tree` without following any link and held until
 // the sibling is written, so the source, the temporary file and the sibling
 // are all in that one directory; a directory swapped for a link fails the

@@ -1,3 +1,4 @@
+#include "engine/admission.h"
 #include "engine/compress_file.h"
 #include "engine/compressor.h"
 #include "engine/find_files.h"
@@ -47,6 +48,7 @@ struct PassState {
 
   void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
 
+  // In admission order; a lane takes the next one.
   std::vector<FoundFile> files;
   const std::shared_ptr<const Tree> tree;
   std::atomic<std::size_t> next{0};
@@ -62,11 +64,11 @@ struct PassState {
   OutcomeChannel channel;
 };
 
-// Runs on a runtime worker thread (a lane's start) or an I/O pool thread
-// (the end of the lane's last file). A lane takes the next file in walk
-// order, and the end of that file's operation takes the one after, so a
-// finished file is replaced without a round trip through the pass or a
-// worker thread.
+// Runs on a runtime worker thread (a lane's start), an I/O pool thread or a
+// compute pool thread (the end of the lane's last file). The pass's one
+// point of admission: a lane takes the next file in admission order, and the
+// end of that file's operation takes the one after, so a finished file is
+// replaced without a round trip through the pass or a worker thread.
 void take_next(std::shared_ptr<PassState> state) {
   if (!state->stopped.load(std::memory_order_relaxed)) {
     const std::size_t index = state->next.fetch_add(1, std::memory_order_relaxed);
@@ -115,6 +117,7 @@ struct Walked {
 asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions) {
   auto tree = slot->get(root);
   FoundFiles found = find_files(*tree, extensions);
+  order_for_admission(found.files);
   co_return Walked{std::move(tree), std::move(found)};
 }
 
@@ -191,7 +194,7 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const auto start = std::chrono::steady_clock::now();
   const std::size_t listed = files.size();
 
-  // batch_size lanes share the walk-ordered list: at most batch_size files
+  // batch_size lanes share the list in admission order: at most batch_size files
   // are in flight, each admitted (and its operation created) only when a
   // lane takes it. Only failures and the lanes' ends reach this frame.
   const auto executor = co_await asio::this_coro::executor;

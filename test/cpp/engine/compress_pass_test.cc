@@ -48,7 +48,12 @@ TEST_F(CompressPass, EveryListedFileGetsASiblingThatDecodesToIt) {
   test::write_file(dir_ / "assets/js/app.js", std::string(bundle.begin(), bundle.end()));
   test::write_file(dir_ / "assets/empty.css", "");
   test::write_file(dir_ / "assets/photo.jpg", "not listed");
-  const std::vector<std::string> sources = {"index.html", "assets/js/app.js", "assets/empty.css"};
+  // Either side of the size up to which a file runs on one thread.
+  const auto edge = test::text_bytes(kOneThreadLimit + 1);
+  test::write_file(dir_ / "at-limit.js", std::string(edge.begin(), edge.end() - 1));
+  test::write_file(dir_ / "over-limit.js", std::string(edge.begin(), edge.end()));
+  const std::vector<std::string> sources = {"index.html", "assets/js/app.js", "assets/empty.css", "at-limit.js",
+                                            "over-limit.js"};
 
   ASSERT_TRUE(pass(CompressionType::Brotli, {".html", ".js", ".css"}).has_value());
   ASSERT_TRUE(pass(CompressionType::Gzip, {".html", ".js", ".css"}).has_value());
@@ -164,23 +169,27 @@ TEST_F(CompressPass, ABatchOfOneAndAWindowLargerThanTheTreeBothFinish) {
   }
 }
 
-// With a batch of one, files go strictly one after another in walk order,
+// With a batch of one, files go strictly one after another, largest first,
 // and so do their ERROR lines. Two kinds of failure tell the lines apart: a
-// sibling name that is too long, and a sibling path taken by a directory.
-TEST(CompressPassOrder, ABatchOfOneLogsFailuresInWalkOrder) {
+// sibling name that is too long, and a sibling path taken by a directory;
+// the sizes interleave the two kinds against the order of the names.
+TEST(CompressPassOrder, ABatchOfOneLogsFailuresLargestFirst) {
   test::in_fresh_process([] {
     std::string failures;
     test::TempDir dir;
+    std::vector<std::pair<std::size_t, std::string>> by_size;
     for (int i = 0; i < 4; ++i) {
-      test::write_file(dir / (std::to_string(i) + std::string(250, 'n') + ".js"), "long " + std::to_string(i));
-      test::write_file(dir / ("s" + std::to_string(i) + ".js"), "short " + std::to_string(i));
+      const std::size_t long_size = 10 + 20 * i;
+      const std::size_t short_size = 80 - 20 * i;
+      test::write_file(dir / (std::to_string(i) + std::string(250, 'n') + ".js"), std::string(long_size, 'l'));
+      test::write_file(dir / ("s" + std::to_string(i) + ".js"), std::string(short_size, 's'));
       fs::create_directory(dir.path() / ("s" + std::to_string(i) + ".js.gz"));
+      by_size.emplace_back(long_size, "File name too long");
+      by_size.emplace_back(short_size, "Is a directory");
     }
+    std::sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> expected;
-    for (const FoundFile& file : find_files(Tree::open(dir.path().string()), {".js"}).files) {
-      const bool long_name = file.name().size() > 200;
-      expected.push_back(long_name ? "File name too long" : "Is a directory");
-    }
+    for (const auto& [size, kind] : by_size) expected.push_back(kind);
 
     test::Capture out;
     if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=error"), false, out.write,
