@@ -19,6 +19,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const util = require('node:util');
 
 const { EXTENSIONS, SHAPES, buildCorpus } = require('./lib/corpus');
 const { reference } = require('./lib/reference');
@@ -32,30 +33,42 @@ const CPUS = typeof os.availableParallelism === 'function' ? os.availableParalle
 // orvel-tamble keeps twice the CPUs of files in flight.
 const IN_FLIGHT = 2 * CPUS;
 
+// The command line, with the command's own parser (util.parseArgs).
 function parseArgs(argv) {
-  const args = { quick: false, rounds: null, corpora: null, contenders: null, keepWork: false, addons: [], scaling: null, scalingRounds: 1, retries: 2 };
-  for (let i = 0; i < argv.length; i++) {
-    const a = argv[i];
-    const value = () => {
-      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
-      return argv[++i];
-    };
-    if (a === '--quick') args.quick = true;
-    else if (a === '--rounds') args.rounds = Number(value());
-    else if (a === '--corpus') args.corpora = value().split(',');
-    else if (a === '--contender') args.contenders = value().split(',');
-    else if (a === '--keep-work') args.keepWork = true;
-    else if (a === '--scaling') args.scaling = true;
-    else if (a === '--no-scaling') args.scaling = false;
-    else if (a === '--scaling-rounds') args.scalingRounds = Number(value());
-    else if (a === '--retries') args.retries = Number(value());
-    else if (a === '--addon') {
-      const [name, file] = value().split('=');
+  const { values, tokens } = util.parseArgs({
+    args: argv,
+    strict: true,
+    tokens: true,
+    options: {
+      quick: { type: 'boolean', default: false },
+      rounds: { type: 'string' },
+      corpus: { type: 'string' },
+      contender: { type: 'string' },
+      'keep-work': { type: 'boolean', default: false },
+      scaling: { type: 'boolean' },
+      'no-scaling': { type: 'boolean' },
+      'scaling-rounds': { type: 'string', default: '1' },
+      retries: { type: 'string', default: '2' },
+      addon: { type: 'string', multiple: true, default: [] },
+    },
+  });
+  // --scaling and --no-scaling: the last one given wins.
+  const lastScaling = tokens.filter((t) => t.kind === 'option' && (t.name === 'scaling' || t.name === 'no-scaling')).pop();
+  const args = {
+    quick: values.quick,
+    rounds: values.rounds === undefined ? null : Number(values.rounds),
+    corpora: values.corpus === undefined ? null : values.corpus.split(','),
+    contenders: values.contender === undefined ? null : values.contender.split(','),
+    keepWork: values['keep-work'],
+    addons: values.addon.map((text) => {
+      const [name, file] = text.split('=');
       if (!name || !file) throw new Error('--addon needs NAME=PATH');
-      args.addons.push({ name, file: path.resolve(file) });
-    }
-    else throw new Error(`unknown argument ${a}`);
-  }
+      return { name, file: path.resolve(file) };
+    }),
+    scaling: lastScaling ? lastScaling.name === 'scaling' : null,
+    scalingRounds: Number(values['scaling-rounds']),
+    retries: Number(values.retries),
+  };
   if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0)) throw new Error('--rounds needs a positive integer');
   if (!(Number.isInteger(args.scalingRounds) && args.scalingRounds > 0)) throw new Error('--scaling-rounds needs a positive integer');
   if (!(Number.isInteger(args.retries) && args.retries >= 0)) throw new Error('--retries needs a whole number');

@@ -1,7 +1,6 @@
 # Finds the Debian-packaged libraries the build needs; a missing one stops the
 # configuration with the name of the package that provides it.
 find_package(Threads REQUIRED)
-find_package(PkgConfig QUIET)
 
 function(tamble_require_library target header library package)
   find_path(${target}_INCLUDE ${header})
@@ -28,7 +27,6 @@ endif()
 tamble_require_library(brotlienc brotli/encode.h libbrotlienc.a libbrotli-dev)
 tamble_require_library(brotlicommon brotli/types.h libbrotlicommon.a libbrotli-dev)
 target_link_libraries(tamble::brotlienc INTERFACE tamble::brotlicommon)
-tamble_require_library(brotlidec brotli/decode.h brotlidec libbrotli-dev)
 tamble_require_library(deflate libdeflate.h deflate libdeflate-dev)
 # zstd static for the same reason: the addon uses the one it was built with.
 if(zstd_LIBRARY AND NOT zstd_LIBRARY MATCHES "\\.a$")

@@ -63,12 +63,14 @@ function loadEngine() {
 
 /**
  * Runs the command with the arguments after `tamble` and resolves to its
- * exit status. Writes to process.stdout and process.stderr.
+ * exit status. Writes to process.stdout and process.stderr, and sets
+ * TAMBLE_LOG and NO_COLOR in process.env where the user has not: the engine
+ * reads them from the process environment, so no other object would do.
  */
-async function main(argv, env = process.env) {
+async function main(argv) {
   const fail = (line) => process.stderr.write(`tamble: ${line}\n`);
   const output = createOutput(process.stdout, fail);
-  const status = await runCommand(argv, env, output, fail);
+  const status = await runCommand(argv, process.env, output, fail);
   return output.finish(status);
 }
 

@@ -8,17 +8,11 @@
 // I/O and compute pools are the "blocking pool".
 #pragma once
 
-// A standard header before the first Asio one: Asio decides whether its
-// aligned_new/aligned_delete use aligned_alloc/free by a libstdc++ macro
-// that only a standard header defines. Seen by some translation units and
-// not by others, the inline pair would differ between them (an ODR
-// violation: memory from aligned_alloc released by operator delete, which
-// AddressSanitizer reports as an alloc-dealloc mismatch).
-#include <cstddef>
-
 #include "engine/thread_pool.h"
 
 #include <asio/awaitable.hpp>
+
+#include <cstddef>
 
 namespace tamble {
 

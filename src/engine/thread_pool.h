@@ -7,12 +7,10 @@
 // running one io_context.
 #pragma once
 
-// A standard header before the first Asio one (see runtime.h).
-#include <cstddef>
-
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
+#include <cstddef>
 #include <thread>
 #include <vector>
 
