@@ -100,7 +100,8 @@ export interface TamblerProgress {
  *
  * Malformed arguments throw at once: an `Error` whose `code` names the
  * failure (`InvalidArg`, `BooleanExpected`, `StringExpected`,
- * `NumberExpected`, ...). Otherwise the work runs off the JavaScript thread
+ * `NumberExpected`, ...; a `directory` with a NUL byte is `InvalidArg`).
+ * Otherwise the work runs off the JavaScript thread
  * and the returned Promise fulfils with `undefined` when every enabled pass
  * has finished, even if single files failed (those are logged and skipped).
  * It rejects with an `Error` whose `message` is "Panic in async function" and

@@ -71,18 +71,9 @@ int open_new_file(int dir_fd, bool unnamed, std::string& named) {
   return fd;
 }
 
-// Cleared once the kernel refused to link an unnamed file by its descriptor
-// (that needs CAP_DAC_READ_SEARCH); /proc/self/fd does it then.
-std::atomic<bool> links_by_descriptor{true};
-
-// Links an unnamed file as `name`, which must not exist. ENOENT when neither
-// way is open (no capability, no /proc).
+// Links an unnamed file as `name`, which must not exist. ENOENT without
+// /proc.
 bool link_unnamed(int fd, int dir_fd, const char* name) {
-  if (links_by_descriptor.load(std::memory_order_relaxed)) {
-    if (::linkat(fd, "", dir_fd, name, AT_EMPTY_PATH) == 0) return true;
-    if (errno != ENOENT && errno != EPERM) return false;
-    links_by_descriptor.store(false, std::memory_order_relaxed);
-  }
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
   return ::linkat(AT_FDCWD, proc.c_str(), dir_fd, name, AT_SYMLINK_FOLLOW) == 0;
 }
@@ -118,7 +109,7 @@ std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, c
       ::unlinkat(dir_fd, name.c_str(), 0);
       return fail(error);
     }
-    // Without a way to link an unnamed file: write it again under a name.
+    // Without /proc an unnamed file cannot be linked: write it again under a name.
     if (errno == ENOENT) return replace_file(dir_fd, name, bytes, like, false, before_naming);
     if (errno != EEXIST) return fail(errno);
     // An existing sibling is renamed over, from a hidden name that exists

@@ -43,15 +43,15 @@ struct FoundFiles {
   std::vector<DirectoryError> errors;  // in walk order
 };
 
-// Blocking; runtime worker. Walks `tree` (pre-order, directory order, inner
-// symbolic links neither followed nor selected, the root itself tested
-// first) and returns, in walk order, the regular files whose "." +
-// extension equals one of `extensions` byte for byte. Every directory is
-// opened from its parent's descriptor without following links, and at
-// most a few dozen are held open at once. Entries whose path would be
-// PATH_MAX bytes or longer are skipped, as are directories already being
-// walked (a bind-mount loop). A directory that cannot be listed for
-// another reason than permission or disappearance, the root included, is a
+// Blocking; I/O pool thread (a pass's walk). Walks `tree` (pre-order,
+// directory order, inner symbolic links neither followed nor selected, the
+// root itself tested first) and returns, in walk order, the regular files
+// whose "." + extension equals one of `extensions` byte for byte. Every
+// directory is opened from its parent's descriptor without following links,
+// and at most a few dozen are held open at once. Entries whose path would
+// be PATH_MAX bytes or longer are skipped, as are directories already being
+// walked (a bind-mount loop). A directory that cannot be listed for another
+// reason than permission or disappearance, the root included, is a
 // DirectoryError; the walk goes on.
 FoundFiles find_files(const Tree& tree, const std::vector<std::string>& extensions);
 

@@ -15,12 +15,12 @@ namespace tamble {
 
 class Tree {
  public:
-  // Blocking; runtime worker (a pass's start). Resolves `root_dir` once,
-  // following a symbolic link there. A directory is held itself; a file is
-  // held as its parent directory and its name in it. A root that is missing,
-  // not permitted, or neither (a FIFO, a dangling link) holds nothing and
-  // walks as empty; one that could not be opened for another reason
-  // (EMFILE, ENOMEM, EIO) holds nothing and keeps that error.
+  // Blocking; I/O pool thread (the first walk of a run). Resolves
+  // `root_dir` once, following a symbolic link there. A directory is held
+  // itself; a file is held as its parent directory and its name in it. A
+  // root that is missing, not permitted, or neither (a FIFO, a dangling
+  // link) holds nothing and walks as empty; one that could not be opened for
+  // another reason (EMFILE, ENOMEM, EIO) holds nothing and keeps that error.
   static Tree open(std::string root_dir);
 
   const std::string& root_dir() const { return root_dir_; }

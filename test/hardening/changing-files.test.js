@@ -88,6 +88,14 @@ describe('files that change under the run', () => {
     assert.doesNotMatch(child.stderr, crashPattern);
     assert.deepEqual(reports(child.stdout).sort(), ['fulfilled undefined', 'swapped'], child.stderr);
     assert.deepEqual(fs.readdirSync(outside).filter((name) => name.endsWith('.br')), []);
+    // The files not yet read when the link came fail alone, as a link at
+    // their own name would; those read before it have their siblings beside
+    // them, in the directory that was moved.
+    const errors = fileErrors(child.stdout, 'Brotli');
+    for (const error of errors) assert.match(error, /^Io\(Os \{ code: 40, /);
+    const moved = fs.readdirSync(path.join(dir, 'sub-moved')).filter((name) => name.endsWith('.br')).length;
+    assert.equal(errors.length + moved, 300);
+    checkSiblings(path.join(dir, 'sub-moved'));
   });
 
   it('a file truncated and growing while it is read gives a complete stream of a prefix of it', async (t) => {
