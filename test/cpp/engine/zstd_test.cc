@@ -33,9 +33,10 @@ TEST(Zstd, OneFrameWithContentSizeChecksumAndAWindowOfAtMost8MiB) {
       {"empty", {}},
       {"one byte", {0x41}},
       {"incompressible 64 KiB", test::random_bytes(64 * 1024)},
-      // Larger than the window: the frame must still ask for 8 MiB at most.
-      {"text 9 MiB", test::text_bytes(9 * 1024 * 1024)},
+      {"text 200 KiB", test::text_bytes(200 * 1024)},
   };
+  // Inputs larger than the window are left to test/formats/zstd.test.js:
+  // level 19 over megabytes is too slow under valgrind.
   for (const auto& [name, input] : inputs) {
     SCOPED_TRACE(name);
     auto frame = zstd_compress(input);
@@ -51,7 +52,7 @@ TEST(Zstd, OneFrameWithContentSizeChecksumAndAWindowOfAtMost8MiB) {
 }
 
 TEST(Zstd, SameInputSameBytes) {
-  const ByteVector input = test::text_bytes(300 * 1024);
+  const ByteVector input = test::text_bytes(64 * 1024);
   auto first = zstd_compress(input);
   auto second = zstd_compress(input);
   ASSERT_TRUE(first && second);
