@@ -192,7 +192,10 @@ http://127.0.0.1:${port} {
       ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
       'about:blank',
     ];
-    const { child: chromium, match } = await startChild('chromium', args, { env: { ...process.env, HOME: home } },
+    // Not under the sanitizer runtime that the suite may preload into node.
+    const env = { ...process.env, HOME: home };
+    delete env.LD_PRELOAD;
+    const { child: chromium, match } = await startChild('chromium', args, { env },
       /DevTools listening on (ws:\/\/\S+)/);
     t.after(async () => {
       await stop(chromium);
