@@ -143,8 +143,9 @@ function wrapList(words, width, indent) {
 const USAGE = `Usage: tamble <directory> [options]
 
 Writes next to every listed file in directory a Brotli sibling (file.br,
-quality 11) and a gzip sibling (file.gz, level 9), then prints how much they
-save. Source files are never modified.
+quality 11) and a gzip sibling (file.gz, level 9), none that would not be
+smaller than the file, then prints how much they save. Source files are never
+modified.
 
 Options:
   -e, --ext <list>  extensions to compress, comma-separated; may be repeated
