@@ -6,8 +6,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { execFile, spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
+const { makeTree, removeTree } = require('../support/tree.js');
 const zlib = require('node:zlib');
 
 const root = path.join(__dirname, '..', '..');
@@ -16,20 +16,6 @@ const bin = path.join(root, pkg.bin.tamble);
 const { DEFAULT_EXTENSIONS } = require('../../lib/cli/args.js');
 
 const ESC = '\x1b';
-
-function makeTree(files) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-cli-'));
-  for (const [rel, content] of Object.entries(files)) {
-    const full = path.join(dir, rel);
-    fs.mkdirSync(path.dirname(full), { recursive: true });
-    fs.writeFileSync(full, content);
-  }
-  return dir;
-}
-
-function removeTree(dir) {
-  fs.rmSync(dir, { recursive: true, force: true });
-}
 
 // Runs `tamble ...args` with stdout and stderr as pipes. TAMBLE_LOG and
 // NO_COLOR are removed from the inherited environment unless `env` sets them.

@@ -6,23 +6,12 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
+const { makeTree } = require('../support/tree.js');
 
 const childScript = path.join(__dirname, 'fixtures', 'run-child.js');
 const ESC = '\x1b';
 const TIMESTAMP = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z$/;
-
-function makeTree(files) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-logging-'));
-  for (const [rel, content] of Object.entries(files)) {
-    const full = path.join(dir, rel);
-    fs.mkdirSync(path.dirname(full), { recursive: true });
-    if (content === null) fs.mkdirSync(full);
-    else fs.writeFileSync(full, content);
-  }
-  return dir;
-}
 
 // The child's environment: ours without the two variables, plus `env`
 // (a value of undefined leaves the variable unset).
