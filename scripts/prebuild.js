@@ -24,7 +24,7 @@ const CROSS = {
     toolchain: 'cmake/aarch64-linux-gnu.cmake',
     compiler: 'aarch64-linux-gnu-g++',
     libdir: '/usr/lib/aarch64-linux-gnu',
-    packages: 'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libbrotli-dev:arm64 libdeflate-dev:arm64 libzstd-dev:arm64 libxxhash-dev:arm64',
+    packages: 'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libbrotli-dev:arm64 libdeflate-dev:arm64 libzstd-dev:arm64',
   },
 };
 
@@ -44,7 +44,7 @@ function configureArgs(arch) {
   const cross = process.arch === 'x64' && CROSS[arch];
   if (!cross) fail(`cannot build for ${arch} on ${process.arch}`);
   const missing = [!onPath(cross.compiler, process.env) && cross.compiler,
-    ...['libbrotlienc.a', 'libbrotlicommon.a', 'libdeflate.a'].filter((f) => !fs.existsSync(path.join(cross.libdir, f)))].filter(Boolean);
+    ...['libbrotlienc.a', 'libbrotlicommon.a', 'libdeflate.a', 'libzstd.a'].filter((f) => !fs.existsSync(path.join(cross.libdir, f)))].filter(Boolean);
   if (missing.length) fail(`the ${arch} cross build lacks ${missing.join(', ')}; on Debian: ${cross.packages}`);
   return [`-DCMAKE_TOOLCHAIN_FILE=${path.join(root, cross.toolchain)}`];
 }
@@ -60,7 +60,10 @@ for (const arch of arches) {
   if (problems.length) fail(`${built}: ${problems.join('; ')}`);
   const target = prebuiltPath(root, 'linux', arch);
   fs.mkdirSync(path.dirname(target), { recursive: true });
-  fs.copyFileSync(built, target);
+  // Renamed into place: a process that has the previous binary loaded keeps
+  // its pages (rewriting it in place would crash it with SIGBUS).
+  fs.copyFileSync(built, `${target}.tmp`);
+  fs.renameSync(`${target}.tmp`, target);
   const size = (fs.statSync(target).size / 1048576).toFixed(1);
   console.log(`prebuild: ${path.relative(root, target)}: ${size} MiB, glibc ${glibc}, needs ${needed.join(' ')}`);
 }

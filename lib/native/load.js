@@ -3,13 +3,13 @@
 // one error that names the platform and the way to a source build.
 
 const { chooseBinary } = require('./choose-binary.js');
-const { installCommands } = require('./requirements.js');
+const { describe, installCommands } = require('./requirements.js');
 
 const REMEDY = 'npm rebuild orvel-tamble --build-from-source';
 
 function remedyText() {
   return `Build it from source with: ${REMEDY}\n` +
-    'That needs cmake, make, g++ 12 or later and the Brotli, libdeflate and Asio headers:\n' +
+    `That needs ${describe()}:\n` +
     installCommands();
 }
 

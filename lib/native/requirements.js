@@ -26,7 +26,7 @@ function installCommands(names = REQUIREMENTS.map((r) => r.name)) {
   ].join('\n');
 }
 
-function describe(names) {
+function describe(names = REQUIREMENTS.map((r) => r.name)) {
   return REQUIREMENTS.filter((r) => names.includes(r.name)).map((r) => r.what).join(', ');
 }
 

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# The packed package installed as users install it. `npm pack` (which builds
+# the prebuilt binaries) makes the tarball; its binaries are checked with
+# readelf; then, on a minimal Debian 12 root with Debian's Node.js and npm
+# and no compiler, make, cmake or -dev package (debootstrap + chroot), a new
+# project installs it with and without install scripts, on x64 and on arm64
+# (Debian's arm64 node under qemu-user-static), and `npx tamble` writes
+# siblings that decode; the arm64 .gz siblings match the x64 ones byte for
+# byte. Then the ways out: with the prebuilt binary gone, the error names the
+# remedy, the root's source build names every missing tool, and on this
+# machine (which has the tools) the source build works.
+# Needs root (debootstrap, chroot, mounts) and the packages .ci/run installs.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+repo=$PWD
+work=$(mktemp -d /tmp/tamble-install.XXXXXX)
+rootfs=$work/root
+passed=0
+failed=0
+started=$SECONDS
+
+cleanup() {
+  for m in dev sys proc; do
+    mountpoint -q "$rootfs/$m" 2>/dev/null && umount -l "$rootfs/$m"
+  done
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+step() { echo "--- $* ($((SECONDS - started)) s)"; }
+check() {
+  local name=$1
+  shift
+  if "$@" >"$work/check.log" 2>&1; then
+    passed=$((passed + 1))
+    echo "ok - $name"
+  else
+    failed=$((failed + 1))
+    echo "not ok - $name"
+    sed 's/^/    /' "$work/check.log" | tail -40
+  fi
+}
+
+# The root is made from the mirror this machine's apt uses.
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources)
+else
+  mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list)
+fi
+step "debootstrap bookworm (in the background)"
+debootstrap --variant=minbase --include=ca-certificates bookworm "$rootfs" "$mirror" >"$work/debootstrap.log" 2>&1 &
+debootstrap_pid=$!
+
+# Debian's arm64 node and the libraries it loads, unpacked for qemu -L.
+step "arm64 node"
+arm64_packages=(nodejs libnode108 libc6 libgcc-s1 gcc-12-base libstdc++6 libbrotli1 libc-ares2 libicu72 libnghttp2-14 libssl3 libuv1 zlib1g)
+mkdir -p "$work/arm64-debs"
+(cd "$work/arm64-debs" && apt-get download -q -o APT::Sandbox::User=root "${arm64_packages[@]/%/:arm64}" >/dev/null)
+
+step "npm pack (builds the prebuilt binaries)"
+npm pack --pack-destination "$work" >"$work/pack.log" 2>&1 || { cat "$work/pack.log"; exit 1; }
+tarball=$(ls "$work"/orvel-tamble-*.tgz)
+mkdir -p "$work/extracted"
+tar -xzf "$tarball" -C "$work/extracted"
+
+shipped_binaries() {
+  local listed
+  listed=$(tar -tzf "$tarball" | grep '\.node$' | sort | tr '\n' ' ')
+  [ "$listed" = "package/prebuilds/linux-arm64/node.napi.glibc.node package/prebuilds/linux-x64/node.napi.glibc.node " ] ||
+    { echo "shipped: $listed"; return 1; }
+  node -e '
+    const { checkBinary } = require(process.argv[1]);
+    let ok = true;
+    for (const arch of ["x64", "arm64"]) {
+      const r = checkBinary(`${process.argv[2]}/prebuilds/linux-${arch}/node.napi.glibc.node`, arch);
+      console.log(arch, r.machine, "| glibc", r.glibc, "|", r.needed.join(" "), "| exports", r.exported.join(" "));
+      if (r.problems.length) { console.log(r.problems.join("\n")); ok = false; }
+    }
+    process.exit(ok ? 0 : 1);' "$repo/scripts/check-binary.js" "$work/extracted/package"
+}
+check "the tarball ships both prebuilt binaries, each needing only libc, libm, libgcc_s and the loader, glibc at most the floor, exporting only napi_register_module_v1" shipped_binaries
+cat "$work/check.log"
+
+step "waiting for debootstrap"
+wait "$debootstrap_pid" || { tail -30 "$work/debootstrap.log"; exit 1; }
+
+step "Node.js and npm in the root, then no compiler"
+cp /etc/resolv.conf "$rootfs/etc/resolv.conf"
+rm -f "$rootfs/etc/apt/sources.list"
+cp -r /etc/apt/sources.list.d/. "$rootfs/etc/apt/sources.list.d/"
+[ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$rootfs/etc/apt/sources.list"
+if [ -d /usr/local/share/ca-certificates ]; then
+  cp -r /usr/local/share/ca-certificates/. "$rootfs/usr/local/share/ca-certificates/"
+fi
+mount --bind /proc "$rootfs/proc"
+mount --bind /sys "$rootfs/sys"
+mount --bind /dev "$rootfs/dev"
+in_root() {
+  local proxies=()
+  for v in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+    [ -n "${!v:-}" ] && proxies+=("$v=${!v}")
+  done
+  chroot "$rootfs" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
+    npm_config_update_notifier=false npm_config_cache=/tmp/npm-cache "${proxies[@]}" "$@"
+}
+in_root update-ca-certificates >/dev/null 2>&1
+in_root apt-get update -qq >"$work/apt.log" 2>&1
+in_root apt-get install -y -qq --no-install-recommends nodejs npm >>"$work/apt.log" 2>&1 || { tail -30 "$work/apt.log"; exit 1; }
+# Debian's npm pulls in g++ and make through node-gyp.
+in_root dpkg --purge --force-depends cpp cpp-12 g++ g++-12 gcc gcc-12 make libgcc-12-dev libstdc++-12-dev >>"$work/apt.log" 2>&1
+no_build_tools() {
+  local found
+  found=$(in_root sh -c 'for t in cc c++ gcc g++ make cmake ld; do command -v $t; done; ls /usr/include/brotli /usr/include/libdeflate.h /usr/include/zstd.h /usr/include/xxhash.h /usr/include/asio.hpp 2>/dev/null' || true)
+  [ -z "$found" ] || { echo "found: $found"; return 1; }
+  in_root node --version
+}
+check "the root has Node.js and no compiler, make, cmake or -dev headers" no_build_tools
+
+mkdir -p "$rootfs/test" "$rootfs/opt/arm64" "$rootfs/opt/arm64-bin"
+cp "$tarball" "$rootfs/test/orvel-tamble.tgz"
+cp -r examples/site "$rootfs/test/site"
+cp test/install/in-root.sh test/install/verify-siblings.js "$rootfs/test/"
+for deb in "$work"/arm64-debs/*.deb; do dpkg -x "$deb" "$rootfs/opt/arm64"; done
+cp /usr/bin/qemu-aarch64-static "$rootfs/usr/bin/"
+# First on PATH, this makes npm, its install scripts and npx run arm64 node.
+cat >"$rootfs/opt/arm64-bin/node" <<'WRAP'
+#!/bin/sh
+exec /usr/bin/qemu-aarch64-static -L /opt/arm64 /opt/arm64/usr/bin/node "$@"
+WRAP
+chmod +x "$rootfs/opt/arm64-bin/node"
+arm64() { in_root env PATH=/opt/arm64-bin:/usr/bin:/bin "$@"; }
+
+step "x64 installs"
+check "x64: npm install of the tarball compiles nothing and tamble's siblings decode" in_root /test/in-root.sh /app-x64 /test/orvel-tamble.tgz
+check "x64: npm install --ignore-scripts gives a working package" in_root /test/in-root.sh /app-x64-noscripts /test/orvel-tamble.tgz --ignore-scripts
+
+step "arm64 installs under qemu"
+arm64_node() { [ "$(arm64 node -p 'process.arch + " " + process.report.getReport().header.glibcVersionRuntime')" = "arm64 2.36" ]; }
+check "arm64: Debian's arm64 node runs under qemu" arm64_node
+check "arm64: npm install of the tarball compiles nothing and tamble's siblings decode" arm64 /test/in-root.sh /app-arm64 /test/orvel-tamble.tgz
+check "arm64: npm install --ignore-scripts gives a working package" arm64 /test/in-root.sh /app-arm64-noscripts /test/orvel-tamble.tgz --ignore-scripts
+same_gzip() {
+  local n=0
+  while IFS= read -r -d '' gz; do
+    rel=${gz#"$rootfs/app-x64/site/"}
+    cmp "$gz" "$rootfs/app-arm64/site/$rel" || return 1
+    n=$((n + 1))
+  done < <(find "$rootfs/app-x64/site" -name '*.gz' -print0)
+  [ "$n" -gt 0 ] && echo "$n .gz siblings identical"
+  local differ=0
+  while IFS= read -r -d '' br; do
+    cmp -s "$br" "$rootfs/app-arm64/site/${br#"$rootfs/app-x64/site/"}" || differ=$((differ + 1))
+  done < <(find "$rootfs/app-x64/site" -name '*.br' -print0)
+  echo "$differ .br siblings differ in bytes between x64 and arm64 (both decode)"
+}
+check "arm64 .gz siblings are byte-identical to x64's" same_gzip
+cat "$work/check.log"
+
+step "ways out"
+missing_prebuilt() {
+  in_root sh -c 'cd /app-x64 && rm -r node_modules/orvel-tamble/prebuilds && ! node -e "require(\"orvel-tamble\")" 2>/tmp/err; cat /tmp/err' >"$work/err.log"
+  cat "$work/err.log"
+  grep -q 'no native addon for linux-x64 (glibc 2.36)' "$work/err.log" &&
+    grep -q 'npm rebuild orvel-tamble --build-from-source' "$work/err.log"
+}
+check "x64 without the prebuilt binary: require names the platform and the remedy" missing_prebuilt
+no_tools_message() {
+  ! in_root sh -c 'cd /app-x64 && npm rebuild orvel-tamble --build-from-source' >"$work/rebuild.log" 2>&1
+  cat "$work/rebuild.log"
+  grep -q 'missing: cmake, make, g++ 12 or later, Brotli (brotli/encode.h, libbrotlienc.a), libdeflate (libdeflate.h), zstd (zstd.h, libzstd.a), xxHash (xxhash.h), Asio (asio.hpp)' "$work/rebuild.log" &&
+    grep -q 'apt-get install cmake make g++ libbrotli-dev libdeflate-dev libzstd-dev libxxhash-dev libasio-dev' "$work/rebuild.log" &&
+    ! grep -q 'CMake Error' "$work/rebuild.log"
+}
+check "the root's source build names every missing tool and library, and CMake never runs" no_tools_message
+source_build() {
+  local app=$work/host-app
+  mkdir -p "$app" && cd "$app"
+  npm init -y >/dev/null
+  npm install --no-audit --no-fund "$tarball"
+  rm -r node_modules/orvel-tamble/prebuilds
+  npm rebuild orvel-tamble --build-from-source
+  test -f node_modules/orvel-tamble/build/Release/orvel_tamble.node
+  cp -r "$repo/examples/site" site
+  npx tamble site --quiet
+  node "$repo/test/install/verify-siblings.js" site
+}
+check "on this machine, with the prebuilt binary removed, the source build works" source_build
+
+step "done"
+echo "install: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
