@@ -261,9 +261,11 @@ test('an addon that cannot be loaded: the remedy that fits, never the user\'s ow
     [{}, /^tamble: cannot load the native addon: no native addon for .*\nBuild it from source with: npm rebuild orvel-tamble --build-from-source\n/],
     [{ ORVEL_TAMBLE_ADDON: path.join(dir, 'missing.node') }, /^tamble: cannot load the native addon \(Cannot find module .*\)\.\nRebuild it with: npm rebuild orvel-tamble --build-from-source\n$/],
   ];
+  // The sanitizer run points every test at its own build; this one needs none.
+  const { ORVEL_TAMBLE_ADDON: _, ...withoutAddonOverride } = process.env;
   for (const [env, message] of cases) {
     const result = spawnSync(process.execPath, [path.join(copy, 'bin', 'tamble.js'), path.join(dir, 'site')],
-      { env: { ...process.env, ...env }, encoding: 'utf8' });
+      { env: { ...withoutAddonOverride, ...env }, encoding: 'utf8' });
     assert.equal(result.status, 1, result.stderr);
     assert.match(result.stderr, message);
     assert.doesNotMatch(result.stderr, /npm run build/);
