@@ -41,6 +41,9 @@ struct FileSettings {
   bool incremental = false;
   // Write no sibling that is not smaller than the file, and remove one there.
   bool skip_larger = false;
+  // A source larger than this fails with OutOfMemory before it is read
+  // (the pass's memory budget).
+  std::uint64_t max_source_size = UINT64_MAX;
 };
 
 using FileDone = std::move_only_function<void(FileOutcome)>;

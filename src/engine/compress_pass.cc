@@ -2,6 +2,7 @@
 #include "engine/compress_file.h"
 #include "engine/compressor.h"
 #include "engine/find_files.h"
+#include "engine/memory_budget.h"
 #include "logging/debug_string.h"
 #include "logging/log.h"
 
@@ -14,7 +15,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace tamble {
 namespace {
@@ -35,7 +40,7 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 struct PassState {
   PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
             CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor,
-            std::size_t lanes, std::shared_ptr<PassProgress> counters)
+            std::size_t lanes, std::uint64_t budget, std::shared_ptr<PassProgress> counters)
       : files(std::move(found)),
         tree(std::move(walked)),
         pools(blocking),
@@ -44,17 +49,19 @@ struct PassState {
         progress(std::move(counters)),
         // Room for a failure of every file and the end of every lane, so that
         // a lane never waits to report.
-        channel(executor, files.size() + lanes) {}
+        channel(executor, files.size() + lanes),
+        admission(budget) {
+    settings.max_source_size = budget;
+  }
 
   void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
 
   // In admission order; a lane takes the next one.
   std::vector<FoundFile> files;
   const std::shared_ptr<const Tree> tree;
-  std::atomic<std::size_t> next{0};
   const BlockingPools pools;
   const CompressionType type;
-  const FileSettings settings;
+  FileSettings settings;
   const std::shared_ptr<PassProgress> progress;  // null without an observer
   // Counted by the lanes, read by the pass once every lane has ended.
   std::atomic<std::size_t> unchanged{0};
@@ -62,48 +69,91 @@ struct PassState {
   // Set on a fault: the lanes take no further file.
   std::atomic<bool> stopped{false};
   OutcomeChannel channel;
+
+  // Admission: the next file in order, the files in flight by estimate
+  // against the pass's memory budget, and the lanes waiting for room.
+  std::mutex mutex;
+  std::size_t next = 0;                // guarded by mutex
+  MemoryAdmission admission;           // guarded by mutex
+  std::size_t waiting_lanes = 0;       // guarded by mutex
 };
+
+void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome);
 
 // Runs on a runtime worker thread (a lane's start), an I/O pool thread or a
 // compute pool thread (the end of the lane's last file). The pass's one
-// point of admission: a lane takes the next file in admission order, and the
-// end of that file's operation takes the one after, so a finished file is
-// replaced without a round trip through the pass or a worker thread.
+// point of admission: a lane takes the next file in admission order once
+// its memory estimate fits
+// beside the files in flight, else it waits until a file ends; a file that
+// cannot fit even alone fails at once. The end of a file's operation takes
+// the one after, so a finished file is replaced without a round trip
+// through the pass or a worker thread.
 void take_next(std::shared_ptr<PassState> state) {
-  if (!state->stopped.load(std::memory_order_relaxed)) {
-    const std::size_t index = state->next.fetch_add(1, std::memory_order_relaxed);
-    if (index < state->files.size()) {
-      // An observer is told which file failed: the list keeps its path.
-      FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
-      auto tree = state->tree;
-      const BlockingPools pools = state->pools;
-      const CompressionType type = state->type;
-      const FileSettings settings = state->settings;
-      auto done = [state = std::move(state), index](FileOutcome outcome) mutable {
-        if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
-          state->stopped.store(true, std::memory_order_relaxed);
-          state->report(std::move(*fault));
-        } else if (auto* failure = std::get_if<IoError>(&outcome)) {
-          if (state->progress) state->progress->file_failed(std::move(state->files[index].path), *failure);
-          state->report(std::move(*failure));
-        } else if (auto* written = std::get_if<SiblingWritten>(&outcome)) {
-          if (state->progress) state->progress->file_written(written->source_size, written->sibling_size);
-        } else {
-          if (std::holds_alternative<SiblingUnchanged>(outcome)) {
-            state->unchanged.fetch_add(1, std::memory_order_relaxed);
-            if (state->progress) state->progress->file_unchanged();
-          } else {
-            state->not_smaller.fetch_add(1, std::memory_order_relaxed);
-            if (state->progress) state->progress->file_not_smaller();
-          }
-        }
-        take_next(std::move(state));
-      };
-      compress_file(pools, std::move(tree), std::move(file), type, std::move(done), settings);
-      return;
+  std::unique_lock lock(state->mutex);
+  while (!state->stopped.load(std::memory_order_relaxed) && state->next < state->files.size()) {
+    const std::uint64_t estimate = file_estimate(state->type, state->files[state->next].size);
+    switch (state->admission.admit(estimate)) {
+      case MemoryAdmission::Verdict::Wait:
+        // Something is in flight (the file fits alone): its end wakes us.
+        ++state->waiting_lanes;
+        return;
+      case MemoryAdmission::Verdict::TooLarge: {
+        const IoError error = IoError::from_errno(ENOMEM);
+        if (state->progress) state->progress->file_failed(std::move(state->files[state->next].path), error);
+        ++state->next;
+        state->report(error);
+        continue;
+      }
+      case MemoryAdmission::Verdict::Admitted: {
+        const std::size_t index = state->next++;
+        // An observer is told which file failed: the list keeps its path.
+        FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
+        lock.unlock();
+        auto tree = state->tree;
+        const BlockingPools pools = state->pools;
+        const CompressionType type = state->type;
+        const FileSettings settings = state->settings;
+        auto done = [state = std::move(state), index, estimate](FileOutcome outcome) mutable {
+          file_done(std::move(state), index, estimate, std::move(outcome));
+        };
+        compress_file(pools, std::move(tree), std::move(file), type, std::move(done), settings);
+        return;
+      }
     }
   }
+  lock.unlock();
   state->report(LaneEnd{});
+}
+
+// Runs on an I/O or compute pool thread, when a file's buffers are freed:
+// counts its outcome, gives its estimate back and lets every waiting lane
+// try again.
+void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome) {
+  if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
+    state->stopped.store(true, std::memory_order_relaxed);
+    state->report(std::move(*fault));
+  } else if (auto* failure = std::get_if<IoError>(&outcome)) {
+    if (state->progress) state->progress->file_failed(std::move(state->files[index].path), *failure);
+    state->report(std::move(*failure));
+  } else if (auto* written = std::get_if<SiblingWritten>(&outcome)) {
+    if (state->progress) state->progress->file_written(written->source_size, written->sibling_size);
+  } else {
+    if (std::holds_alternative<SiblingUnchanged>(outcome)) {
+      state->unchanged.fetch_add(1, std::memory_order_relaxed);
+      if (state->progress) state->progress->file_unchanged();
+    } else {
+      state->not_smaller.fetch_add(1, std::memory_order_relaxed);
+      if (state->progress) state->progress->file_not_smaller();
+    }
+  }
+  std::size_t woken = 0;
+  {
+    std::lock_guard lock(state->mutex);
+    state->admission.release(estimate);
+    woken = std::exchange(state->waiting_lanes, 0);
+  }
+  for (std::size_t i = 0; i < woken; ++i) take_next(state);
+  take_next(std::move(state));
 }
 
 // Runs on an I/O pool thread: the walk blocks on the file system, and a
@@ -112,13 +162,16 @@ void take_next(std::shared_ptr<PassState> state) {
 struct Walked {
   std::shared_ptr<const Tree> tree;
   FoundFiles found;
+  std::uint64_t memory_budget = kUnlimited;
 };
 
 asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions) {
   auto tree = slot->get(root);
   FoundFiles found = find_files(*tree, extensions);
   order_for_admission(found.files);
-  co_return Walked{std::move(tree), std::move(found)};
+  // Read now, at the pass's start: what the last pass left in flight is free.
+  const std::uint64_t budget = read_memory_budget();
+  co_return Walked{std::move(tree), std::move(found), budget};
 }
 
 // Runs on runtime worker threads: the reports of a running pass, until it
@@ -194,14 +247,15 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const auto start = std::chrono::steady_clock::now();
   const std::size_t listed = files.size();
 
-  // batch_size lanes share the list in admission order: at most batch_size files
-  // are in flight, each admitted (and its operation created) only when a
+  // batch_size lanes share the list in admission order: at most batch_size
+  // files are in flight, and fewer when their memory estimates would exceed
+  // the budget; each is admitted (and its operation created) only when a
   // lane takes it. Only failures and the lanes' ends reach this frame.
   const auto executor = co_await asio::this_coro::executor;
   const std::size_t lanes = std::min(compressor.batch_size(), listed);
   const auto state =
       std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
-                                  compressor.settings(), executor, lanes, progress);
+                                  compressor.settings(), executor, lanes, walked.memory_budget, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   if (progress) asio::co_spawn(executor, tick(progress), asio::detached);
   for (std::size_t running = lanes; running > 0;) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -135,7 +136,8 @@ std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, c
 
 }  // namespace
 
-std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link) {
+std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link,
+                                             std::uint64_t max_size) {
   // O_NONBLOCK: opening a FIFO swapped in after discovery never hangs an
   // I/O thread; it does not affect regular files.
   FileDescriptor fd(::openat(dir_fd, name.c_str(),
@@ -153,11 +155,19 @@ std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name
     Bytes& content = source.content;
     // One sized read for the usual case; the loop covers a file that grows.
     // Bytes does not zero-fill: the reads write every byte that is kept.
-    std::size_t capacity = S_ISREG(st.st_mode) ? st.st_size + 1 : 8192;
+    const std::uint64_t limit = std::min<std::uint64_t>(max_size, SIZE_MAX / 2 - 1);
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > limit) {
+      return std::unexpected(IoError::from_errno(ENOMEM));
+    }
+    std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 8192;
     content.resize(capacity);
     std::size_t size = 0;
     while (true) {
-      if (size == content.size()) content.resize(content.size() * 2);
+      if (size == content.size()) {
+        // Grown past its size: a byte beyond the limit is one too many.
+        if (size > limit) return std::unexpected(IoError::from_errno(ENOMEM));
+        content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(content.size() * 2, limit + 1)));
+      }
       const ssize_t n = ::read(fd.get(), content.data() + size, content.size() - size);
       if (n < 0) {
         if (errno == EINTR) continue;

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <string>
@@ -35,8 +36,12 @@ struct SourceFile {
 // device) fails with EINVAL before any read. Memory exhaustion is an
 // OutOfMemory error. With `follow_link` false, a symbolic link at `name`
 // fails (ELOOP): discovery never selects one, so a link there was swapped in
-// afterwards and may point anywhere outside the tree.
-std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link);
+// afterwards and may point anywhere outside the tree. A file larger than
+// `max_size` (by its size, or by what the reads return) fails with
+// OutOfMemory, without a buffer of its size ever being taken: the size of
+// a sparse file says nothing about the disk it uses.
+std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link,
+                                             std::uint64_t max_size = UINT64_MAX);
 
 // Replaces `name` in the directory `dir_fd` with exactly `bytes`: the bytes
 // go to a new file in that directory, which is then linked as `name` when

@@ -1,8 +1,11 @@
 #include "engine/zstd.h"
 
+// For the estimate of a context's size.
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -50,6 +53,13 @@ std::expected<Bytes, IoError> zstd_frame(std::span<const std::uint8_t> input) {
 }
 
 }  // namespace
+
+std::size_t zstd_state_estimate(std::size_t size) {
+  ZSTD_compressionParameters parameters = ZSTD_getCParams(kZstdLevel, std::max<std::size_t>(size, 1), 0);
+  // (A size of 0 would mean "unknown" and give the largest tables.)
+  parameters.windowLog = std::min<unsigned>(parameters.windowLog, kZstdMaxWindowLog);
+  return ZSTD_estimateCCtxSize_usingCParams(parameters);
+}
 
 std::expected<Bytes, IoError> zstd_compress(std::span<const std::uint8_t> input) {
   try {

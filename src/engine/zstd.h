@@ -4,6 +4,7 @@
 #include "engine/bytes.h"
 #include "engine/compression_error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -21,5 +22,9 @@ inline constexpr int kZstdLevel = 19;
 // CPU-bound: call it on a compute thread. Reentrant. On failure no partial
 // frame is returned; memory exhaustion is an OutOfMemory error.
 std::expected<Bytes, IoError> zstd_compress(std::span<const std::uint8_t> input);
+
+// Any thread. The memory of the encoder's context for an input of `size`
+// bytes (zstd's own estimate for these parameters).
+std::size_t zstd_state_estimate(std::size_t size);
 
 }  // namespace tamble

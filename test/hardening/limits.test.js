@@ -1,12 +1,17 @@
 'use strict';
-// Limits of a small container: threads that cannot be started, a CPU quota.
+// Limits of a small container: threads that cannot be started, a CPU quota,
+// memory that a cgroup or RLIMIT_AS bounds.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
+const { spawnSync } = require('node:child_process');
 
 const {
-  fixtures, text, makeTree, removeTree, checkSiblings, spawnChild, reports, isRoot,
+  fixtures, text, makeTree, removeTree, tempDir, checkSiblings, spawnChild, reports, fileErrors, crashPattern, isRoot,
+  underSanitizer,
 } = require('./fixtures/helpers.js');
 
 const kNobody = 65534;
@@ -78,5 +83,108 @@ describe('CPU quota', () => {
     const child = await spawnChild('sh', ['-c', 'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"', 'sh',
       cgroup.dir, process.execPath, path.join(fixtures, 'load-under-limit.js'), dir], { env: { NO_COLOR: '1' } });
     assert.deepEqual(reports(child.stdout), ['started', 'loaded 4', 'fulfilled undefined'], child.stderr);
+  });
+});
+
+// A child cgroup of our own in the v1 memory hierarchy (this process's own
+// cgroup belongs to the machine), swap included in the limit where the
+// kernel counts it; or the reason there cannot be one here.
+function makeMemoryCgroup(limit) {
+  const dir = `/sys/fs/cgroup/memory/tamble-test-${process.pid}-${Date.now()}`;
+  try {
+    fs.mkdirSync(dir);
+    fs.writeFileSync(path.join(dir, 'memory.limit_in_bytes'), String(limit));
+    try { fs.writeFileSync(path.join(dir, 'memory.memsw.limit_in_bytes'), String(limit)); } catch {}
+  } catch (error) {
+    try { fs.rmdirSync(dir); } catch {}
+    return { skip: `no cgroup v1 memory hierarchy to make a child in (${error.code})` };
+  }
+  return { dir, remove: () => { try { fs.rmdirSync(dir); } catch {} } };
+}
+
+const kMiB = 1024 * 1024;
+const OOM = /^Io\(Os \{ code: 12, kind: OutOfMemory, /;
+
+function sparseFile(file, size) {
+  const fd = fs.openSync(file, 'w');
+  fs.ftruncateSync(fd, size);
+  fs.closeSync(fd);
+}
+
+describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve address space of their own' }, () => {
+  // Each row: the cgroup's limit, a tree maker (returning the number of
+  // files that must fail), and the options. Without the budget the first
+  // row read 8 GiB of holes into memory, and the second kept twice the CPUs
+  // of files and streams in flight: the kernel killed the process.
+  const windowFiles = 2 * os.availableParallelism();
+  const cases = [
+    ['an 8 GiB sparse file under 1 GiB fails alone', 1024 * kMiB, (dir) => {
+      sparseFile(path.join(dir, 'holes.js'), 8 * 1024 * kMiB);
+      for (let i = 0; i < 6; i += 1) fs.writeFileSync(path.join(dir, `s${i}.js`), text(20_000, i));
+      return { failed: 1, whole: 6 };
+    }, { brotli: true, gzip: true }],
+    // Files sized so that a window of them and their streams is well over
+    // the limit, whatever the number of CPUs.
+    [`${windowFiles + 2} files that only fit a few at a time under 768 MiB`, 768 * kMiB, (dir) => {
+      const size = Math.round((1.6 * 768 * kMiB) / (2 * windowFiles));
+      const bytes = crypto.randomFillSync(Buffer.allocUnsafe(size));
+      for (let i = 0; i < windowFiles + 2; i += 1) fs.writeFileSync(path.join(dir, `b${i}.js`), bytes);
+      return { failed: 0, whole: windowFiles + 2 };
+    }, { brotli: false, gzip: true }],
+  ];
+  for (const [name, limit, fill, options] of cases) {
+    it(`${name}, the process alive and every other sibling whole`, { skip: !isRoot() && 'needs root for a cgroup' }, async (t) => {
+      const cgroup = makeMemoryCgroup(limit);
+      if (cgroup.skip) {
+        t.skip(cgroup.skip);
+        return;
+      }
+      const dir = tempDir();
+      t.after(() => { removeTree(dir); cgroup.remove(); });
+      const { failed, whole } = fill(dir);
+      const config = JSON.stringify({ runs: [{ dir, options: { fileExtensions: ['.js'], ...options } }] });
+      const child = await spawnChild('sh', ['-c', 'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"', 'sh',
+        cgroup.dir, process.execPath, path.join(fixtures, 'run.js'), config], { env: { NO_COLOR: '1' } });
+      assert.equal(child.signal, null, `killed: ${child.stderr}`);
+      assert.doesNotMatch(child.stderr, crashPattern);
+      assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stderr);
+      for (const [type, on] of [['Brotli', options.brotli], ['Gzip', options.gzip]]) {
+        const errors = fileErrors(child.stdout, type);
+        assert.equal(errors.length, on ? failed : 0, errors.join('\n'));
+        for (const error of errors) assert.match(error, OOM);
+      }
+      assert.deepEqual(checkSiblings(dir), { br: options.brotli ? whole : 0, gz: options.gzip ? whole : 0, temporaries: [] });
+    });
+  }
+
+  // Under RLIMIT_AS a failed allocation returns NULL, where Brotli 1.0.9
+  // calls exit(): the process ended with status 1 and no word. The limit is
+  // set once the runtime's threads have their heaps, 100 MiB above what is
+  // then mapped: too little for the big file's encoder, enough for the rest.
+  it('under RLIMIT_AS a file whose encoder cannot have its memory fails alone', async (t) => {
+    const warmUp = makeTree(Object.fromEntries(Array.from({ length: 4 * windowFiles }, (_, i) => [`w${i}.js`, text(5_000, i)])));
+    const files = { 'big.js': text(20 * kMiB, 9) };
+    for (let i = 0; i < 8; i += 1) files[`s${i}.js`] = text(20_000, i);
+    const dir = makeTree(files);
+    t.after(() => { removeTree(warmUp); removeTree(dir); });
+    let limited = null;
+    const child = await spawnChild(process.execPath, [path.join(fixtures, 'run-after-limit.js'), warmUp, dir,
+      JSON.stringify({ gzip: false })], {
+      env: { NO_COLOR: '1' },
+      onStdout(out, running) {
+        if (limited !== null || !reports(out).includes('ready')) return;
+        const mapped = Number(/VmSize:\s*(\d+) kB/.exec(fs.readFileSync(`/proc/${running.pid}/status`, 'utf8'))[1]) * 1024;
+        limited = spawnSync('prlimit', ['--pid', String(running.pid), `--as=${mapped + 100 * kMiB}`], { encoding: 'utf8' });
+        running.stdin.write('go\n');
+      },
+    });
+    assert.equal(limited?.status, 0, limited?.stderr);
+    assert.equal(child.status, 0, `exit ${child.status} ${child.signal}: ${child.stderr}`);
+    assert.doesNotMatch(child.stderr, crashPattern);
+    assert.deepEqual(reports(child.stdout), ['ready', 'fulfilled undefined', 'done'], child.stderr);
+    const errors = fileErrors(child.stdout, 'Brotli');
+    assert.equal(errors.length, 1, errors.join('\n'));
+    assert.match(errors[0], OOM);
+    assert.deepEqual(checkSiblings(dir), { br: 8, gz: 0, temporaries: [] });
   });
 });
