@@ -5,11 +5,10 @@
 #include "engine/open_beneath.h"
 #include "engine/sibling_record.h"
 
-#include <fcntl.h>
-
 #include <asio/defer.hpp>
 #include <asio/post.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,14 +129,16 @@ void write_stage(Job job) {
     if (job->not_smaller) {
       // A stale sibling would be served in place of the current file.
       written = remove_file(dir_fd, sibling);
-    } else if (job->settings.incremental) {
-      // Recorded before the sibling gets its name: whoever sees it under
-      // that name sees its record with it.
-      const FileJob& current = *job;
-      written = replace_file(dir_fd, sibling, job->stream, job->permissions,
-                             [&current](int fd) { write_record(fd, current.type, current.digest); });
     } else {
-      written = replace_file(dir_fd, sibling, job->stream, job->permissions);
+      const FileJob& current = *job;
+      written = replace_file(dir_fd, sibling, job->stream, job->permissions, [&current](int fd) {
+        // Recorded before the sibling gets its name: whoever sees it under
+        // that name sees its record with it.
+        if (current.settings.incremental) write_record(fd, current.type, current.digest);
+        // Asynchronous: the pages become clean, and reclaimable, without
+        // waiting for the kernel's flusher. Not a sync.
+        if (current.settings.start_writeback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      });
     }
   } catch (const std::exception&) {
     written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));

@@ -44,6 +44,9 @@ struct FileSettings {
   // A source larger than this fails with OutOfMemory before it is read
   // (the pass's memory budget).
   std::uint64_t max_source_size = UINT64_MAX;
+  // Start writing a sibling back as soon as it is written: under a memory
+  // cgroup's limit its dirty pages count against the process until then.
+  bool start_writeback = false;
 };
 
 using FileDone = std::move_only_function<void(FileOutcome)>;

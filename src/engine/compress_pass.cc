@@ -40,7 +40,7 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 struct PassState {
   PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
             CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor,
-            std::size_t lanes, std::uint64_t budget, std::shared_ptr<PassProgress> counters)
+            std::size_t lanes, std::uint64_t budget, bool memory_cgroup, std::shared_ptr<PassProgress> counters)
       : files(std::move(found)),
         tree(std::move(walked)),
         pools(blocking),
@@ -52,6 +52,7 @@ struct PassState {
         channel(executor, files.size() + lanes),
         admission(budget) {
     settings.max_source_size = budget;
+    settings.start_writeback = memory_cgroup;
   }
 
   void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
@@ -163,6 +164,7 @@ struct Walked {
   std::shared_ptr<const Tree> tree;
   FoundFiles found;
   std::uint64_t memory_budget = kUnlimited;
+  bool memory_cgroup = false;  // a memory cgroup limits the process
 };
 
 asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions) {
@@ -170,8 +172,8 @@ asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, s
   FoundFiles found = find_files(*tree, extensions);
   order_for_admission(found.files);
   // Read now, at the pass's start: what the last pass left in flight is free.
-  const std::uint64_t budget = read_memory_budget();
-  co_return Walked{std::move(tree), std::move(found), budget};
+  const MemoryReadings memory = read_memory();
+  co_return Walked{std::move(tree), std::move(found), budget_from(memory), memory.cgroup_room.has_value()};
 }
 
 // Runs on runtime worker threads: the reports of a running pass, until it
@@ -255,7 +257,8 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const std::size_t lanes = std::min(compressor.batch_size(), listed);
   const auto state =
       std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
-                                  compressor.settings(), executor, lanes, walked.memory_budget, progress);
+                                  compressor.settings(), executor, lanes, walked.memory_budget,
+                                  walked.memory_cgroup, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   if (progress) asio::co_spawn(executor, tick(progress), asio::detached);
   for (std::size_t running = lanes; running > 0;) {
