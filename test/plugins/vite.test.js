@@ -10,7 +10,9 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { makeProject, removeProject, runIn, listFiles, assertSiblings } = require('./fixtures/project.js');
+const { spawn } = require('node:child_process');
+
+const { makeProject, removeProject, childEnv, runIn, listFiles, assertSiblings } = require('./fixtures/project.js');
 
 const VITE = 'vite/bin/vite.js';
 
@@ -96,12 +98,20 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
       status: 0,
       noOutput: /INFO/,
     },
+    {
+      // Set by the user, even empty: left alone, so the engine colours.
+      name: 'NO_COLOR set empty by the user',
+      files: { 'vite.config.mjs': config({}) },
+      env: { NO_COLOR: '' },
+      status: 0,
+      output: /\x1b\[2m\d{4}-/,
+    },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
       const dir = makeProject({ ...sources, ...c.files }, ['vite']);
       try {
-        const result = await runIn(dir, VITE, ['build']);
+        const result = await runIn(dir, VITE, ['build'], c.env);
         assert.equal(result.status, c.status, result.stdout + result.stderr);
         if (c.output) assert.match(result.stdout + result.stderr, c.output);
         if (c.noOutput) assert.doesNotMatch(result.stdout + result.stderr, c.noOutput);
@@ -112,4 +122,35 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
       }
     });
   }
+});
+
+test('vite build --watch: every rebuild gets its siblings', async (t) => {
+  const dir = makeProject({ ...sources, 'vite.config.mjs': config({}) }, ['vite']);
+  const child = spawn(process.execPath, [path.join(dir, 'node_modules', VITE), 'build', '--watch'],
+    { cwd: dir, env: childEnv(), stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (chunk) => { output += chunk; });
+  child.stderr.on('data', (chunk) => { output += chunk; });
+  t.after(() => {
+    child.kill();
+    removeProject(dir);
+  });
+  // Waits until the engine has written its gzip pass `count` times.
+  const passes = (count) => new Promise((resolve, reject) => {
+    const check = () => {
+      if ((output.match(/gzip +compressed \d+ files/g) ?? []).length >= count) resolve();
+      else if (child.exitCode !== null) reject(new Error(`vite exited: ${output}`));
+      else setTimeout(check, 50);
+    };
+    check();
+  });
+  const scripts = () => listFiles(path.join(dir, 'dist')).filter((f) => /^assets\/.*\.js$/.test(f));
+  await passes(1);
+  const [first] = scripts();
+  assertSiblings(path.join(dir, 'dist'), [first]);
+  fs.appendFileSync(path.join(dir, 'src', 'main.js'), 'document.title = "changed";\n');
+  await passes(2);
+  const [second] = scripts();
+  assert.notEqual(second, first, 'the rebuild wrote a new bundle');
+  assertSiblings(path.join(dir, 'dist'), [second]);
 });
