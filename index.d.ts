@@ -33,8 +33,9 @@ export interface TamblerOptions {
    * ten times a second while a pass runs, and once at the end of each pass
    * (`ended: true`, also for a pass that found no file, before the Promise
    * rejects). Every call comes before the Promise settles. An exception it
-   * throws is an uncaught exception, as in an event listener. `undefined`
-   * means none; any other value but a function throws (`FunctionExpected`).
+   * throws is an uncaught exception (`process.on('uncaughtException')`), as
+   * from an event listener; the run goes on. `undefined` means none; any
+   * other value but a function throws (`FunctionExpected`).
    */
   onProgress?: ((progress: TamblerProgress) => void) | undefined;
   /**

@@ -74,13 +74,18 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
 }
 
 // Runs on the JavaScript thread: calls onProgress with the report. What it
-// throws is left pending, so Node.js treats it as any uncaught exception.
+// throws is an uncaught exception, as from an event listener (Node.js would
+// otherwise drop it with a warning); the run goes on.
 void call_on_progress(napi_env env, napi_value on_progress, const ProgressReport& report) {
   auto object = progress_object(env, report);
   if (!object) return;
   napi_value receiver = nullptr;
   if (napi_get_undefined(env, &receiver) != napi_ok) return;
-  static_cast<void>(napi_call_function(env, receiver, on_progress, 1, &*object, nullptr));
+  if (napi_call_function(env, receiver, on_progress, 1, &*object, nullptr) != napi_pending_exception) return;
+  napi_value exception = nullptr;
+  if (napi_get_and_clear_last_exception(env, &exception) == napi_ok) {
+    static_cast<void>(napi_fatal_exception(env, exception));
+  }
 }
 
 // Runs on the JavaScript thread.

@@ -1,8 +1,8 @@
 'use strict';
 // onProgress: what a run reports while it goes on and at the end of every
 // pass, in order and before the Promise settles; the failed files by name
-// with their error; a pass that finds nothing; a worker that goes away with
-// a run reporting.
+// with their error; a pass that finds nothing; a throwing onProgress; a
+// worker that goes away with a run reporting.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -74,6 +74,21 @@ describe('onProgress', () => {
         filesUnchanged: 0, filesNotSmaller: 0 },
       'rejected GenericFailure',
     ]);
+  });
+
+  it('what onProgress throws is an uncaught exception, and the run goes on', async (t) => {
+    const dir = makeTree({ 'a.js': sampleText(5_000, 1), 'b.js': sampleText(5_000, 2) });
+    t.after(() => removeTree(dir));
+    const script = `
+      const thrown = [];
+      process.on('uncaughtException', (error) => thrown.push(error.message));
+      require(${JSON.stringify(indexPath)}).runTambler({ brotli: true, gzip: true, fileExtensions: ['.js'], batchSize: 1,
+        onProgress(p) { if (p.ended) throw new Error('from ' + p.pass); } }, ${JSON.stringify(dir)})
+        .then(() => console.log(thrown.join(' ') + ', fulfilled'));
+    `;
+    const child = await runNode(['-e', script], { env: { TAMBLE_LOG: 'off' } });
+    assert.equal(child.stderr, '');
+    assert.equal(child.stdout, 'from brotli from gzip, fulfilled\n');
   });
 
   it('workers terminated while their runs report: no crash, the main thread\'s runs report to the end', async (t) => {
