@@ -2,7 +2,8 @@
 // orvel-tamble/webpack in real webpack 5 builds of a small project in a
 // temporary directory: siblings of the emitted files, the user's own plugin
 // still at work, a failed sibling and an output with nothing listed
-// reported in webpack's stats, and `webpack serve` left alone.
+// reported in webpack's stats, and `webpack serve` and an in-memory
+// compiler left alone.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -122,4 +123,35 @@ test('webpack serve with the plugin answers at once and writes nothing to disk',
   assert.equal(await get(`${address}main.js`, 20_000), 200, output);
   assert.equal(await get(`${address}main.js`, 5_000), 200, output);
   assert.ok(!fs.existsSync(path.join(dir, 'dist')), 'nothing was written to disk');
+});
+
+test('an in-memory compiler, as tests make them, is left alone', async (t) => {
+  const dir = makeProject({ ...sources, 'webpack.config.js': config({}) }, DEPENDENCIES);
+  t.after(() => removeProject(dir));
+  // In a child, so that the engine's variables of this process stay unset.
+  const script = `
+    const webpack = require('webpack');
+    const { createFsFromVolume, Volume } = require(${JSON.stringify(require.resolve('memfs'))});
+    const compiler = webpack(require('./webpack.config.js'));
+    compiler.outputFileSystem = createFsFromVolume(new Volume());
+    compiler.run((error, stats) => {
+      if (error) throw error;
+      const { errors, warnings } = stats.toJson({ all: false, errors: true, warnings: true });
+      const inMemory = compiler.outputFileSystem.readdirSync(compiler.outputPath).sort();
+      console.log(JSON.stringify({ errors: errors.length, warnings: warnings.length, inMemory }));
+      compiler.close(() => {});
+    });
+  `;
+  const result = await new Promise((resolve) => {
+    const child = spawn(process.execPath, ['-e', script], { cwd: dir, env: childEnv(), stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (chunk) => { stdout += chunk; });
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.on('close', (status) => resolve({ status, stdout, stderr }));
+  });
+  assert.equal(result.status, 0, result.stderr);
+  // No engine line either: the run never started.
+  assert.deepEqual(JSON.parse(result.stdout), { errors: 0, warnings: 0, inMemory: ['main.js', 'stamp.txt'] });
+  assert.ok(!fs.existsSync(path.join(dir, 'dist')), 'nothing on disk');
 });
