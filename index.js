@@ -1,11 +1,9 @@
 'use strict';
 // Loads the native addon: a local source build, else the prebuilt binary for
-// this platform (lib/native/load.js). ORVEL_TAMBLE_ADDON names another build
-// of it (a sanitizer build, say).
-const path = require('node:path');
+// this platform (lib/native/load.js), and nothing else. The tests and the
+// benchmark put other builds in with loaders of their own.
 const { loadAddon } = require('./lib/native/load.js');
 
-const override = process.env.ORVEL_TAMBLE_ADDON ? path.resolve(process.env.ORVEL_TAMBLE_ADDON) : null;
-const { runTambler } = loadAddon(__dirname, override);
+const { runTambler } = loadAddon(__dirname);
 
 module.exports = { runTambler };

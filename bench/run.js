@@ -144,7 +144,7 @@ function contenders(addons) {
       label: `orvel-tamble ${name}`,
       inProcess: true,
       command: nodeScript('tamble.js'),
-      env: { ...process.env, ORVEL_TAMBLE_ADDON: file },
+      env: { ...process.env, TAMBLE_BENCH_ADDON: file },
     })),
     {
       id: 'node-default',

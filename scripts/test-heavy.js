@@ -2,7 +2,7 @@
 // The expensive hardening cases, kept out of npm test: large trees (100,000
 // files, 50,000 entries in one directory, a 1 GiB sparse file) and a wider
 // run of the argument fuzzer (three seeds of 100,000 calls). Uses the addon
-// that npm test uses (or ORVEL_TAMBLE_ADDON).
+// that npm test uses (or TAMBLE_TEST_ADDON's, test/support/addon-override.js).
 'use strict';
 
 const { spawnSync } = require('node:child_process');

@@ -21,6 +21,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { jsTests } = require('./js-tests.js');
+const { overrideEnv } = require('../test/support/addon-override.js');
 
 const root = path.join(__dirname, '..');
 const jobs = typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length;
@@ -126,7 +127,7 @@ const steps = {
         LD_PRELOAD: runtime,
         ASAN_OPTIONS: 'detect_leaks=0:halt_on_error=1:abort_on_error=1',
         UBSAN_OPTIONS: sanitizerEnv.UBSAN_OPTIONS,
-        ORVEL_TAMBLE_ADDON: path.join(asanDir, 'Release', 'orvel_tamble.node'),
+        ...overrideEnv(path.join(asanDir, 'Release', 'orvel_tamble.node')),
       },
     }).ok;
   },

@@ -1,6 +1,7 @@
 'use strict';
 // orvel-tamble: one runTambler call, the Brotli pass and then the gzip pass.
-// The addon is the package's own build, or ORVEL_TAMBLE_ADDON's. With
+// The addon is the package's own build, or the file TAMBLE_BENCH_ADDON
+// names (another build, loaded directly). With
 // TAMBLE_BENCH_PROGRESS=1 the call takes an onProgress that counts its
 // reports: what the progress line of the command costs.
 const os = require('node:os');
@@ -8,7 +9,8 @@ const path = require('node:path');
 const { measure, contenderArgs } = require('../lib/measure');
 
 const { directory, resultFile, extensions } = contenderArgs();
-const { runTambler } = require(path.join(__dirname, '..', '..'));
+const addonFile = process.env.TAMBLE_BENCH_ADDON;
+const { runTambler } = require(addonFile ? path.resolve(addonFile) : path.join(__dirname, '..', '..'));
 
 const options = { gzip: true, brotli: true, fileExtensions: extensions, batchSize: 2 * os.availableParallelism() };
 let reports = 0;

@@ -46,7 +46,7 @@ function rootError(directory) {
 }
 
 // The loader's own error names the remedy that fits this machine; any other
-// (a local or ORVEL_TAMBLE_ADDON build that does not load) gets the rebuild.
+// (a local build that does not load) gets the rebuild.
 function describeLoadError(error) {
   const { REMEDY } = require('../native/load.js');
   if (error.code === 'ORVEL_TAMBLE_NO_ADDON') {

@@ -21,11 +21,8 @@ function loadError(message, cause) {
 
 /**
  * Runs on the JavaScript thread, when the package is first required.
- * `override` names another build to load instead (ORVEL_TAMBLE_ADDON: a
- * sanitizer build, say).
  */
-function loadAddon(root, override) {
-  if (override) return require(override);
+function loadAddon(root) {
   const choice = chooseBinary(root);
   if (!choice.file) throw loadError(`no native addon for ${choice.target}: ${choice.reason}`);
   try {

@@ -180,8 +180,8 @@ describe('the module', () => {
 
   it('the shared object exports only the module entry', (t) => {
     const { spawnSync } = require('node:child_process');
-    const addonFile = process.env.ORVEL_TAMBLE_ADDON
-      ? path.resolve(process.env.ORVEL_TAMBLE_ADDON)
+    const addonFile = process.env.TAMBLE_TEST_ADDON
+      ? path.resolve(process.env.TAMBLE_TEST_ADDON)
       : path.join(__dirname, '..', '..', 'build', 'Release', 'orvel_tamble.node');
     const nm = spawnSync('nm', ['-D', '--defined-only', addonFile], { encoding: 'utf8' });
     if (nm.error) return t.skip('nm is not installed');

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const { execFile, spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { makeTree, removeTree } = require('../support/tree.js');
+const { makeTree, removeTree, writeFiles } = require('../support/tree.js');
 const zlib = require('node:zlib');
 
 const root = path.join(__dirname, '..', '..');
@@ -257,15 +257,19 @@ test('an addon that cannot be loaded: the remedy that fits, never the user\'s ow
   // The package without any build of the addon, as where no prebuilt binary fits.
   const copy = path.join(dir, 'package');
   for (const entry of ['bin', 'lib', 'index.js', 'package.json']) fs.cpSync(path.join(root, entry), path.join(copy, entry), { recursive: true });
+  // Then with a local build that does not load (the developer's own).
+  const brokenBuild = () => writeFiles(copy, { 'build/Release/orvel_tamble.node': 'not a shared object' });
   const cases = [
-    [{}, /^tamble: cannot load the native addon: no native addon for .*\nBuild it from source with: npm rebuild orvel-tamble --build-from-source\n/],
-    [{ ORVEL_TAMBLE_ADDON: path.join(dir, 'missing.node') }, /^tamble: cannot load the native addon \(Cannot find module .*\)\.\nRebuild it with: npm rebuild orvel-tamble --build-from-source\n$/],
+    [() => {}, /^tamble: cannot load the native addon: no native addon for .*\nBuild it from source with: npm rebuild orvel-tamble --build-from-source\n/],
+    [brokenBuild, /^tamble: cannot load the native addon \(.*\)\.\nRebuild it with: npm rebuild orvel-tamble --build-from-source\n$/],
   ];
   // The sanitizer run points every test at its own build; this one needs none.
-  const { ORVEL_TAMBLE_ADDON: _, ...withoutAddonOverride } = process.env;
-  for (const [env, message] of cases) {
+  const env = { ...process.env };
+  delete env.TAMBLE_TEST_ADDON;
+  for (const [setUp, message] of cases) {
+    setUp();
     const result = spawnSync(process.execPath, [path.join(copy, 'bin', 'tamble.js'), path.join(dir, 'site')],
-      { env: { ...withoutAddonOverride, ...env }, encoding: 'utf8' });
+      { env, encoding: 'utf8' });
     assert.equal(result.status, 1, result.stderr);
     assert.match(result.stderr, message);
     assert.doesNotMatch(result.stderr, /npm run build/);

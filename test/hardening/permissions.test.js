@@ -15,8 +15,8 @@ const {
 } = require('./fixtures/helpers.js');
 
 const kUser = ['--reuid=nobody', '--regid=nogroup', '--clear-groups'];
-const addonPath = process.env.ORVEL_TAMBLE_ADDON
-  ? path.resolve(process.env.ORVEL_TAMBLE_ADDON)
+const addonPath = process.env.TAMBLE_TEST_ADDON
+  ? path.resolve(process.env.TAMBLE_TEST_ADDON)
   : path.join(packageRoot, 'build', 'Release', 'orvel_tamble.node');
 
 // What nobody runs: the addon itself, copied where nobody can read it, so

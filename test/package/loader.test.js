@@ -34,7 +34,7 @@ function addPrebuilt(pkg) {
 
 function node(args, { cwd, env = {} }) {
   const childEnv = { ...process.env };
-  delete childEnv.ORVEL_TAMBLE_ADDON;
+  delete childEnv.TAMBLE_TEST_ADDON;
   delete childEnv.npm_config_build_from_source;
   Object.assign(childEnv, env);
   for (const [key, value] of Object.entries(env)) if (value === undefined) delete childEnv[key];
