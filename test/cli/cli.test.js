@@ -416,13 +416,14 @@ test('a progress line on a terminal: self-updating on stderr, erased before the 
     t.skip('script(1) or taskset(1) is not installed');
     return;
   }
-  // On one CPU, 60 files of 20 KB at Brotli's quality 11 take over a second.
-  const files = Object.fromEntries(Array.from({ length: 60 }, (_, i) => [`f${i}.js`,
+  // On one CPU, 120 files of 20 KB at Brotli's quality 11 take a few seconds.
+  const files = Object.fromEntries(Array.from({ length: 120 }, (_, i) => [`f${i}.js`,
     require('node:crypto').randomBytes(15_000).toString('base64')]));
   const dir = makeTree(files);
-  t.after(() => removeTree(dir));
-  const onTerminal = (args, env = {}) => {
-    const command = ['taskset', '-c', '0', process.execPath, bin, ...args, dir].map((arg) => `'${arg}'`).join(' ');
+  const small = makeTree({ 'a.html': text('a') });
+  t.after(() => { removeTree(dir); removeTree(small); });
+  const onTerminal = (args, env = {}, root = dir) => {
+    const command = ['taskset', '-c', '0', process.execPath, bin, ...args, root].map((arg) => `'${arg}'`).join(' ');
     const childEnv = { ...process.env, NO_COLOR: '1', ...env };
     if (!('TAMBLE_LOG' in env)) delete childEnv.TAMBLE_LOG;
     return spawnSync('script', ['-qec', command, '/dev/null'], { env: childEnv, encoding: 'utf8' });
@@ -430,19 +431,20 @@ test('a progress line on a terminal: self-updating on stderr, erased before the 
 
   const shown = onTerminal([]);
   assert.equal(shown.status, 0, shown.stdout);
-  const updates = [...shown.stdout.matchAll(/\r\x1b\[Ktamble: (brotli|gzip) (\d+)\/60 files (\d+)%, [\d.]+ s/g)];
+  const updates = [...shown.stdout.matchAll(/\r\x1b\[Ktamble: (brotli|gzip) (\d+)\/120 files (\d+)%, [\d.]+ s/g)];
   assert.ok(updates.length >= 2, `at least two updates of the line: ${JSON.stringify(shown.stdout.slice(0, 400))}`);
-  assert.ok(updates.some((m) => m[1] === 'brotli' && Number(m[2]) < 60), 'a line drawn while the Brotli pass runs');
+  assert.ok(updates.some((m) => m[1] === 'brotli' && Number(m[2]) < 120), 'a line drawn while the Brotli pass runs');
   // Erased before the summary; the engine's INFO lines are held back meanwhile.
-  assert.match(shown.stdout, /\r\x1b\[K\r?\n*\r?\ntamble: 60 files in /);
+  assert.match(shown.stdout, /\r\x1b\[K\r?\n*\r?\ntamble: 120 files in /);
   assert.doesNotMatch(shown.stdout, /INFO/);
 
   // Never with --quiet, and a filter the user set is left alone.
   const quiet = onTerminal(['--quiet']);
   assert.equal(quiet.status, 0, quiet.stdout);
   assert.doesNotMatch(quiet.stdout, /files \d+%/);
-  const verbose = onTerminal([], { TAMBLE_LOG: 'info' });
+  const verbose = onTerminal([], { TAMBLE_LOG: 'info' }, small);
   assert.match(verbose.stdout, /INFO .*starting brotli compression/);
+  assert.doesNotMatch(verbose.stdout, /files \d+%/, 'a run shorter than half a second shows no line');
 });
 
 test('colours: none through a pipe, none with NO_COLOR, some on a terminal', async (t) => {
