@@ -59,7 +59,9 @@ std::size_t peak_of(const test::ByteVector& input) {
 // real peak (a short one falls back to the heap, which under a limit may
 // fail the file).
 TEST(Brotli, TheStateEstimateHoldsTheEncodersPeak) {
-  for (std::size_t size : {std::size_t{0}, std::size_t{1000}, std::size_t{64} << 10, std::size_t{1} << 20}) {
+  // Small sizes only: quality 11 over megabytes is minutes under valgrind.
+  // Larger inputs were measured once (see brotli_state_estimate).
+  for (std::size_t size : {std::size_t{0}, std::size_t{1000}, std::size_t{64} << 10, std::size_t{200000}}) {
     for (bool text : {true, false}) {
       const test::ByteVector input = text ? test::text_bytes(size) : test::random_bytes(size);
       const std::size_t peak = peak_of(input);

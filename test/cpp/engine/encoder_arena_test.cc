@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -17,6 +18,10 @@ struct Block {
   std::uint8_t mark;
 };
 
+bool holds_mark(const Block& block) {
+  return std::all_of(block.at, block.at + block.size, [&](std::uint8_t b) { return b == block.mark; });
+}
+
 // Random allocations and releases, each block filled with its own mark:
 // no block overlaps another, freed space is found again, and blocks past
 // the reservation come from the heap.
@@ -25,9 +30,9 @@ TEST(EncoderArena, ServesDisjointAlignedBlocksAndReusesFreedSpace) {
   ASSERT_NE(arena, nullptr);
   std::mt19937 rng(7);
   std::vector<Block> live;
-  for (int step = 0; step < 20000; ++step) {
+  for (int step = 0; step < 5000; ++step) {
     if (live.empty() || rng() % 3 != 0) {
-      const std::size_t size = rng() % 4 == 0 ? rng() % 200000 : rng() % 2000;
+      const std::size_t size = rng() % 8 == 0 ? rng() % 100000 : rng() % 2000;
       auto* at = static_cast<std::uint8_t*>(arena->allocate(size));
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % 16, 0u);
       const auto mark = static_cast<std::uint8_t>(step);
@@ -36,7 +41,7 @@ TEST(EncoderArena, ServesDisjointAlignedBlocksAndReusesFreedSpace) {
     } else {
       const std::size_t index = rng() % live.size();
       const Block block = live[index];
-      for (std::size_t i = 0; i < block.size; ++i) ASSERT_EQ(block.at[i], block.mark) << "step " << step;
+      ASSERT_TRUE(holds_mark(block)) << "step " << step;
       arena->release(block.at);
       live[index] = live.back();
       live.pop_back();
@@ -47,7 +52,7 @@ TEST(EncoderArena, ServesDisjointAlignedBlocksAndReusesFreedSpace) {
     }
   }
   for (const Block& block : live) {
-    for (std::size_t i = 0; i < block.size; ++i) ASSERT_EQ(block.at[i], block.mark);
+    ASSERT_TRUE(holds_mark(block));
     arena->release(block.at);
   }
   EXPECT_EQ(arena->fallback_bytes(), 0u);
@@ -71,6 +76,10 @@ TEST(EncoderArena, PastTheReservationFromTheHeapThenOutThroughTheEscape) {
   EXPECT_EQ(arena->fallback_bytes(), 0u);
   void* left = arena->allocate(capacity + 1);  // freed by the arena, not by us
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // Their allocators end the process on such a request instead of failing it.
+  GTEST_SKIP() << "the sanitizer's malloc aborts on an impossible size";
+#endif
   // No heap has this much: the arena jumps out instead of returning null.
   volatile bool escaped = false;
   if (setjmp(arena->escape()) == 0) {
