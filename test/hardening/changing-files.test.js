@@ -63,16 +63,22 @@ describe('files that change under the run', () => {
       // address space, so not under it).
       const limit = /libasan/.test(process.env.LD_PRELOAD ?? '') ? '' : 'ulimit -v 4000000 && ';
       const child = await spawnChild('bash', ['-c', `${limit}exec "$@"`, 'bash', process.execPath,
-        path.join(fixtures, 'swap-for-links.js'), dir, targetOf(outside), '3'], { env: { NO_COLOR: '1' } });
+        path.join(fixtures, 'swap-for-links.js'), dir, targetOf(outside), '10'], { env: { NO_COLOR: '1' } });
       assert.doesNotMatch(child.stderr, crashPattern);
       const lines = reports(child.stdout);
       assert.ok(lines.includes('fulfilled undefined'), child.stdout + child.stderr);
       const swapped = lines.filter((line) => line.startsWith('swapped ')).map((line) => line.slice(8));
-      assert.equal(swapped.length, 3, child.stdout);
+      assert.equal(swapped.length, 10, child.stdout);
       const errors = fileErrors(child.stdout, 'Brotli');
-      assert.equal(errors.length, 3, errors.join('\n'));
       for (const error of errors) assert.match(error, code);
-      for (const file of swapped) assert.equal(fs.existsSync(path.join(dir, `${file}.br`)), false, file);
+      // A file already read when it was swapped (it was in flight) gets the
+      // sibling of what it held; every other swapped file fails alone.
+      const readBefore = swapped.filter((file) => fs.existsSync(path.join(dir, `${file}.br`)));
+      for (const file of readBefore) {
+        assert.deepEqual(zlib.brotliDecompressSync(fs.readFileSync(path.join(dir, `${file}.br`))), files[file], file);
+      }
+      assert.equal(errors.length + readBefore.length, swapped.length, errors.join('\n'));
+      assert.ok(errors.length > 0, 'every swapped file had been read before its swap');
     });
   }
 
