@@ -199,20 +199,27 @@ auto read_key(napi_env env, napi_value options, const char* key, Convert convert
   return converted;
 }
 
+// The value and type of an opt-in key; a key that is absent reads as
+// undefined.
+Status read_optional_key(napi_env env, napi_value options, const char* key, napi_value& value,
+                         napi_valuetype& type) {
+  if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
+    return fail(s, std::string("Failed to get property with field `") + key + "`" + " on Options." + key);
+  }
+  if (napi_status s = napi_typeof(env, value, &type); s != napi_ok) return fail(s, std::string(" on Options.") + key);
+  return {};
+}
+
 // An opt-in boolean key: undefined (or no key) leaves `flag` as it is; any
 // other value must be a boolean, with the errors of read_key.
 Status read_optional_flag(napi_env env, napi_value options, const char* key, bool& flag) {
-  const std::string suffix = std::string(" on Options.") + key;
   napi_value value = nullptr;
-  if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
-    return fail(s, std::string("Failed to get property with field `") + key + "`" + suffix);
-  }
   napi_valuetype type = napi_undefined;
-  if (napi_status s = napi_typeof(env, value, &type); s != napi_ok) return fail(s, suffix);
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
   if (type == napi_undefined) return {};
   auto converted = to_native_bool(env, value);
   if (!converted) {
-    converted.error().message += suffix;
+    converted.error().message += std::string(" on Options.") + key;
     return std::unexpected(std::move(converted).error());
   }
   flag = *converted;
@@ -222,17 +229,13 @@ Status read_optional_flag(napi_env env, napi_value options, const char* key, boo
 // The opt-in onProgress key: undefined (or no key) leaves `function` null;
 // any other value, null included, must be a function.
 Status read_optional_function(napi_env env, napi_value options, const char* key, napi_value& function) {
-  const std::string suffix = std::string(" on Options.") + key;
   napi_value value = nullptr;
-  if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
-    return fail(s, std::string("Failed to get property with field `") + key + "`" + suffix);
-  }
   napi_valuetype type = napi_undefined;
-  if (napi_status s = napi_typeof(env, value, &type); s != napi_ok) return fail(s, suffix);
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
   if (type == napi_undefined) return {};
   if (type != napi_function) {
     return fail(napi_function_expected, "Failed to convert a napi value of type " + value_type_name(type) +
-                                            " into a JavaScript function" + suffix);
+                                            " into a JavaScript function on Options." + key);
   }
   function = value;
   return {};

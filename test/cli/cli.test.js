@@ -489,7 +489,7 @@ test('the published package carries the command and everything it loads', () => 
   for (const name of fs.readdirSync(path.join(root, 'lib', 'cli'))) {
     assert.ok(files.has(`lib/cli/${name}`), `lib/cli/${name} is packed`);
   }
-  for (const name of ['index.js', 'index.mjs', 'index.d.ts', 'vite.mjs', 'vite.d.ts', 'webpack.mjs', 'webpack.d.ts', 'package.json', 'README.md']) {
+  for (const name of ['index.js', 'index.mjs', 'index.d.ts', 'vite.mjs', 'vite.d.ts', 'webpack.mjs', 'webpack.d.ts', 'plugin-options.d.ts', 'package.json', 'README.md']) {
     assert.ok(files.has(name), `${name} is packed`);
   }
 });
