@@ -1,0 +1,26 @@
+// The options that the Vite and the webpack plugin share.
+
+/** Options of the orvel-tamble Vite and webpack plugins. */
+export interface TamblePluginOptions {
+  /**
+   * The extensions to compress, each with its leading dot (`'.js'`).
+   * Default: the `tamble` command's list (`.html`, `.css`, `.js`, `.svg`, ...).
+   */
+  extensions?: readonly string[];
+  /** Write `<file>.br` (Brotli, quality 11, window 22). Default `true`. */
+  brotli?: boolean;
+  /** Write `<file>.gz` (gzip, level 9). Default `true`. */
+  gzip?: boolean;
+  /** Also write `<file>.zst` (zstd level 19, window at most 8 MiB). Default `false`. */
+  zstd?: boolean;
+  /**
+   * Skip files whose siblings were made from the very same bytes with the
+   * same settings (recorded in an extended attribute). Default `false`.
+   */
+  incremental?: boolean;
+  /**
+   * Write no sibling that is not smaller than its file, and remove a stale
+   * one. Default `true`.
+   */
+  skipLarger?: boolean;
+}
