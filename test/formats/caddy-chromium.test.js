@@ -7,7 +7,6 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
@@ -16,6 +15,7 @@ const WebSocket = require('ws');
 
 const { makeTree, removeTree, sampleText } = require('../boundary/fixtures/helpers.js');
 const { runOnce, unzstd } = require('./fixtures/formats.js');
+const { get } = require('../support/http.js');
 
 const page = {
   'index.html': `<!doctype html><html><head><meta charset="utf-8"><title>t</title>
@@ -34,20 +34,6 @@ function freePort() {
       const { port } = server.address();
       server.close(() => resolve(port));
     });
-  });
-}
-
-// A raw GET: the body as sent, not decoded.
-function get(port, urlPath, acceptEncoding) {
-  return new Promise((resolve, reject) => {
-    const request = http.get({ host: '127.0.0.1', port, path: urlPath, headers: { 'accept-encoding': acceptEncoding } }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-      response.on('error', reject);
-    });
-    request.on('error', reject);
-    request.setTimeout(10_000, () => request.destroy(new Error(`GET ${urlPath} timed out`)));
   });
 }
 

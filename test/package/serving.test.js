@@ -9,30 +9,16 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
 const Fastify = require('fastify');
 const fastifyStatic = require('@fastify/static');
+const { get } = require('../support/http.js');
 
 const root = path.join(__dirname, '..', '..');
 const bin = path.join(root, require('../../package.json').bin.tamble);
-
-// A raw GET: the body as sent, not decoded (fetch() would decode it).
-function get(port, urlPath, acceptEncoding) {
-  return new Promise((resolve, reject) => {
-    const request = http.get({ host: '127.0.0.1', port, path: urlPath, headers: { 'accept-encoding': acceptEncoding } }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-      response.on('error', reject);
-    });
-    request.on('error', reject);
-    request.setTimeout(10_000, () => request.destroy(new Error(`GET ${urlPath} timed out`)));
-  });
-}
 
 function filesUnder(dir) {
   return fs.readdirSync(dir, { recursive: true, withFileTypes: true })

@@ -140,17 +140,7 @@ TEST(CompressPassWalk, ADirectoryThatCannotBeReadIsLogged) {
     Runtime runtime{2, 2, 2};
     const Compressor compressor(root, {".js"}, 1, runtime.blocking());
     // One descriptor left: the tree's, none for "sub".
-    int below = 0;
-    for (int free = 0; free < 1 || ::fcntl(below, F_GETFD) != -1; ++below) {
-      if (::fcntl(below, F_GETFD) == -1) ++free;
-    }
-    struct rlimit saved;
-    ::getrlimit(RLIMIT_NOFILE, &saved);
-    struct rlimit limit = saved;
-    limit.rlim_cur = static_cast<rlim_t>(below);
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    auto result = test::run_on(runtime, compress(compressor, CompressionType::Gzip));
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    auto result = test::with_descriptors_left(1, [&] { return test::run_on(runtime, compress(compressor, CompressionType::Gzip)); });
     std::string failures;
     if (result) failures += "the pass found a file\n";
     const std::vector<std::string> expected = {

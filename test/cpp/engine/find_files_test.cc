@@ -209,19 +209,7 @@ TEST(FindFiles, DirectoriesThatCannotBeOpenedForWantOfDescriptorsAreErrors) {
   test::in_fresh_process([&] {
     std::string failures;
     auto walk_with = [&](int spare) {
-      // A limit just above the lowest `spare` free descriptor numbers.
-      int below = 0;
-      for (int free = 0; free < spare || ::fcntl(below, F_GETFD) != -1; ++below) {
-        if (::fcntl(below, F_GETFD) == -1) ++free;
-      }
-      struct rlimit saved;
-      ::getrlimit(RLIMIT_NOFILE, &saved);
-      struct rlimit limit = saved;
-      limit.rlim_cur = static_cast<rlim_t>(below);
-      ::setrlimit(RLIMIT_NOFILE, &limit);
-      auto found = tamble::find_files(Tree::open(root), {".js"});
-      ::setrlimit(RLIMIT_NOFILE, &saved);
-      return found;
+      return test::with_descriptors_left(spare, [&] { return tamble::find_files(Tree::open(root), {".js"}); });
     };
     // None at all: the root itself.
     auto none = walk_with(0);

@@ -3,6 +3,9 @@
 
 #include "engine/bytes.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,5 +44,24 @@ ByteVector text_bytes(std::size_t size);
 // libbrotli's decoder for Brotli. Fail the current test on a bad stream.
 ByteVector gunzip(const ByteVector& stream);
 ByteVector unbrotli(const ByteVector& stream);
+
+// Runs `f` with the descriptor limit set just above the lowest `spare` free
+// descriptor numbers, so that only those can be opened, and restores the
+// limit afterwards. Returns what `f` returns.
+template <typename F>
+auto with_descriptors_left(int spare, F&& f) {
+  int below = 0;
+  for (int free = 0; free < spare || ::fcntl(below, F_GETFD) != -1; ++below) {
+    if (::fcntl(below, F_GETFD) == -1) ++free;
+  }
+  struct rlimit saved;
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  struct rlimit limit = saved;
+  limit.rlim_cur = static_cast<rlim_t>(below);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  auto result = f();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  return result;
+}
 
 }  // namespace tamble::test
