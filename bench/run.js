@@ -9,19 +9,22 @@
 //   npm run bench                      three corpora, 3 rounds
 //   npm run bench -- --quick           one small corpus once (CI smoke test)
 //   npm run bench -- --rounds 5 --corpus small,tiny --contender tamble,node-cpus
+//   npm run bench -- --corpus small --contender tamble --scaling --large-tree-gb 0.2
+//                                      the scaling runs, with a smaller large tree
+//                                      (10 GB in a full run; 0 leaves it out)
 //   npm run bench -- --addon patched=/tmp/build/Release/orvel_tamble.node
 //                                      adds another build of the addon as a
 //                                      contender (id "tamble:patched")
 //
 // Exits 1 when an output fails its decode check or a contender fails.
 
-const { spawnSync } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const util = require('node:util');
 
-const { EXTENSIONS, SHAPES, buildCorpus } = require('./lib/corpus');
+const { EXTENSIONS, SHAPES, buildCorpus, walk } = require('./lib/corpus');
 const { reference } = require('./lib/reference');
 const { verifyTree } = require('./lib/verify');
 const { summarize } = require('./lib/stats');
@@ -50,6 +53,7 @@ function parseArgs(argv) {
       'scaling-rounds': { type: 'string', default: '1' },
       retries: { type: 'string', default: '2' },
       addon: { type: 'string', multiple: true, default: [] },
+      'large-tree-gb': { type: 'string' },
     },
   });
   // --scaling and --no-scaling: the last one given wins.
@@ -68,10 +72,12 @@ function parseArgs(argv) {
     scaling: lastScaling ? lastScaling.name === 'scaling' : null,
     scalingRounds: Number(values['scaling-rounds']),
     retries: Number(values.retries),
+    largeTreeGB: values['large-tree-gb'] === undefined ? null : Number(values['large-tree-gb']),
   };
   if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0)) throw new Error('--rounds needs a positive integer');
   if (!(Number.isInteger(args.scalingRounds) && args.scalingRounds > 0)) throw new Error('--scaling-rounds needs a positive integer');
   if (!(Number.isInteger(args.retries) && args.retries >= 0)) throw new Error('--retries needs a whole number');
+  if (args.largeTreeGB !== null && !(args.largeTreeGB >= 0)) throw new Error('--large-tree-gb needs a size in GB (0: none)');
   maxRetries = args.retries;
   return args;
 }
@@ -277,18 +283,38 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
 }
 
 // orvel-tamble on the corpus's largest file alone, in a tree of its own: the
-// least time any run of the addon over the corpus can take.
-function timeLargestAlone(corpus, rel, workRoot) {
+// least time any run of the addon over the corpus can take. With `rest`,
+// the file is timed on one CPU while another orvel-tamble process
+// compresses every other file of the corpus on the remaining CPUs: how long
+// the largest file takes while the rest is being encoded too (they share the
+// caches and the memory bus), the bound of a run over the whole corpus.
+async function timeLargest(corpus, rel, workRoot, rest = false) {
+  const script = path.join(__dirname, 'contenders', 'tamble.js');
   const dir = path.join(workRoot, 'work', `${corpus.shape}-largest`);
-  const out = `${dir}.json`;
+  const restDir = path.join(workRoot, 'work', `${corpus.shape}-rest`);
+  const outs = [`${dir}.json`, `${restDir}.json`];
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
   fs.copyFileSync(path.join(corpus.dir, rel), path.join(dir, path.basename(rel)));
+  if (rest) {
+    freshCopy(corpus.dir, restDir);
+    fs.rmSync(path.join(restDir, rel));
+  }
   spawnSync('sync');
-  const child = spawnSync(process.execPath, [path.join(__dirname, 'contenders', 'tamble.js'), dir, out, EXTENSIONS.join(',')], { stdio: 'ignore' });
-  const figures = child.status === 0 && fs.existsSync(out) ? JSON.parse(fs.readFileSync(out, 'utf8')) : null;
-  fs.rmSync(dir, { recursive: true, force: true });
-  fs.rmSync(out, { force: true });
+  for (const out of outs) fs.rmSync(out, { force: true });
+  const cpus = allowedCpus();
+  const run = (target, out, cpuList) => new Promise((resolve) => {
+    const args = [script, target, out, EXTENSIONS.join(',')];
+    const child = cpuList ? spawn('taskset', ['-c', cpuList.join(','), process.execPath, ...args], { stdio: 'ignore' }) : spawn(process.execPath, args, { stdio: 'ignore' });
+    child.on('error', () => resolve(null));
+    child.on('exit', (code) => resolve(code === 0 && fs.existsSync(out) ? JSON.parse(fs.readFileSync(out, 'utf8')) : null));
+  });
+  const [figures, restFigures] = rest
+    ? await Promise.all([run(dir, outs[0], cpus.slice(-1)), run(restDir, outs[1], cpus.slice(0, -1))])
+    : [await run(dir, outs[0], null), null];
+  for (const d of [dir, restDir]) fs.rmSync(d, { recursive: true, force: true });
+  for (const out of outs) fs.rmSync(out, { force: true });
+  if (rest) return figures && restFigures ? { wallMs: figures.wallMs, restMs: restFigures.wallMs } : null;
   return figures ? figures.wallMs : null;
 }
 
@@ -315,7 +341,7 @@ const SIZE_STEPS = [1000, 10000, 100000];
 // How the cost grows: orvel-tamble (`base`, the plain contender) on `small`
 // and `tiny` with 1, 2, 4, 8 and all CPUs (taskset), and on tiny trees of
 // 1,000 to 100,000 files. Rounds alternate over the steps.
-async function scalingRuns(base, sourceRoot, workRoot, rounds, keepWork, tinyRows) {
+async function scalingRuns(base, sourceRoot, workRoot, rounds, keepWork, tinyRows, largeTreeBytes) {
   const records = [];
   const cpuList = allowedCpus();
   const withCpus = (n) => ({
@@ -339,8 +365,10 @@ async function scalingRuns(base, sourceRoot, workRoot, rounds, keepWork, tinyRow
   };
 
   const cpus = [];
+  let small = null;
   for (const shape of ['small', 'tiny']) {
     const { corpus, ref } = await prepare(shape);
+    if (shape === 'small') small = { corpus, ref };
     console.log(`
 scaling with the CPUs, ${shape}: ${CPU_STEPS.join(', ')} CPUs`);
     const mine = [];
@@ -374,7 +402,73 @@ scaling with the tree, tiny shape: ${SIZE_STEPS.join(', ')} files, ${CPUS} CPUs`
   if (tiny) size.push({ corpus: 'tiny', files: tiny.files, bytes: tiny.bytes, runs: tiny.runs, okRuns: tiny.okRuns, wallMs: tiny.wallMs, cpuMs: tiny.cpuMs, efficiency: tiny.efficiency, maxRssKB: tiny.maxRssKB, otherLoad: tiny.otherLoad });
   size.sort((a, b) => a.files - b.files);
   for (const row of size) row.perFileMs = row.wallMs ? row.wallMs.median / row.files : null;
-  return { records, cpus, size };
+  const large = largeTreeBytes > 0 ? largeTreeRun(base, small.corpus, small.ref, workRoot, keepWork, largeTreeBytes) : null;
+  return { records, cpus, size, large };
+}
+
+// The large tree: copies of the small corpus side by side until the tree
+// holds `totalBytes` in all, compressed once by orvel-tamble with every
+// CPU. Built straight into the work directory (no second copy) and removed
+// afterwards; skipped when the disk cannot hold it with its siblings twice
+// over. Every copy is checked against the small corpus like any output.
+function treeBytes(dir) {
+  return walk(dir).reduce((sum, file) => sum + fs.statSync(file).size, 0);
+}
+
+function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
+  const perCopy = treeBytes(small.dir);
+  const copies = Math.ceil(totalBytes / perCopy);
+  const listed = small.bytes * copies;
+  const row = { copies, files: small.files.length * copies, bytes: perCopy * copies, listedBytes: listed };
+  const work = path.join(workRoot, 'work', 'large-tree');
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
+  const { bavail, bsize } = fs.statfsSync(work);
+  const need = 2 * (row.bytes + listed);
+  if (bavail * bsize < need) {
+    row.skipped = `the disk has ${(bavail * bsize / 1e9).toFixed(1)} GB free of the ${(need / 1e9).toFixed(1)} GB it needs`;
+    console.log(`\nlarge tree: skipped, ${row.skipped}`);
+    return row;
+  }
+  console.log(`\nlarge tree: ${copies} copies of small, ${row.files.toLocaleString('en-US')} listed files, ${(row.bytes / 1e9).toFixed(1)} GB in all, ${(listed / 1e9).toFixed(2)} GB listed, ${CPUS} CPUs`);
+  const name = (i) => `copy-${String(i).padStart(4, '0')}`;
+  for (let i = 0; i < copies; i++) {
+    const cp = spawnSync('cp', ['-a', small.dir, path.join(work, name(i))]);
+    if (cp.status !== 0) throw new Error(`copying the large tree failed: ${cp.stderr}`);
+  }
+  spawnSync('sync');
+  const out = `${work}.json`;
+  fs.rmSync(out, { force: true });
+  const [command, args] = base.command(work, out, { files: [] });
+  const busyBefore = machineBusyMs();
+  const spawnedAt = process.hrtime.bigint();
+  const child = spawnSync(command, args, { env: base.env, stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8', timeout: 6 * 60 * 60 * 1000 });
+  const spawnWallMs = Number(process.hrtime.bigint() - spawnedAt) / 1e6;
+  const busyAfter = machineBusyMs();
+  if (child.status !== 0 || !fs.existsSync(out)) {
+    row.ok = false;
+    row.error = `exit ${child.status ?? child.signal}: ${(child.stderr || '').trim().split('\n').slice(-3).join(' | ')}`;
+  } else {
+    Object.assign(row, JSON.parse(fs.readFileSync(out, 'utf8')));
+    row.cpuMs = row.userMs + row.sysMs;
+    row.efficiency = row.cpuMs / (row.wallMs * CPUS);
+    if (busyBefore !== null && busyAfter !== null) row.otherLoad = Math.max(0, busyAfter - busyBefore - (row.processCpuMs ?? row.cpuMs)) / (spawnWallMs * CPUS);
+    row.failureCount = 0;
+    row.brMismatches = 0;
+    row.failures = [];
+    for (let i = 0; i < copies; i++) {
+      const check = verifyTree(small.dir, path.join(work, name(i)), small.files, smallRef.byRel);
+      row.failureCount += check.failureCount;
+      row.brMismatches += check.brMismatches;
+      if (row.failures.length < 5) row.failures.push(...check.failures.slice(0, 5 - row.failures.length).map((f) => `${name(i)}/${f}`));
+    }
+    row.ok = row.failureCount === 0;
+  }
+  fs.rmSync(out, { force: true });
+  if (!keepWork) fs.rmSync(work, { recursive: true, force: true });
+  const state = row.ok ? 'ok' : `FAILED ${row.error || row.failures.join('; ')}`;
+  console.log(`  large tree wall ${row.wallMs ? (row.wallMs / 1000).toFixed(1) : '-'} s, CPU ${row.cpuMs ? (row.cpuMs / 1000).toFixed(0) : '-'} s, peak RSS ${row.maxRssKB ? (row.maxRssKB / 1024).toFixed(0) : '-'} MB  ${state}`);
+  return row;
 }
 
 // One round of one contender: a run during which other processes took much
@@ -439,7 +533,13 @@ function evaluateTargets(rows, corpora) {
       targets.push({
         name: `${who}${row.corpus}: wall <= ${limit}x the fastest other contender`,
         met: row.corpus === 'quick' ? null : ratio <= limit,
-        detail: `${ratio.toFixed(2)}x (${(row.wallMs.median / 1000).toFixed(2)} s vs ${fastest.label} ${(fastest.wallMs.median / 1000).toFixed(2)} s)`,
+        detail:
+          `${ratio.toFixed(2)}x (${(row.wallMs.median / 1000).toFixed(2)} s vs ${fastest.label} ${(fastest.wallMs.median / 1000).toFixed(2)} s)` +
+          // Where the largest file alone takes longer than the target allows,
+          // no build can meet it: say so with that file's time.
+          (corpora[row.corpus].largest?.tambleMs > limit * fastest.wallMs.median
+            ? `; bound: ${limit}x is ${((limit * fastest.wallMs.median) / 1000).toFixed(2)} s, less than the largest file alone (${(corpora[row.corpus].largest.tambleMs / 1000).toFixed(2)} s)`
+            : ''),
       });
       // Peak RSS against the fastest contender that runs in Node.
       const node = others.filter((r) => r.contender !== 'shell');
@@ -468,10 +568,13 @@ function evaluateTargets(rows, corpora) {
       // Brotli differs from Node's), else Node's.
       const alone = largest.tambleMs ?? largest.ms;
       const ratio = bundle.wallMs.median / alone;
+      const loaded = largest.loadedMs;
       targets.push({
         name: `${who}bundle: wall <= 1.05x the largest file's own encoding time`,
         met: ratio <= 1.05,
-        detail: `${ratio.toFixed(2)}x: ${largest.rel} alone takes ${(alone / 1000).toFixed(2)} s with orvel-tamble (${(largest.ms / 1000).toFixed(2)} s with zlib), the wall ${(bundle.wallMs.median / 1000).toFixed(2)} s (efficiency ${bundle.efficiency.median.toFixed(2)}, ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)`,
+        detail:
+          `${ratio.toFixed(2)}x: ${largest.rel} alone takes ${(alone / 1000).toFixed(2)} s with orvel-tamble (${(largest.ms / 1000).toFixed(2)} s with zlib), the wall ${(bundle.wallMs.median / 1000).toFixed(2)} s (efficiency ${bundle.efficiency.median.toFixed(2)}, ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)` +
+          (loaded ? `; beside the rest of the corpus that file takes ${(loaded / 1000).toFixed(2)} s (${(loaded / alone).toFixed(2)}x alone), and the wall is ${(bundle.wallMs.median / loaded).toFixed(2)}x that` : ''),
       });
     }
     for (const row of rows.filter((r) => r.contender === id && r.okRuns > 0)) {
@@ -534,7 +637,7 @@ async function main() {
     const corpus = buildCorpus(shape, sourceRoot, path.join(workRoot, 'corpora', shape));
     const ref = await reference(corpus, CPUS, path.join(workRoot, 'reference-cache'));
     const sizes = corpus.files.map((f) => f.size).sort((a, b) => b - a);
-    ref.largest.tambleMs = timeLargestAlone(corpus, ref.largest.rel, workRoot);
+    ref.largest.tambleMs = await timeLargest(corpus, ref.largest.rel, workRoot);
     corpora[shape] = {
       about: corpus.about,
       files: corpus.files.length,
@@ -551,9 +654,31 @@ async function main() {
       `\n${shape}: ${corpus.files.length} files, ${(corpus.bytes / 1e6).toFixed(1)} MB (${corpus.about}); ` +
         `zlib reference: ${((ref.brCpuMs + ref.gzCpuMs) / 1000).toFixed(1)} CPU-s on ${CPUS} threads; the largest file alone takes ${(ref.largest.ms / 1000).toFixed(2)} s with zlib, ${ref.largest.tambleMs == null ? '-' : (ref.largest.tambleMs / 1000).toFixed(2)} s with orvel-tamble`,
     );
+    // Where one file is a large share of the work, it is timed again in
+    // every round, alone and beside the rest, between the contenders' runs.
+    const timed = { alone: [ref.largest.tambleMs], loaded: [], rest: [] };
+    const weighs = shape !== 'quick' && CPUS > 1 && ref.largest.tambleMs != null && sizes[0] > corpus.bytes / CPUS / 2;
     for (let round = 1; round <= rounds; round++) {
       for (const c of active) records.push(...runCounted(c, corpus, ref, workRoot, round, args.keepWork));
+      if (!weighs) continue;
+      if (round > 1) timed.alone.push(await timeLargest(corpus, ref.largest.rel, workRoot));
+      const loaded = await timeLargest(corpus, ref.largest.rel, workRoot, true);
+      if (loaded) {
+        timed.loaded.push(loaded.wallMs);
+        timed.rest.push(loaded.restMs);
+      }
+      const last = timed.alone[timed.alone.length - 1];
+      console.log(`  round ${round} the largest file        alone ${last == null ? '-' : (last / 1000).toFixed(2)} s, beside the rest ${loaded ? `${(loaded.wallMs / 1000).toFixed(2)} s (the rest on ${CPUS - 1} CPUs: ${(loaded.restMs / 1000).toFixed(2)} s)` : '-'}`);
     }
+    const median = (list) => {
+      const sorted = list.filter((x) => x != null).sort((a, b) => a - b);
+      return sorted.length ? sorted[Math.floor((sorted.length - 1) / 2)] : null;
+    };
+    ref.largest.tambleMs = median(timed.alone);
+    ref.largest.tambleRuns = timed.alone;
+    ref.largest.loadedMs = median(timed.loaded);
+    ref.largest.loadedRuns = timed.loaded;
+    ref.largest.restRuns = timed.rest;
   }
 
   // No contender can beat the least CPU time any of them needed spread over
@@ -572,9 +697,25 @@ async function main() {
   if ((args.scaling ?? !partial) && base) {
     if (!commandExists('taskset')) throw new Error('the scaling runs need taskset (Debian package util-linux)');
     const tinyRows = rows.filter((r) => r.corpus === 'tiny').map((r) => ({ ...r, files: corpora.tiny.files, bytes: corpora.tiny.bytes }));
-    const scaling = await scalingRuns(base, sourceRoot, workRoot, args.scalingRounds, args.keepWork, tinyRows);
+    // The large tree only in a full run, unless asked for.
+    const largeTreeBytes = (args.largeTreeGB ?? (partial ? 0 : 10)) * 1e9;
+    const smallRows = rows.filter((r) => r.corpus === 'small').map((r) => ({ ...r, files: corpora.small.files, bytes: corpora.small.bytes }));
+    const scaling = await scalingRuns(base, sourceRoot, workRoot, args.scalingRounds, args.keepWork, tinyRows, largeTreeBytes);
     records.push(...scaling.records);
-    summary.scaling = { rounds: args.scalingRounds, cpus: scaling.cpus, size: scaling.size };
+    summary.scaling = { rounds: args.scalingRounds, cpus: scaling.cpus, size: scaling.size, large: scaling.large, small: smallRows.find((r) => r.contender === base.id && r.okRuns > 0) ?? null };
+    if (scaling.large && !scaling.large.skipped) {
+      if (!scaling.large.ok) records.push({ ...scaling.large, corpus: 'large-tree', contender: base.id });
+      const perMB = (wallMs, bytes) => wallMs / (bytes / 1e6);
+      const small = summary.scaling.small;
+      const ratio = scaling.large.ok && small ? perMB(scaling.large.wallMs, scaling.large.listedBytes) / perMB(small.wallMs.median, small.bytes) : null;
+      summary.targets.push({
+        name: `${(scaling.large.bytes / 1e9).toFixed(scaling.large.bytes >= 9.5e9 ? 0 : 1)} GB tree: the cost per MB stays flat`,
+        met: null,
+        detail: scaling.large.ok
+          ? `${perMB(scaling.large.wallMs, scaling.large.listedBytes).toFixed(1)} ms per listed MB${ratio ? ` (${ratio.toFixed(2)}x the small corpus's)` : ''}, peak ${(scaling.large.maxRssKB / 1024).toFixed(0)} MB`
+          : 'the run failed',
+      });
+    }
     for (const row of scaling.cpus) {
       summary.targets.push({
         name: `${row.corpus}, ${row.cpus} CPU${row.cpus > 1 ? 's' : ''}: parallel efficiency >= 0.85`,

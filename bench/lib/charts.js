@@ -97,17 +97,30 @@ function cpuChart(scaling, machine) {
   });
 }
 
-// Wall time, time per file and peak RSS against the tree's size.
+// Wall time, time per file and peak RSS against the tree's size: the tiny
+// trees, and the small corpus beside the large tree made of its copies.
 function sizeChart(scaling, machine) {
-  const rows = scaling.size;
-  const line = (f) => [{ label: 'tiny shape', points: rows.map((r) => [r.files, f(r)]) }];
+  const tiny = scaling.size.map((r) => ({ files: r.files, wallMs: r.wallMs?.median ?? null, rssKB: r.maxRssKB?.median ?? null }));
+  const series = [{ label: 'tiny shape', rows: tiny }];
+  const large = scaling.large;
+  if (large && large.ok && scaling.small) {
+    const small = scaling.small;
+    series.push({
+      label: `small shape, then ${large.copies} copies (${(large.bytes / 1e9).toFixed(large.bytes >= 9.5e9 ? 0 : 1)} GB)`,
+      rows: [
+        { files: small.files, wallMs: small.wallMs.median, rssKB: small.maxRssKB?.median ?? null },
+        { files: large.files, wallMs: large.wallMs, rssKB: large.maxRssKB },
+      ],
+    });
+  }
+  const line = (f) => series.map((s) => ({ label: s.label, points: s.rows.map((r) => [r.files, f(r)]) }));
   return lineChart({
-    title: 'orvel-tamble against the size of the tree (tiny files of 0.2-4 KB)',
+    title: 'orvel-tamble against the size of the tree',
     subtitle: machine.description,
     panels: [
-      { title: 'wall time (median)', xLabel: 'files (log scale)', yLabel: 'seconds', xLog: true, format: (ms) => (ms / 1000).toFixed(ms < 10000 ? 2 : 1), series: line((r) => r.wallMs?.median ?? null) },
-      { title: 'wall time per file', xLabel: 'files (log scale)', yLabel: 'ms per file', xLog: true, format: (ms) => ms.toFixed(3), series: line((r) => r.perFileMs) },
-      { title: 'peak RSS', xLabel: 'files (log scale)', yLabel: 'MB', xLog: true, format: (kb) => (kb / 1024).toFixed(0), series: line((r) => r.maxRssKB?.median ?? null) },
+      { title: 'wall time (median)', xLabel: 'listed files (log scale)', yLabel: 'seconds', xLog: true, format: (ms) => (ms / 1000).toFixed(ms < 10000 ? 2 : 0), series: line((r) => r.wallMs) },
+      { title: 'wall time per file', xLabel: 'listed files (log scale)', yLabel: 'ms per file', xLog: true, format: (ms) => ms.toFixed(3), series: line((r) => (r.wallMs == null ? null : r.wallMs / r.files)) },
+      { title: 'peak RSS', xLabel: 'listed files (log scale)', yLabel: 'MB', xLog: true, format: (kb) => (kb / 1024).toFixed(0), series: line((r) => r.rssKB) },
     ],
   });
 }
@@ -127,7 +140,21 @@ function scalingTables(scaling) {
     '| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |',
     ...scaling.size.map((r) => `| ${r.files.toLocaleString('en-US')} | ${(r.bytes / 1e6).toFixed(1)} | ${range(r.wallMs, s)} | ${r.perFileMs == null ? '-' : r.perFileMs.toFixed(3)} | ${range(r.cpuMs, s)} | ${range(r.efficiency, (x) => x.toFixed(2))} | ${range(r.maxRssKB, (kb) => (kb / 1024).toFixed(0))} | ${load(r)} | ${r.okRuns}/${r.runs} |`),
   ];
-  return `${cpus.join('\n')}\n\n${size.join('\n')}\n`;
+  const large = scaling.large;
+  const largeTable = !large
+    ? []
+    : large.skipped
+      ? ['', `Large tree: skipped, ${large.skipped}.`]
+      : [
+          '',
+          '| tree | listed files | GB in all | GB listed | wall s | ms per listed MB | CPU s | efficiency | peak RSS MB | other load | checked |',
+          '| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |',
+          ...[
+            scaling.small && { name: 'small', files: scaling.small.files, all: null, listed: scaling.small.bytes, wallMs: scaling.small.wallMs?.median, cpuMs: scaling.small.cpuMs?.median, efficiency: scaling.small.efficiency?.median, rssKB: scaling.small.maxRssKB?.median, otherLoad: scaling.small.otherLoad?.median, checked: `${scaling.small.okRuns}/${scaling.small.runs}` },
+            { name: `${large.copies} copies of small`, files: large.files, all: large.bytes, listed: large.listedBytes, wallMs: large.wallMs, cpuMs: large.cpuMs, efficiency: large.efficiency, rssKB: large.maxRssKB, otherLoad: large.otherLoad, checked: large.ok ? '1/1' : '0/1' },
+          ].filter(Boolean).map((r) => `| ${r.name} | ${r.files.toLocaleString('en-US')} | ${r.all == null ? '-' : (r.all / 1e9).toFixed(2)} | ${(r.listed / 1e9).toFixed(3)} | ${s(r.wallMs)} | ${r.wallMs == null ? '-' : (r.wallMs / (r.listed / 1e6)).toFixed(1)} | ${s(r.cpuMs)} | ${r.efficiency == null ? '-' : r.efficiency.toFixed(2)} | ${r.rssKB == null ? '-' : (r.rssKB / 1024).toFixed(0)} | ${r.otherLoad == null ? '-' : `${(r.otherLoad * 100).toFixed(0)}%`} | ${r.checked} |`),
+        ];
+  return `${cpus.join('\n')}\n\n${size.join('\n')}\n${largeTable.join('\n')}${largeTable.length ? '\n' : ''}`;
 }
 
 module.exports = { lineChart, cpuChart, sizeChart, scalingTables };
