@@ -421,6 +421,7 @@ function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
   const listed = small.bytes * copies;
   const row = { copies, files: small.files.length * copies, bytes: perCopy * copies, listedBytes: listed };
   const work = path.join(workRoot, 'work', 'large-tree');
+  spawnSync('rm', ['-rf', '--', work]);
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
   const { bavail, bsize } = fs.statfsSync(work);
@@ -465,7 +466,8 @@ function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
     row.ok = row.failureCount === 0;
   }
   fs.rmSync(out, { force: true });
-  if (!keepWork) fs.rmSync(work, { recursive: true, force: true });
+  // rm(1) removes a million files several times faster than fs.rmSync.
+  if (!keepWork && spawnSync('rm', ['-rf', '--', work]).status !== 0) fs.rmSync(work, { recursive: true, force: true });
   const state = row.ok ? 'ok' : `FAILED ${row.error || row.failures.join('; ')}`;
   console.log(`  large tree wall ${row.wallMs ? (row.wallMs / 1000).toFixed(1) : '-'} s, CPU ${row.cpuMs ? (row.cpuMs / 1000).toFixed(0) : '-'} s, peak RSS ${row.maxRssKB ? (row.maxRssKB / 1024).toFixed(0) : '-'} MB  ${state}`);
   return row;
@@ -516,6 +518,19 @@ function summarizeRows(records, corpora, contenderList) {
   return rows;
 }
 
+// Why a time target cannot be met, when it lies below the corpus's bound.
+function boundNote(targetMs, row, corpus) {
+  const cpuFloorMs = corpus.cpuFloorMs ?? 0;
+  const largestMs = corpus.largest?.loadedMs ?? corpus.largest?.tambleMs ?? 0;
+  const secs = (ms) => `${(ms / 1000).toFixed(2)} s`;
+  if (largestMs >= cpuFloorMs && largestMs > targetMs) {
+    const which = corpus.largest.loadedMs ? 'the largest file beside the rest of the corpus' : 'the largest file alone';
+    return `; bound: the target is ${secs(targetMs)}, below ${which} (${secs(largestMs)})`;
+  }
+  if (cpuFloorMs > targetMs) return `; bound: the target is ${secs(targetMs)}, below the least CPU time of any contender over ${CPUS} CPUs (${secs(cpuFloorMs)})`;
+  return '';
+}
+
 // The targets, for orvel-tamble and for every other build of it (--addon).
 function evaluateTargets(rows, corpora) {
   const targets = [];
@@ -535,11 +550,10 @@ function evaluateTargets(rows, corpora) {
         met: row.corpus === 'quick' ? null : ratio <= limit,
         detail:
           `${ratio.toFixed(2)}x (${(row.wallMs.median / 1000).toFixed(2)} s vs ${fastest.label} ${(fastest.wallMs.median / 1000).toFixed(2)} s)` +
-          // Where the largest file alone takes longer than the target allows,
-          // no build can meet it: say so with that file's time.
-          (corpora[row.corpus].largest?.tambleMs > limit * fastest.wallMs.median
-            ? `; bound: ${limit}x is ${((limit * fastest.wallMs.median) / 1000).toFixed(2)} s, less than the largest file alone (${(corpora[row.corpus].largest.tambleMs / 1000).toFixed(2)} s)`
-            : ''),
+          // Where the target lies below what no run can undercut (the least
+          // CPU time of any contender spread over every CPU, or the largest
+          // file alone), say which bound it is.
+          boundNote(limit * fastest.wallMs.median, row, corpora[row.corpus]),
       });
       // Peak RSS against the fastest contender that runs in Node.
       const node = others.filter((r) => r.contender !== 'shell');
@@ -685,7 +699,8 @@ async function main() {
   // every CPU, nor the largest file's own encoding time.
   for (const [shape, corpus] of Object.entries(corpora)) {
     const cpu = records.filter((r) => r.corpus === shape && r.ok && !r.discarded).map((r) => r.cpuMs);
-    corpus.idealMs = Math.max(cpu.length ? Math.min(...cpu) / CPUS : 0, Math.min(corpus.largest.ms, corpus.largest.tambleMs ?? Infinity));
+    corpus.cpuFloorMs = cpu.length ? Math.min(...cpu) / CPUS : 0;
+    corpus.idealMs = Math.max(corpus.cpuFloorMs, Math.min(corpus.largest.ms, corpus.largest.tambleMs ?? Infinity));
   }
   const rows = summarizeRows(records, corpora, active);
   const summary = { date: new Date().toISOString(), machine: info, rounds, extensions: EXTENSIONS, inFlight: IN_FLIGHT, notes, corpora, rows };
