@@ -27,7 +27,7 @@ const util = require('node:util');
 const { EXTENSIONS, SHAPES, buildCorpus, walk } = require('./lib/corpus');
 const { reference } = require('./lib/reference');
 const { verifyTree } = require('./lib/verify');
-const { summarize } = require('./lib/stats');
+const { median, summarize } = require('./lib/stats');
 const report = require('./lib/report');
 const charts = require('./lib/charts');
 
@@ -235,6 +235,20 @@ function freshCopy(master, work) {
   spawnSync('sync');
 }
 
+// Runs one contender's command and notes how much CPU time the rest of the
+// machine used meanwhile. `otherLoad(ownMs)`: that time less the contender's
+// own, as a share of all CPUs over the run (null where /proc/stat is not
+// readable).
+function spawnMeasured(command, args, env, timeoutMs) {
+  const busyBefore = machineBusyMs();
+  const spawnedAt = process.hrtime.bigint();
+  const child = spawnSync(command, args, { env, stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8', timeout: timeoutMs });
+  const spawnWallMs = Number(process.hrtime.bigint() - spawnedAt) / 1e6;
+  const busyAfter = machineBusyMs();
+  const otherLoad = (ownMs) => (busyBefore === null || busyAfter === null ? null : Math.max(0, busyAfter - busyBefore - ownMs) / (spawnWallMs * CPUS));
+  return { child, otherLoad };
+}
+
 function runOne(contender, corpus, ref, workRoot, round, keepWork) {
   const work = path.join(workRoot, 'work', `${corpus.shape}-${contender.id}`);
   const out = path.join(workRoot, 'work', `${corpus.shape}-${contender.id}.json`);
@@ -243,11 +257,7 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
   freshCopy(corpus.dir, work);
   fs.rmSync(outputOf(work), { recursive: true, force: true });
   const [command, args] = contender.command(work, out, corpus);
-  const busyBefore = machineBusyMs();
-  const spawnedAt = process.hrtime.bigint();
-  const child = spawnSync(command, args, { env: contender.env, stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8', timeout: 30 * 60 * 1000 });
-  const spawnWallMs = Number(process.hrtime.bigint() - spawnedAt) / 1e6;
-  const busyAfter = machineBusyMs();
+  const { child, otherLoad } = spawnMeasured(command, args, contender.env, 30 * 60 * 1000);
   const record = { corpus: corpus.shape, contender: contender.id, round };
   if (child.status !== 0 || !fs.existsSync(out)) {
     record.ok = false;
@@ -260,10 +270,8 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
   // The CPU time that other processes took from the machine while the
   // contender's process lived, as a share of all CPUs: a busy machine makes
   // a run's figures worth less.
-  if (busyBefore !== null && busyAfter !== null) {
-    const own = record.processCpuMs ?? record.cpuMs;
-    record.otherLoad = Math.max(0, busyAfter - busyBefore - own) / (spawnWallMs * CPUS);
-  }
+  const load = otherLoad(record.processCpuMs ?? record.cpuMs);
+  if (load !== null) record.otherLoad = load;
   const check = verifyTree(corpus.dir, contender.output ? outputOf(work) : work, corpus.files, ref.byRel, contender.keeps);
   Object.assign(record, {
     ok: check.ok,
@@ -415,14 +423,19 @@ function treeBytes(dir) {
   return walk(dir).reduce((sum, file) => sum + fs.statSync(file).size, 0);
 }
 
+// rm(1) removes a million files several times faster than fs.rmSync.
+function removeTree(dir) {
+  if (spawnSync('rm', ['-rf', '--', dir]).status !== 0) fs.rmSync(dir, { recursive: true, force: true });
+}
+
 function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
   const perCopy = treeBytes(small.dir);
   const copies = Math.ceil(totalBytes / perCopy);
   const listed = small.bytes * copies;
-  const row = { copies, files: small.files.length * copies, bytes: perCopy * copies, listedBytes: listed };
+  const bytes = perCopy * copies;
+  const row = { copies, files: small.files.length * copies, bytes, label: `${(bytes / 1e9).toFixed(bytes >= 9.5e9 ? 0 : 1)} GB`, listedBytes: listed };
   const work = path.join(workRoot, 'work', 'large-tree');
-  spawnSync('rm', ['-rf', '--', work]);
-  fs.rmSync(work, { recursive: true, force: true });
+  removeTree(work);
   fs.mkdirSync(work, { recursive: true });
   const { bavail, bsize } = fs.statfsSync(work);
   const need = 2 * (row.bytes + listed);
@@ -441,11 +454,7 @@ function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
   const out = `${work}.json`;
   fs.rmSync(out, { force: true });
   const [command, args] = base.command(work, out, { files: [] });
-  const busyBefore = machineBusyMs();
-  const spawnedAt = process.hrtime.bigint();
-  const child = spawnSync(command, args, { env: base.env, stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8', timeout: 6 * 60 * 60 * 1000 });
-  const spawnWallMs = Number(process.hrtime.bigint() - spawnedAt) / 1e6;
-  const busyAfter = machineBusyMs();
+  const { child, otherLoad } = spawnMeasured(command, args, base.env, 6 * 60 * 60 * 1000);
   if (child.status !== 0 || !fs.existsSync(out)) {
     row.ok = false;
     row.error = `exit ${child.status ?? child.signal}: ${(child.stderr || '').trim().split('\n').slice(-3).join(' | ')}`;
@@ -453,7 +462,8 @@ function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
     Object.assign(row, JSON.parse(fs.readFileSync(out, 'utf8')));
     row.cpuMs = row.userMs + row.sysMs;
     row.efficiency = row.cpuMs / (row.wallMs * CPUS);
-    if (busyBefore !== null && busyAfter !== null) row.otherLoad = Math.max(0, busyAfter - busyBefore - (row.processCpuMs ?? row.cpuMs)) / (spawnWallMs * CPUS);
+    const load = otherLoad(row.processCpuMs ?? row.cpuMs);
+    if (load !== null) row.otherLoad = load;
     row.failureCount = 0;
     row.brMismatches = 0;
     row.failures = [];
@@ -466,8 +476,7 @@ function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
     row.ok = row.failureCount === 0;
   }
   fs.rmSync(out, { force: true });
-  // rm(1) removes a million files several times faster than fs.rmSync.
-  if (!keepWork && spawnSync('rm', ['-rf', '--', work]).status !== 0) fs.rmSync(work, { recursive: true, force: true });
+  if (!keepWork) removeTree(work);
   const state = row.ok ? 'ok' : `FAILED ${row.error || row.failures.join('; ')}`;
   console.log(`  large tree wall ${row.wallMs ? (row.wallMs / 1000).toFixed(1) : '-'} s, CPU ${row.cpuMs ? (row.cpuMs / 1000).toFixed(0) : '-'} s, peak RSS ${row.maxRssKB ? (row.maxRssKB / 1024).toFixed(0) : '-'} MB  ${state}`);
   return row;
@@ -519,7 +528,7 @@ function summarizeRows(records, corpora, contenderList) {
 }
 
 // Why a time target cannot be met, when it lies below the corpus's bound.
-function boundNote(targetMs, row, corpus) {
+function boundNote(targetMs, corpus) {
   const cpuFloorMs = corpus.cpuFloorMs ?? 0;
   const largestMs = corpus.largest?.loadedMs ?? corpus.largest?.tambleMs ?? 0;
   const secs = (ms) => `${(ms / 1000).toFixed(2)} s`;
@@ -553,7 +562,7 @@ function evaluateTargets(rows, corpora) {
           // Where the target lies below what no run can undercut (the least
           // CPU time of any contender spread over every CPU, or the largest
           // file alone), say which bound it is.
-          boundNote(limit * fastest.wallMs.median, row, corpora[row.corpus]),
+          boundNote(limit * fastest.wallMs.median, corpora[row.corpus]),
       });
       // Peak RSS against the fastest contender that runs in Node.
       const node = others.filter((r) => r.contender !== 'shell');
@@ -684,10 +693,6 @@ async function main() {
       const last = timed.alone[timed.alone.length - 1];
       console.log(`  round ${round} the largest file        alone ${last == null ? '-' : (last / 1000).toFixed(2)} s, beside the rest ${loaded ? `${(loaded.wallMs / 1000).toFixed(2)} s (the rest on ${CPUS - 1} CPUs: ${(loaded.restMs / 1000).toFixed(2)} s)` : '-'}`);
     }
-    const median = (list) => {
-      const sorted = list.filter((x) => x != null).sort((a, b) => a - b);
-      return sorted.length ? sorted[Math.floor((sorted.length - 1) / 2)] : null;
-    };
     ref.largest.tambleMs = median(timed.alone);
     ref.largest.tambleRuns = timed.alone;
     ref.largest.loadedMs = median(timed.loaded);
@@ -724,7 +729,7 @@ async function main() {
       const small = summary.scaling.small;
       const ratio = scaling.large.ok && small ? perMB(scaling.large.wallMs, scaling.large.listedBytes) / perMB(small.wallMs.median, small.bytes) : null;
       summary.targets.push({
-        name: `${(scaling.large.bytes / 1e9).toFixed(scaling.large.bytes >= 9.5e9 ? 0 : 1)} GB tree: the cost per MB stays flat`,
+        name: `${scaling.large.label} tree: the cost per MB stays flat`,
         met: null,
         detail: scaling.large.ok
           ? `${perMB(scaling.large.wallMs, scaling.large.listedBytes).toFixed(1)} ms per listed MB${ratio ? ` (${ratio.toFixed(2)}x the small corpus's)` : ''}, peak ${(scaling.large.maxRssKB / 1024).toFixed(0)} MB`

@@ -106,7 +106,7 @@ function sizeChart(scaling, machine) {
   if (large && large.ok && scaling.small) {
     const small = scaling.small;
     series.push({
-      label: `small shape, then ${large.copies} copies (${(large.bytes / 1e9).toFixed(large.bytes >= 9.5e9 ? 0 : 1)} GB)`,
+      label: `small shape, then ${large.copies} copies (${large.label})`,
       rows: [
         { files: small.files, wallMs: small.wallMs.median, rssKB: small.maxRssKB?.median ?? null },
         { files: large.files, wallMs: large.wallMs, rssKB: large.maxRssKB },
