@@ -2,7 +2,7 @@
 
 #include "addon/instance.h"
 #include "addon/shared_runtime.h"
-#include "engine/run.h"
+#include "engine/pass/run.h"
 
 #include <asio/co_spawn.hpp>
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "addon/addon_error.h"
-#include "engine/options.h"
+#include "engine/base/options.h"
 
 #include <node_api.h>
 

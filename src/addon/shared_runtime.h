@@ -3,7 +3,7 @@
 #pragma once
 
 #include "addon/addon_error.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 #include <shared_mutex>
 

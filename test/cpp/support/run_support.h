@@ -1,7 +1,7 @@
 // Running a coroutine of the engine to its end from a test.
 #pragma once
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>

@@ -1,7 +1,7 @@
 // Temporary trees, file helpers and independent decoders for the unit tests.
 #pragma once
 
-#include "engine/bytes.h"
+#include "engine/base/bytes.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,0 +1,175 @@
+#include "engine/pass/compress_file.h"
+
+#include "engine/formats/compress_data.h"
+#include "engine/tree/file_io.h"
+#include "engine/tree/open_beneath.h"
+#include "engine/tree/sibling_record.h"
+
+#include <asio/defer.hpp>
+#include <asio/post.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace tamble {
+namespace {
+
+// One file in flight, handed from stage to stage: read on the I/O pool,
+// encode on the compute pool, write on the I/O pool.
+struct FileJob {
+  BlockingPools pools;
+  bool one_thread;  // every stage on one compute thread
+  std::shared_ptr<const Tree> tree;
+  FoundFile file;
+  CompressionType type;
+  FileDone done;
+  FileSettings settings;
+  FileDescriptor directory;  // the file's, from the read to the write
+  SourcePermissions permissions;
+  Bytes content;  // the source, until it is encoded
+  std::uint64_t source_size = 0;
+  Bytes stream;   // the sibling's bytes, until they are written
+  std::string digest;  // incremental: the source's content digest
+  bool not_smaller = false;
+};
+
+using Job = std::unique_ptr<FileJob>;
+
+void encode_stage(Job job);
+void write_stage(Job job);
+
+// On the thread of the last stage: frees the job's buffers, then reports
+// (the lane takes its next file from there).
+void finish(Job job, FileOutcome outcome) {
+  FileDone done = std::move(job->done);
+  job.reset();
+  done(std::move(outcome));
+}
+
+// Runs on a compute pool thread: the end of a file goes back to the I/O
+// pool, where its lane takes the next file; a small file ends where it ran.
+void finish_on_io(Job job, FileOutcome outcome) {
+  if (job->one_thread) return finish(std::move(job), std::move(outcome));
+  const PoolExecutor io = job->pools.io;
+  asio::post(io, [done = std::move(job->done), outcome = std::move(outcome)]() mutable {
+    done(std::move(outcome));
+  });
+}
+
+// Runs on an I/O pool thread. Incremental: true when the sibling there
+// records this very content and these settings and still is what it
+// recorded; it then gets the source's permission bits and owner as a
+// written one would. Anything amiss (no attribute, another size, a link, a
+// change of mode that fails) is false: the file is compressed as usual.
+bool keep_unchanged_sibling(const FileJob& job) {
+  const int fd = open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type));
+  if (fd < 0) return false;
+  const bool kept = record_matches(fd, job.type, job.digest) && match_permissions(fd, job.permissions);
+  ::close(fd);
+  return kept;
+}
+
+// Runs on an I/O pool thread (a small file's: on a compute pool thread).
+void read_stage(Job job) {
+  std::expected<SourceFile, IoError> source;
+  try {
+    auto directory = open_beneath(job->tree->fd(), job->file.directory(), O_PATH | O_DIRECTORY);
+    if (!directory) return finish(std::move(job), std::move(directory.error()));
+    job->directory = std::move(*directory);
+    source = read_file(job->directory.get(), std::string(job->file.name()), job->tree->is_file_root(),
+                       job->settings.max_source_size);
+  } catch (const std::exception&) {
+    source = std::unexpected(IoError::custom(IoErrorKind::Other, "task panicked"));
+  }
+  if (!source) return finish(std::move(job), std::move(source.error()));
+  job->content = std::move(source->content);
+  job->permissions = source->permissions;
+  if (job->settings.incremental) {
+    job->digest = content_digest(job->content);
+    if (keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
+  }
+  if (job->one_thread) return encode_stage(std::move(job));
+  const PoolExecutor compute = job->pools.compute;
+  asio::post(compute, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
+}
+
+// Runs on a compute pool thread.
+void encode_stage(Job job) {
+  std::expected<Bytes, IoError> stream;
+  try {
+    stream = compress_data(job->type, job->content);
+  } catch (const std::exception& e) {
+    return finish_on_io(std::move(job), EncodingFault{e.what()});
+  } catch (...) {
+    return finish_on_io(std::move(job), EncodingFault{"unknown exception"});
+  }
+  // The source is freed as soon as it is encoded, not when the file ends.
+  const std::size_t source_size = job->content.size();
+  job->source_size = source_size;
+  Bytes().swap(job->content);
+  if (!stream) return finish_on_io(std::move(job), std::move(stream.error()));
+  job->not_smaller = job->settings.skip_larger && stream->size() >= source_size;
+  if (!job->not_smaller) job->stream = std::move(*stream);
+  if (job->one_thread) return write_stage(std::move(job));
+  const PoolExecutor io = job->pools.io;
+  asio::post(io, [job = std::move(job)]() mutable { write_stage(std::move(job)); });
+}
+
+// Runs on an I/O pool thread (a small file's: on a compute pool thread).
+void write_stage(Job job) {
+  std::expected<void, IoError> written;
+  try {
+    const std::string sibling = sibling_path(job->file.name(), job->type);
+    const int dir_fd = job->directory.get();
+    if (job->not_smaller) {
+      // A stale sibling would be served in place of the current file.
+      written = remove_file(dir_fd, sibling);
+    } else {
+      const FileJob& current = *job;
+      written = replace_file(dir_fd, sibling, job->stream, job->permissions, [&current](int fd) {
+        // Recorded before the sibling gets its name: whoever sees it under
+        // that name sees its record with it.
+        if (current.settings.incremental) write_record(fd, current.type, current.digest);
+        // Asynchronous: the pages become clean, and reclaimable, without
+        // waiting for the kernel's flusher. Not a sync.
+        if (current.settings.start_writeback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      });
+    }
+  } catch (const std::exception&) {
+    written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
+  }
+  if (!written) return finish(std::move(job), std::move(written.error()));
+  if (job->not_smaller) return finish(std::move(job), SiblingNotSmaller{});
+  const SiblingWritten sizes{job->source_size, job->stream.size()};
+  finish(std::move(job), sizes);
+}
+
+}  // namespace
+
+std::string sibling_path(std::string_view path, CompressionType type) {
+  std::string sibling(path);
+  sibling += '.';
+  sibling += extension(type);
+  return sibling;
+}
+
+void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
+                   FileDone done, FileSettings settings) {
+  // The size the walk saw: a file that has grown since still runs as one
+  // job, and is read whole all the same.
+  const bool one_thread = file.size <= kOneThreadLimit;
+  auto job = std::make_unique<FileJob>(FileJob{pools, one_thread, std::move(tree), std::move(file), type,
+                                               std::move(done), settings, {}, {}, {}, 0, {}, {}, false});
+  // Deferred: called from a thread of the same pool (a lane taking its next
+  // file), the read runs on that same thread after the current job, without
+  // waking another one.
+  const PoolExecutor pool = one_thread ? pools.compute : pools.io;
+  asio::defer(pool, [job = std::move(job)]() mutable { read_stage(std::move(job)); });
+}
+
+}  // namespace tamble

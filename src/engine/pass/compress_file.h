@@ -1,0 +1,76 @@
+// One file operation: the sibling of one file for one encoding.
+#pragma once
+
+#include "engine/base/compression_error.h"
+#include "engine/base/compression_type.h"
+#include "engine/tree/find_files.h"
+#include "engine/runtime/runtime.h"
+#include "engine/tree/tree.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace tamble {
+
+// "<name>.br" or "<name>.gz": the source's own bytes, then the suffix.
+std::string sibling_path(std::string_view path, CompressionType type);
+
+struct SiblingWritten {
+  std::uint64_t source_size = 0;
+  std::uint64_t sibling_size = 0;
+};
+// Incremental: the sibling on disk was made from these very bytes with
+// these settings, and is kept.
+struct SiblingUnchanged {};
+// Skip-larger: the stream was not smaller than the file, so no sibling
+// stands there now.
+struct SiblingNotSmaller {};
+
+// How one file operation ended: its sibling is complete (written, or kept
+// as unchanged), there is rightly none, the file failed (an Io error), or
+// the encoding job threw (a fault of the run).
+using FileOutcome = std::variant<SiblingWritten, SiblingUnchanged, SiblingNotSmaller, IoError, EncodingFault>;
+
+// The opt-in behaviours of a file operation; both off by default.
+struct FileSettings {
+  // Keep a sibling whose record says it was made from the same bytes with
+  // the same settings; record every sibling written.
+  bool incremental = false;
+  // Write no sibling that is not smaller than the file, and remove one there.
+  bool skip_larger = false;
+  // A source larger than this fails with OutOfMemory before it is read
+  // (the pass's memory budget).
+  std::uint64_t max_source_size = UINT64_MAX;
+  // Start writing a sibling back as soon as it is written: under a memory
+  // cgroup's limit its dirty pages count against the process until then.
+  bool start_writeback = false;
+};
+
+using FileDone = std::move_only_function<void(FileOutcome)>;
+
+// Files up to this size (as the walk saw them) are read, encoded and
+// written in one job on one compute thread: for them two hand-overs between
+// threads cost more than the blocking I/O (measured: 4 KiB paid less).
+inline constexpr std::uint64_t kOneThreadLimit = 32 * 1024;
+
+// Reads `file` whole on the I/O pool, encodes it on the compute pool and
+// replaces its sibling atomically on the I/O pool. Each stage posts the next
+// one itself, so a file costs two hand-overs between threads; then `done`
+// runs on an I/O pool thread, after the file's buffers are freed. A file of
+// at most kOneThreadLimit bytes (`file.size`, from the walk) runs every
+// stage on one compute thread instead, and `done` runs there. The file's
+// directory is opened from `tree` without following any link and held until
+// the sibling is written, so the source, the temporary file and the sibling
+// are all in that one directory; a directory swapped for a link fails the
+// file (ELOOP), as does a link swapped in for the file itself. Only a root
+// that is a file may be a link. The sibling gets the source's read and write
+// bits, and its owner and group where the process may give them. The source
+// file is never changed. Returns at once: the read is queued, never run
+// inline.
+void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
+                   FileDone done, FileSettings settings = {});
+
+}  // namespace tamble

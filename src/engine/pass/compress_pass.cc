@@ -1,0 +1,295 @@
+#include "engine/pass/admission.h"
+#include "engine/pass/compress_file.h"
+#include "engine/pass/compressor.h"
+#include "engine/tree/find_files.h"
+#include "engine/pass/memory_budget.h"
+#include "logging/debug_string.h"
+#include "logging/log.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/experimental/concurrent_channel.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace tamble {
+namespace {
+
+using logging::LogLevel;
+
+struct LaneEnd {};
+
+// What a lane hands back to its pass: its end, a file that failed, or an
+// encoding job's fault.
+using Outcome = std::variant<LaneEnd, IoError, EncodingFault>;
+
+using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_code, Outcome)>;
+
+// Shared by a pass and its lanes. The lanes' jobs hold it, so it outlives
+// the pass's frame when the pass ends on a fault or the runtime shuts down
+// mid-pass.
+struct PassState {
+  PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
+            CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor,
+            std::size_t lanes, std::uint64_t budget, bool memory_cgroup, std::shared_ptr<PassProgress> counters)
+      : files(std::move(found)),
+        tree(std::move(walked)),
+        pools(blocking),
+        type(kind),
+        settings(file_settings),
+        progress(std::move(counters)),
+        // Room for a failure of every file and the end of every lane, so that
+        // a lane never waits to report.
+        channel(executor, files.size() + lanes),
+        admission(budget) {
+    settings.max_source_size = budget;
+    settings.start_writeback = memory_cgroup;
+  }
+
+  void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
+
+  // In admission order; a lane takes the next one.
+  std::vector<FoundFile> files;
+  const std::shared_ptr<const Tree> tree;
+  const BlockingPools pools;
+  const CompressionType type;
+  FileSettings settings;
+  const std::shared_ptr<PassProgress> progress;  // null without an observer
+  // Counted by the lanes, read by the pass once every lane has ended.
+  std::atomic<std::size_t> unchanged{0};
+  std::atomic<std::size_t> not_smaller{0};
+  // Set on a fault: the lanes take no further file.
+  std::atomic<bool> stopped{false};
+  OutcomeChannel channel;
+
+  // Admission: the next file in order, the files in flight by estimate
+  // against the pass's memory budget, and the lanes waiting for room.
+  std::mutex mutex;
+  std::size_t next = 0;                // guarded by mutex
+  MemoryAdmission admission;           // guarded by mutex
+  std::size_t waiting_lanes = 0;       // guarded by mutex
+};
+
+void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome);
+
+// Runs on a runtime worker thread (a lane's start), an I/O pool thread or a
+// compute pool thread (the end of the lane's last file). The pass's one
+// point of admission: a lane takes the next file in admission order once
+// its memory estimate fits
+// beside the files in flight, else it waits until a file ends; a file that
+// cannot fit even alone fails at once. The end of a file's operation takes
+// the one after, so a finished file is replaced without a round trip
+// through the pass or a worker thread.
+void take_next(std::shared_ptr<PassState> state) {
+  std::unique_lock lock(state->mutex);
+  while (!state->stopped.load(std::memory_order_relaxed) && state->next < state->files.size()) {
+    const std::uint64_t estimate = file_estimate(state->type, state->files[state->next].size);
+    switch (state->admission.admit(estimate)) {
+      case MemoryAdmission::Verdict::Wait:
+        // Something is in flight (the file fits alone): its end wakes us.
+        ++state->waiting_lanes;
+        return;
+      case MemoryAdmission::Verdict::TooLarge: {
+        const IoError error = IoError::from_errno(ENOMEM);
+        if (state->progress) state->progress->file_failed(std::move(state->files[state->next].path), error);
+        ++state->next;
+        state->report(error);
+        continue;
+      }
+      case MemoryAdmission::Verdict::Admitted: {
+        const std::size_t index = state->next++;
+        // An observer is told which file failed: the list keeps its path.
+        FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
+        lock.unlock();
+        auto tree = state->tree;
+        const BlockingPools pools = state->pools;
+        const CompressionType type = state->type;
+        const FileSettings settings = state->settings;
+        auto done = [state = std::move(state), index, estimate](FileOutcome outcome) mutable {
+          file_done(std::move(state), index, estimate, std::move(outcome));
+        };
+        compress_file(pools, std::move(tree), std::move(file), type, std::move(done), settings);
+        return;
+      }
+    }
+  }
+  lock.unlock();
+  state->report(LaneEnd{});
+}
+
+// Runs on an I/O or compute pool thread, when a file's buffers are freed:
+// counts its outcome, gives its estimate back and lets every waiting lane
+// try again.
+void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome) {
+  if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
+    state->stopped.store(true, std::memory_order_relaxed);
+    state->report(std::move(*fault));
+  } else if (auto* failure = std::get_if<IoError>(&outcome)) {
+    if (state->progress) state->progress->file_failed(std::move(state->files[index].path), *failure);
+    state->report(std::move(*failure));
+  } else if (auto* written = std::get_if<SiblingWritten>(&outcome)) {
+    if (state->progress) state->progress->file_written(written->source_size, written->sibling_size);
+  } else {
+    if (std::holds_alternative<SiblingUnchanged>(outcome)) {
+      state->unchanged.fetch_add(1, std::memory_order_relaxed);
+      if (state->progress) state->progress->file_unchanged();
+    } else {
+      state->not_smaller.fetch_add(1, std::memory_order_relaxed);
+      if (state->progress) state->progress->file_not_smaller();
+    }
+  }
+  std::size_t woken = 0;
+  {
+    std::lock_guard lock(state->mutex);
+    state->admission.release(estimate);
+    woken = std::exchange(state->waiting_lanes, 0);
+  }
+  for (std::size_t i = 0; i < woken; ++i) take_next(state);
+  take_next(std::move(state));
+}
+
+// Runs on an I/O pool thread: the walk blocks on the file system, and a
+// runtime worker stays free for the steps of other runs meanwhile.
+// The first walk of a run opens its tree; later passes walk the same one.
+struct Walked {
+  std::shared_ptr<const Tree> tree;
+  FoundFiles found;
+  std::uint64_t memory_budget = kUnlimited;
+  bool memory_cgroup = false;  // a memory cgroup limits the process
+};
+
+asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions) {
+  auto tree = slot->get(root);
+  FoundFiles found = find_files(*tree, extensions);
+  order_for_admission(found.files);
+  // Read now, at the pass's start: what the last pass left in flight is free.
+  const MemoryReadings memory = read_memory();
+  co_return Walked{std::move(tree), std::move(found), budget_from(memory), memory.cgroup_room.has_value()};
+}
+
+// Runs on runtime worker threads: the reports of a running pass, until it
+// ends. Not cancelled: it ends at its next tick after the pass.
+asio::awaitable<void> tick(std::shared_ptr<PassProgress> progress) {
+  asio::steady_timer timer(co_await asio::this_coro::executor);
+  do {
+    timer.expires_after(kProgressInterval);
+    co_await timer.async_wait(asio::use_awaitable);
+  } while (progress->tick());
+}
+
+void log_in_span(const logging::Span& span, LogLevel level, std::string_view name, const std::string& value) {
+  const auto entered = span.enter();
+  logging::emit_event(level, kCompressorTarget, {{name, value}});
+}
+
+}  // namespace
+
+std::string summary_text(CompressionType type, std::size_t files, std::chrono::nanoseconds elapsed) {
+  std::string text(label(type));
+  text.resize(8, ' ');
+  text += " compressed ";
+  text += std::to_string(files);
+  text += " files in ";
+  const auto ms = elapsed.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  text += std::to_string(ms);
+  text += "ms";
+  return text;
+}
+
+std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller) {
+  std::string text(label(type));
+  text.resize(8, ' ');
+  text += ' ';
+  text += std::to_string(unchanged);
+  text += " files unchanged, ";
+  text += std::to_string(not_smaller);
+  text += " files not smaller";
+  return text;
+}
+
+// Runs on runtime worker threads.
+asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type) {
+  const logging::Span span = logging::Span::open(LogLevel::Info, "compress", kCompressorTarget,
+                                                 {{"compression_type", debug_text(type)}});
+  Walked walked = co_await asio::co_spawn(
+      compressor.pools().io, walk(compressor.tree(), compressor.root_dir(), compressor.extensions()),
+      asio::use_awaitable);
+  // A directory that could not be listed is a failure of the pass's, not
+  // an empty directory; the pass goes on with what it found.
+  for (const DirectoryError& failed : walked.found.errors) {
+    if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
+      log_in_span(span, LogLevel::Error, "message",
+                  "Error reading directory " + logging::debug_string(failed.path) + ": " +
+                      CompressionError(failed.error).debug());
+    }
+  }
+  std::vector<FoundFile> files = std::move(walked.found.files);
+  const auto progress = compressor.observer()
+                            ? std::make_shared<PassProgress>(compressor.observer(), type, files.size())
+                            : nullptr;
+  if (progress) progress->directories_failed(std::move(walked.found.errors));
+  if (files.empty()) {
+    if (progress) progress->end();
+    const CompressionError error{NoFiles{}};
+    if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"error"})) {
+      log_in_span(span, LogLevel::Error, "error", error.display());
+    }
+    co_return std::unexpected(PassError(error));
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  const std::size_t listed = files.size();
+
+  // batch_size lanes share the list in admission order: at most batch_size
+  // files are in flight, and fewer when their memory estimates would exceed
+  // the budget; each is admitted (and its operation created) only when a
+  // lane takes it. Only failures and the lanes' ends reach this frame.
+  const auto executor = co_await asio::this_coro::executor;
+  const std::size_t lanes = std::min(compressor.batch_size(), listed);
+  const auto state =
+      std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
+                                  compressor.settings(), executor, lanes, walked.memory_budget,
+                                  walked.memory_cgroup, progress);
+  for (std::size_t i = 0; i < lanes; ++i) take_next(state);
+  if (progress) asio::co_spawn(executor, tick(progress), asio::detached);
+  for (std::size_t running = lanes; running > 0;) {
+    Outcome outcome = co_await state->channel.async_receive(asio::use_awaitable);
+    if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
+      // The run stops: the observer hears of this pass for the last time.
+      if (progress) progress->end();
+      co_return std::unexpected(PassError(std::move(*fault)));
+    }
+    if (std::holds_alternative<LaneEnd>(outcome)) {
+      --running;
+    } else if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
+      const CompressionError error(std::move(std::get<IoError>(outcome)));
+      log_in_span(span, LogLevel::Error, "message", "Error compressing file: " + error.debug());
+    }
+  }
+
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  if (progress) progress->end();
+  if (logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
+    log_in_span(span, LogLevel::Info, "message", summary_text(type, listed, elapsed));
+  }
+  const FileSettings settings = compressor.settings();
+  if ((settings.incremental || settings.skip_larger) &&
+      logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
+    // The lanes' counts are complete: each counted before it reported its end.
+    log_in_span(span, LogLevel::Info, "message",
+                skipped_text(type, state->unchanged.load(std::memory_order_relaxed),
+                             state->not_smaller.load(std::memory_order_relaxed)));
+  }
+  co_return std::expected<void, PassError>{};
+}
+
+}  // namespace tamble

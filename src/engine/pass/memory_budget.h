@@ -1,0 +1,77 @@
+// How much memory a pass may give its files in flight, and what a file
+// takes.
+//
+// The budget is read at the start of each pass: the least of the room a
+// memory cgroup leaves (v2 memory.max, v1 memory.limit_in_bytes, less
+// what the cgroup uses beyond reclaimable page cache, for the process's
+// cgroup and each parent), RLIMIT_AS less the address space mapped, and
+// MemAvailable; less a margin for the rest of the process. The pass then
+// admits a file only while the estimates of its files in flight fit.
+#pragma once
+
+#include "engine/base/compression_type.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tamble {
+
+inline constexpr std::uint64_t kUnlimited = UINT64_MAX;
+
+// What the system says about memory, each nullopt where it says nothing.
+struct MemoryReadings {
+  std::optional<std::uint64_t> cgroup_room;
+  std::optional<std::uint64_t> address_room;
+  std::optional<std::uint64_t> available;
+};
+
+// Pure, for tests and for read_memory_budget.
+
+// The room under one cgroup's limit: limit less (usage less inactive page
+// cache), 0 when the usage is over. nullopt for no limit ("max", or v1's
+// near-2^63 "unlimited") or a text that does not parse. `stat` is the
+// cgroup's memory.stat; `inactive_key` its "inactive_file" (v2) or
+// "total_inactive_file" (v1).
+std::optional<std::uint64_t> cgroup_room(std::string_view limit, std::string_view usage, std::string_view stat,
+                                         std::string_view inactive_key);
+// MemAvailable from /proc/meminfo, in bytes.
+std::optional<std::uint64_t> meminfo_available(std::string_view meminfo);
+// VmSize from /proc/self/status, in bytes.
+std::optional<std::uint64_t> status_vm_size(std::string_view status);
+// The least of the readings less the margin (an eighth of it and 64 MiB);
+// kUnlimited when there is none.
+std::uint64_t budget_from(const MemoryReadings& readings);
+
+// Runs on a runtime worker thread or an I/O pool thread (the pass's
+// start). Reads /proc and /sys.
+MemoryReadings read_memory();
+std::uint64_t read_memory_budget();
+
+// Any thread. What a file of `size` bytes takes while in flight for
+// `type`: its content, its stream (up to the encoder's bound) and the
+// encoder's state for that size.
+std::uint64_t file_estimate(CompressionType type, std::uint64_t size);
+
+// The files in flight of one pass, by estimate. Not thread-safe: the pass
+// calls it under its own lock.
+class MemoryAdmission {
+ public:
+  enum class Verdict { Admitted, Wait, TooLarge };
+
+  explicit MemoryAdmission(std::uint64_t budget) : budget_(budget) {}
+
+  // Admitted: counted in. Wait: it fits once others are released.
+  // TooLarge: it cannot fit even alone.
+  Verdict admit(std::uint64_t estimate);
+  void release(std::uint64_t estimate) { in_flight_ -= estimate; }
+
+  std::uint64_t budget() const { return budget_; }
+  std::uint64_t in_flight() const { return in_flight_; }
+
+ private:
+  std::uint64_t budget_;
+  std::uint64_t in_flight_ = 0;
+};
+
+}  // namespace tamble

@@ -1,0 +1,70 @@
+#include "engine/pass/progress.h"
+
+#include <utility>
+
+namespace tamble {
+
+void PassProgress::file_written(std::uint64_t read, std::uint64_t written) {
+  read_.fetch_add(read, std::memory_order_relaxed);
+  written_.fetch_add(written, std::memory_order_relaxed);
+  // Release: a report that sees this file done sees its bytes too.
+  done_.fetch_add(1, std::memory_order_release);
+}
+
+void PassProgress::file_failed(std::string path, IoError error) {
+  {
+    std::lock_guard lock(mutex_);
+    failed_.push_back(FailedFile{std::move(path), std::move(error)});
+  }
+  done_.fetch_add(1, std::memory_order_release);
+}
+
+void PassProgress::directories_failed(std::vector<DirectoryError> errors) {
+  std::lock_guard lock(mutex_);
+  for (DirectoryError& e : errors) failed_directories_.push_back(FailedFile{std::move(e.path), std::move(e.error)});
+}
+
+void PassProgress::file_unchanged() {
+  unchanged_.fetch_add(1, std::memory_order_relaxed);
+  done_.fetch_add(1, std::memory_order_release);
+}
+
+void PassProgress::file_not_smaller() {
+  not_smaller_.fetch_add(1, std::memory_order_relaxed);
+  done_.fetch_add(1, std::memory_order_release);
+}
+
+bool PassProgress::tick() {
+  std::lock_guard lock(mutex_);
+  if (ended_) return false;
+  if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() ||
+      !failed_directories_.empty()) {
+    report_locked(false);
+  }
+  return true;
+}
+
+void PassProgress::end() {
+  std::lock_guard lock(mutex_);
+  if (ended_) return;
+  ended_ = true;
+  report_locked(true);
+}
+
+void PassProgress::report_locked(bool ended) {
+  ProgressReport report;
+  report.type = type_;
+  report.pass_ended = ended;
+  report.files_done = done_.load(std::memory_order_acquire);
+  report.files_total = total_;
+  report.bytes_read = read_.load(std::memory_order_relaxed);
+  report.bytes_written = written_.load(std::memory_order_relaxed);
+  report.files_unchanged = unchanged_.load(std::memory_order_relaxed);
+  report.files_not_smaller = not_smaller_.load(std::memory_order_relaxed);
+  report.failed = std::exchange(failed_, {});
+  report.failed_directories = std::exchange(failed_directories_, {});
+  reported_done_ = report.files_done;
+  observer_->report(std::move(report));
+}
+
+}  // namespace tamble

@@ -1,0 +1,94 @@
+// A run's progress, told to an observer that the caller gives (runTambler's
+// onProgress). Without an observer a pass keeps no counters at all.
+#pragma once
+
+#include "engine/base/compression_error.h"
+#include "engine/base/compression_type.h"
+#include "engine/tree/find_files.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tamble {
+
+// A file whose sibling was not written, or a directory the walk could not
+// list.
+struct FailedFile {
+  std::string path;
+  IoError error;
+};
+
+struct ProgressReport {
+  CompressionType type = CompressionType::Brotli;
+  bool pass_ended = false;
+  std::size_t files_done = 0;   // sibling written, kept, rightly none, or failed
+  std::size_t files_total = 0;  // listed by the pass's walk
+  std::uint64_t bytes_read = 0;     // of the files whose sibling was written
+  std::uint64_t bytes_written = 0;  // their siblings
+  std::vector<FailedFile> failed;   // since the pass's previous report
+  std::vector<FailedFile> failed_directories;  // likewise
+  std::size_t files_unchanged = 0;    // incremental: siblings kept as they were
+  std::size_t files_not_smaller = 0;  // skipLarger: rightly no sibling
+};
+
+// What the caller implements. Runs on a runtime worker thread, never twice
+// at once for one pass and in the order of the reports; must return at once
+// (hand the report over, do not work on it).
+class ProgressObserver {
+ public:
+  virtual ~ProgressObserver() = default;
+  virtual void report(ProgressReport report) = 0;
+};
+
+// How often a running pass reports, at most.
+inline constexpr std::chrono::milliseconds kProgressInterval{100};
+
+// One pass's counters: its file operations count, its ticker and its end
+// report. Shared by the pass, its lanes and its ticker.
+class PassProgress {
+ public:
+  PassProgress(std::shared_ptr<ProgressObserver> observer, CompressionType type, std::size_t total)
+      : observer_(std::move(observer)), type_(type), total_(total) {}
+
+  // Run on an I/O pool thread, at the end of a file.
+  void file_written(std::uint64_t read, std::uint64_t written);
+  void file_failed(std::string path, IoError error);
+  // A sibling kept as unchanged, or rightly none (not smaller).
+  void file_unchanged();
+  void file_not_smaller();
+  // Runs on a runtime worker thread, after the walk: what it could not list.
+  void directories_failed(std::vector<DirectoryError> errors);
+
+  // Runs on a runtime worker thread: reports what changed since the last
+  // report, if anything did. False once the pass has ended: the ticker stops.
+  bool tick();
+  // Runs on a runtime worker thread: the pass's last report. Later ticks
+  // report nothing.
+  void end();
+
+ private:
+  // Called with mutex_ held, so that reports never overlap or reorder.
+  void report_locked(bool ended);
+
+  const std::shared_ptr<ProgressObserver> observer_;
+  const CompressionType type_;
+  const std::size_t total_;
+  std::atomic<std::size_t> done_{0};
+  std::atomic<std::uint64_t> read_{0};
+  std::atomic<std::uint64_t> written_{0};
+  std::atomic<std::size_t> unchanged_{0};
+  std::atomic<std::size_t> not_smaller_{0};
+  std::mutex mutex_;
+  std::vector<FailedFile> failed_;  // guarded by mutex_
+  std::vector<FailedFile> failed_directories_;  // guarded by mutex_
+  std::size_t reported_done_ = 0;   // guarded by mutex_
+  bool ended_ = false;              // guarded by mutex_
+};
+
+}  // namespace tamble

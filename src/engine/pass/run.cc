@@ -1,0 +1,57 @@
+#include "engine/pass/run.h"
+
+#include "engine/runtime/available_cpus.h"
+#include "engine/pass/compressor.h"
+#include "engine/pass/fatal_stop.h"
+#include "logging/log.h"
+
+#include <source_location>
+
+namespace tamble {
+namespace {
+
+constexpr std::string_view kRunTarget = "orvel_tamble";
+
+void log_info(std::string_view message, std::source_location where = std::source_location::current()) {
+  logging::log_record(logging::LogLevel::Info, kRunTarget, message, kRunTarget, where.file_name(), where.line());
+}
+
+// A pass that did not complete stops the run: a fault of an encoding job,
+// or a pass without files ("compressor brotli: NoFiles").
+[[noreturn]] void stop(CompressionType type, const PassError& error,
+                       std::source_location where = std::source_location::current()) {
+  if (const auto* fault = std::get_if<EncodingFault>(&error)) {
+    fatal_stop("encoding job failed: " + fault->what, where);
+  }
+  fatal_stop("compressor " + std::string(label(type)) + ": " + std::get<CompressionError>(error).debug(), where);
+}
+
+}  // namespace
+
+asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory,
+                                  std::shared_ptr<ProgressObserver> observer) {
+  logging::install_logging();
+  // batchSize is decoded for the caller's sake only: the window follows the
+  // CPUs the process may use.
+  const Compressor compressor(std::move(directory), std::move(options.file_extensions),
+                              files_in_flight(available_cpus()), pools,
+                              FileSettings{options.incremental, options.skip_larger}, std::move(observer));
+
+  if (options.brotli) {
+    log_info("starting brotli compression");
+    auto result = co_await compress(compressor, CompressionType::Brotli);
+    if (!result) stop(CompressionType::Brotli, result.error());
+  }
+  if (options.gzip) {
+    log_info("starting gzip compression");
+    auto result = co_await compress(compressor, CompressionType::Gzip);
+    if (!result) stop(CompressionType::Gzip, result.error());
+  }
+  if (options.zstd) {
+    log_info("starting zstd compression");
+    auto result = co_await compress(compressor, CompressionType::Zstd);
+    if (!result) stop(CompressionType::Zstd, result.error());
+  }
+}
+
+}  // namespace tamble

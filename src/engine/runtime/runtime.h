@@ -1,0 +1,61 @@
+// The multi-threaded runtime that runs every run of the process.
+//
+// Three Asio thread pools: workers drive the coroutines (runs, passes); the
+// I/O pool does the directory walks and the file opens, reads and writes; the
+// compute pool does the CPU-bound encodings, one thread per available CPU
+// so that encodes never oversubscribe the cores and file I/O never waits
+// behind them. The worker and I/O pools are small on purpose. Together the
+// I/O and compute pools are the "blocking pool".
+#pragma once
+
+#include "engine/runtime/thread_pool.h"
+
+#include <asio/awaitable.hpp>
+
+#include <cstddef>
+
+namespace tamble {
+
+using PoolExecutor = ThreadPool::executor_type;
+
+// Where blocking work goes. Cheap to copy; valid while the runtime lives.
+struct BlockingPools {
+  PoolExecutor io;
+  PoolExecutor compute;
+};
+
+class Runtime {
+ public:
+  // Worker count: TAMBLE_WORKER_THREADS when it holds a number from 1 to
+  // 1024 (else a diagnostic on standard error), else two (one on a single
+  // CPU). Encoders: one per available CPU. A pool that cannot start all
+  // its threads runs with fewer; one that cannot start any throws
+  // std::system_error, with every thread already started stopped and
+  // joined.
+  Runtime();
+  Runtime(std::size_t workers, std::size_t io_threads, std::size_t compute_threads);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  // Shuts down if shutdown() was not called.
+  ~Runtime();
+
+  PoolExecutor workers() { return workers_.get_executor(); }
+  BlockingPools blocking() { return {io_.get_executor(), compute_.get_executor()}; }
+
+  // Stops the workers and drops every pending task: suspended coroutines are
+  // destroyed without resuming and their completion handlers never run.
+  // Waits for blocking jobs that are already running. Call it from a thread
+  // that is not one of the runtime's own. Idempotent.
+  void shutdown();
+
+ private:
+  // Declared so that the blocking pools are destroyed before the workers:
+  // their queued jobs hold the passes' channels, which belong to the
+  // workers' executor.
+  ThreadPool workers_;
+  ThreadPool io_;
+  ThreadPool compute_;
+  bool shut_down_ = false;
+};
+
+}  // namespace tamble

@@ -1,0 +1,82 @@
+// Blocking file access of one file operation, relative to the directory
+// that holds the file: reading a source whole and replacing a sibling
+// atomically. Call these on an I/O thread.
+#pragma once
+
+#include "engine/base/compression_error.h"
+#include "engine/base/bytes.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <string>
+
+namespace tamble {
+
+// What a sibling takes from its source: the read and write bits (never
+// execute, setuid, setgid or sticky) and, where the process may set them,
+// the owner and group.
+struct SourcePermissions {
+  mode_t mode = 0600;
+  uid_t owner = static_cast<uid_t>(-1);
+  gid_t group = static_cast<gid_t>(-1);
+};
+
+struct SourceFile {
+  Bytes content;
+  SourcePermissions permissions;
+};
+
+// Reads the file `name` in the directory `dir_fd` whole. The file is opened
+// read-only and never changed. A file that grows or shrinks while it is read
+// gives whatever the reads returned up to end of file. A directory fails at
+// its first read; anything else that is not a regular file (a FIFO, a
+// device) fails with EINVAL before any read. Memory exhaustion is an
+// OutOfMemory error. With `follow_link` false, a symbolic link at `name`
+// fails (ELOOP): discovery never selects one, so a link there was swapped in
+// afterwards and may point anywhere outside the tree. A file larger than
+// `max_size` (by its size, or by what the reads return) fails with
+// OutOfMemory, without a buffer of its size ever being taken: the size of
+// a sparse file says nothing about the disk it uses.
+std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link,
+                                             std::uint64_t max_size = UINT64_MAX);
+
+// Replaces `name` in the directory `dir_fd` with exactly `bytes`: the bytes
+// go to a new file in that directory, which is then linked as `name` when
+// nothing is there, or renamed over it. Readers see the old file or the
+// complete new one, never a part; on failure nothing is left behind and an
+// existing `name` is untouched. A symbolic link at `name` is replaced, never
+// followed. The new file gets exactly `like.mode & 0666`, whatever the
+// umask, and `like`'s owner and group where the process may give them
+// (silently not otherwise). `before_naming`, when given, runs with the new
+// file's descriptor after its last byte is written and before it gets a
+// name.
+//
+// The new file is made unnamed (O_TMPFILE: a killed process leaves
+// nothing) where the file system allows it, else under a hidden temporary
+// name; `NewFile::Named` takes the second way at once (for tests).
+enum class NewFile { Unnamed, Named };
+std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, const Bytes& bytes,
+                                          const SourcePermissions& like,
+                                          const std::function<void(int fd)>& before_naming = {},
+                                          NewFile how = NewFile::Unnamed);
+
+// Removes the file or symbolic link `name` in the directory `dir_fd`, never
+// what a link points to. Nothing there is success; a directory there fails
+// (EISDIR) and stays.
+std::expected<void, IoError> remove_file(int dir_fd, const std::string& name);
+
+// A sibling that an incremental run may keep: the file `name` in the
+// directory `dir_fd` opened read-only, not through a link, without blocking
+// (a FIFO swapped in never hangs the thread); -1 when it cannot be opened.
+// The caller closes it.
+int open_existing_sibling(int dir_fd, const std::string& name);
+
+// Gives the file open as `fd` what replace_file gives a new file from
+// `like`, changing nothing when it has that already. False when its mode
+// could not be set.
+bool match_permissions(int fd, const SourcePermissions& like);
+
+}  // namespace tamble

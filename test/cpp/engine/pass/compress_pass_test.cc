@@ -1,0 +1,231 @@
+#include "engine/pass/compress_file.h"
+#include "engine/pass/compressor.h"
+#include "engine/tree/find_files.h"
+#include "logging/filter.h"
+#include "logging/subscriber.h"
+
+#include "support/fresh_process_support.h"
+#include "support/run_support.h"
+#include "support/test_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace tamble {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+class CompressPass : public ::testing::Test {
+ protected:
+  Runtime runtime_{2, 2, 2};
+  test::TempDir dir_;
+
+  std::expected<void, CompressionError> pass(CompressionType type, std::vector<std::string> extensions,
+                                             std::size_t batch = 4, std::string root = {}) {
+    const Compressor compressor(root.empty() ? dir_.path().string() : root, std::move(extensions), batch,
+                                runtime_.blocking());
+    auto result = test::run_on(runtime_, compress(compressor, type));
+    if (result) return {};
+    if (const auto* fault = std::get_if<EncodingFault>(&result.error())) {
+      ADD_FAILURE() << "encoding fault: " << fault->what;
+      return std::unexpected(CompressionError(IoError::custom(IoErrorKind::Other, fault->what)));
+    }
+    return std::unexpected(std::get<CompressionError>(result.error()));
+  }
+};
+
+TEST_F(CompressPass, EveryListedFileGetsASiblingThatDecodesToIt) {
+  fs::create_directories(dir_.path() / "assets/js");
+  const auto bundle = test::text_bytes(700 * 1024);
+  test::write_file(dir_ / "index.html", "<!doctype html><p>hi</p>");
+  test::write_file(dir_ / "assets/js/app.js", std::string(bundle.begin(), bundle.end()));
+  test::write_file(dir_ / "assets/empty.css", "");
+  test::write_file(dir_ / "assets/photo.jpg", "not listed");
+  // Either side of the size up to which a file runs on one thread.
+  const auto edge = test::text_bytes(kOneThreadLimit + 1);
+  test::write_file(dir_ / "at-limit.js", std::string(edge.begin(), edge.end() - 1));
+  test::write_file(dir_ / "over-limit.js", std::string(edge.begin(), edge.end()));
+  const std::vector<std::string> sources = {"index.html", "assets/js/app.js", "assets/empty.css", "at-limit.js",
+                                            "over-limit.js"};
+
+  ASSERT_TRUE(pass(CompressionType::Brotli, {".html", ".js", ".css"}).has_value());
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".html", ".js", ".css"}).has_value());
+  for (const auto& name : sources) {
+    SCOPED_TRACE(name);
+    const auto source = test::read_bytes(dir_ / name);
+    EXPECT_EQ(test::unbrotli(test::read_bytes(dir_ / (name + ".br"))), source);
+    EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / (name + ".gz"))), source);
+  }
+  EXPECT_FALSE(fs::exists(dir_.path() / "assets/photo.jpg.br"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "index.html.br.gz")) << ".br is not listed";
+}
+
+TEST_F(CompressPass, OneFailedFileDoesNotStopTheOthers) {
+  for (int i = 0; i < 5; ++i) test::write_file(dir_ / ("f" + std::to_string(i) + ".txt"), "text " + std::to_string(i));
+  fs::create_directory(dir_.path() / "f2.txt.gz");  // the sibling path is taken by a directory
+
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".txt"}, 1).has_value());
+  for (int i : {0, 1, 3, 4}) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / (name + ".gz"))), test::read_bytes(dir_ / name));
+  }
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "f2.txt.gz"));
+}
+
+TEST_F(CompressPass, NoCandidateIsNoFiles) {
+  test::write_file(dir_ / "README", "no extension");
+  for (const auto& extensions : {std::vector<std::string>{".js"}, std::vector<std::string>{}}) {
+    auto result = pass(CompressionType::Brotli, extensions);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().is_no_files());
+  }
+  EXPECT_TRUE(pass(CompressionType::Gzip, {".js"}, 4, dir_ / "missing").error().is_no_files());
+  EXPECT_FALSE(fs::exists(dir_.path() / "README.gz"));
+}
+
+TEST_F(CompressPass, SiblingOfANameThatIsNotUtf8KeepsItsBytes) {
+  const std::string name = "caf\xe9.js";
+  test::write_file(dir_ / name, "let x = 1;");
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".js"}).has_value());
+  EXPECT_TRUE(fs::exists(dir_.path() / (name + ".gz")));
+}
+
+TEST_F(CompressPass, ARootThatIsALinkToAFileIsCompressedThroughIt) {
+  test::write_file(dir_ / "real.js", "export default 1;");
+  fs::create_symlink(dir_ / "real.js", dir_ / "entry.js");
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".js"}, 4, dir_ / "entry.js").has_value());
+  EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "entry.js.gz")), test::read_bytes(dir_ / "real.js"));
+}
+
+TEST_F(CompressPass, ARunResolvesARootLinkOnceForAllItsPasses) {
+  test::TempDir first;
+  test::TempDir second;
+  test::write_file(first / "a.js", "first");
+  test::write_file(second / "a.js", "second");
+  fs::create_directory_symlink(first.path(), dir_ / "root");
+  const Compressor compressor(dir_ / "root", {".js"}, 4, runtime_.blocking());
+  ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Brotli)).has_value());
+  fs::remove(dir_.path() / "root");
+  fs::create_directory_symlink(second.path(), dir_ / "root");
+  ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Gzip)).has_value());
+  EXPECT_TRUE(fs::exists(first.path() / "a.js.gz"));
+  EXPECT_FALSE(fs::exists(second.path() / "a.js.gz"));
+}
+
+// A directory that cannot be opened for want of descriptors is logged in the
+// pass's span, and the pass goes on (here to NoFiles, with nothing left).
+TEST(CompressPassWalk, ADirectoryThatCannotBeReadIsLogged) {
+#if defined(__SANITIZE_ADDRESS__)
+  // UBSan's type checks probe memory through descriptors of their own, and
+  // this test leaves none: they would report valid objects as invalid.
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  test::TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  test::write_file(dir / "sub/a.js", "1");
+  const std::string root = dir.path().string();
+  test::in_fresh_process([&] {
+    test::Capture out;
+    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=info"), false, out.write,
+                                     STDERR_FILENO)) {
+      return std::string("subscriber not installed\n");
+    }
+    Runtime runtime{2, 2, 2};
+    const Compressor compressor(root, {".js"}, 1, runtime.blocking());
+    // One descriptor left: the tree's, none for "sub".
+    auto result = test::with_descriptors_left(1, [&] { return test::run_on(runtime, compress(compressor, CompressionType::Gzip)); });
+    std::string failures;
+    if (result) failures += "the pass found a file\n";
+    const std::vector<std::string> expected = {
+        "ERROR compress{compression_type=Gzip}: orvel_tamble::compressor: Error reading directory \"" + root +
+            "/sub\": Io(Os { code: 24, kind: Uncategorized, message: \"Too many open files\" })",
+        "ERROR compress{compression_type=Gzip}: orvel_tamble::compressor: error=No files found to compress",
+    };
+    return failures + test::compare(out.lines(), expected);
+  });
+}
+
+TEST_F(CompressPass, ABatchOfOneAndAWindowLargerThanTheTreeBothFinish) {
+  for (int i = 0; i < 30; ++i) test::write_file(dir_ / ("m" + std::to_string(i) + ".js"), std::string(i * 100, 'a'));
+  for (std::size_t batch : {std::size_t{1}, std::size_t{0}, std::size_t{1000}}) {
+    SCOPED_TRACE(batch);
+    ASSERT_TRUE(pass(CompressionType::Gzip, {".js"}, batch).has_value());
+    for (int i = 0; i < 30; ++i) {
+      const std::string name = "m" + std::to_string(i) + ".js";
+      EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / (name + ".gz"))), test::read_bytes(dir_ / name));
+    }
+  }
+}
+
+// With a batch of one, files go strictly one after another, largest first,
+// and so do their ERROR lines. Two kinds of failure tell the lines apart: a
+// sibling name that is too long, and a sibling path taken by a directory;
+// the sizes interleave the two kinds against the order of the names.
+TEST(CompressPassOrder, ABatchOfOneLogsFailuresLargestFirst) {
+  test::in_fresh_process([] {
+    std::string failures;
+    test::TempDir dir;
+    std::vector<std::pair<std::size_t, std::string>> by_size;
+    for (int i = 0; i < 4; ++i) {
+      const std::size_t long_size = 10 + 20 * i;
+      const std::size_t short_size = 80 - 20 * i;
+      test::write_file(dir / (std::to_string(i) + std::string(250, 'n') + ".js"), std::string(long_size, 'l'));
+      test::write_file(dir / ("s" + std::to_string(i) + ".js"), std::string(short_size, 's'));
+      fs::create_directory(dir.path() / ("s" + std::to_string(i) + ".js.gz"));
+      by_size.emplace_back(long_size, "File name too long");
+      by_size.emplace_back(short_size, "Is a directory");
+    }
+    std::sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> expected;
+    for (const auto& [size, kind] : by_size) expected.push_back(kind);
+
+    test::Capture out;
+    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=error"), false, out.write,
+                                     STDERR_FILENO)) {
+      return std::string("subscriber not installed\n");
+    }
+    Runtime runtime{2, 2, 2};
+    const Compressor compressor(dir.path().string(), {".js"}, 1, runtime.blocking());
+    if (!test::run_on(runtime, compress(compressor, CompressionType::Gzip))) failures += "the pass failed\n";
+    std::vector<std::string> logged;
+    for (const std::string& line : out.lines()) {
+      if (line.find("File name too long") != std::string::npos) logged.push_back("File name too long");
+      else if (line.find("Is a directory") != std::string::npos) logged.push_back("Is a directory");
+      else logged.push_back(line);
+    }
+    return failures + test::compare(logged, expected);
+  });
+}
+
+TEST(SummaryText, PaddingAndTruncatedMilliseconds) {
+  struct Case {
+    CompressionType type;
+    std::size_t files;
+    nanoseconds elapsed;
+    const char* text;
+  };
+  const Case cases[] = {
+      {CompressionType::Brotli, 42, nanoseconds(1'234'500'000), "brotli   compressed 42 files in 1234ms"},
+      {CompressionType::Gzip, 42, milliseconds(987), "gzip     compressed 42 files in 987ms"},
+      {CompressionType::Gzip, 1, nanoseconds(999'999), "gzip     compressed 1 files in 0ms"},
+      {CompressionType::Brotli, 7, nanoseconds(-5), "brotli   compressed 7 files in 0ms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(summary_text(c.type, c.files, c.elapsed), c.text);
+}
+
+TEST(SiblingPath, AppendsTheExtensionToTheSourceBytes) {
+  EXPECT_EQ(sibling_path("dir/page.html", CompressionType::Gzip), "dir/page.html.gz");
+  EXPECT_EQ(sibling_path("dir/app.js", CompressionType::Brotli), "dir/app.js.br");
+  EXPECT_EQ(sibling_path("a.gz", CompressionType::Gzip), "a.gz.gz");
+  EXPECT_EQ(sibling_path("d\xff/x\xfe.js", CompressionType::Brotli), "d\xff/x\xfe.js.br");
+}
+
+}  // namespace
+}  // namespace tamble

@@ -1,0 +1,103 @@
+#include "engine/pass/memory_budget.h"
+
+#include <gtest/gtest.h>
+
+namespace tamble {
+namespace {
+
+using std::nullopt;
+using Reading = std::optional<std::uint64_t>;
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+TEST(MemoryBudget, CgroupRoomIsTheLimitLessTheUseBeyondInactiveCache) {
+  struct Case {
+    const char* limit;
+    const char* usage;
+    const char* stat;
+    const char* key;
+    Reading room;
+  };
+  const char* v1_stat = "cache 500\nrss 300\ninactive_file 7\ntotal_inactive_file 200\n";
+  const char* v2_stat = "anon 300\nfile 500\ninactive_file 200\nactive_file 300\n";
+  const Case cases[] = {
+      {"1000\n", "600\n", v1_stat, "total_inactive_file", 600},
+      {"1000\n", "600\n", v2_stat, "inactive_file", 600},
+      // A key is a whole word: "inactive_file" is not read from "total_inactive_file".
+      {"1000\n", "600\n", "total_inactive_file 200\n", "inactive_file", 400},
+      {"1000\n", "600\n", "", "inactive_file", 400},
+      {"1000\n", "1200\n", "", "inactive_file", 0},
+      {"1000\n", "100\n", "inactive_file 500\n", "inactive_file", 1000},
+      {"max\n", "600\n", v2_stat, "inactive_file", nullopt},
+      {"9223372036854771712\n", "600\n", v1_stat, "total_inactive_file", nullopt},
+      {"", "600\n", "", "inactive_file", nullopt},
+      {"1000\n", "", "", "inactive_file", nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.limit) + "/" + c.usage + "/" + c.key);
+    EXPECT_EQ(cgroup_room(c.limit, c.usage, c.stat, c.key), c.room);
+  }
+}
+
+TEST(MemoryBudget, ProcFields) {
+  EXPECT_EQ(meminfo_available("MemTotal:       24680000 kB\nMemFree:  100 kB\nMemAvailable:   2000 kB\n"),
+            2000u * 1024);
+  EXPECT_EQ(meminfo_available("MemTotal: 100 kB\n"), nullopt);
+  EXPECT_EQ(status_vm_size("Name:\tnode\nVmPeak:\t 900 kB\nVmSize:\t  812 kB\nVmRSS:\t 10 kB\n"), 812u * 1024);
+  EXPECT_EQ(status_vm_size("Name:\tnode\n"), nullopt);
+}
+
+TEST(MemoryBudget, TheLeastReadingLessTheMargin) {
+  struct Case {
+    MemoryReadings readings;
+    std::uint64_t budget;
+  };
+  const Case cases[] = {
+      {{nullopt, nullopt, nullopt}, kUnlimited},
+      {{nullopt, nullopt, 8192 * kMiB}, 8192 * kMiB - 64 * kMiB - 1024 * kMiB},
+      {{1024 * kMiB, nullopt, 8192 * kMiB}, 1024 * kMiB - 64 * kMiB - 128 * kMiB},
+      {{1024 * kMiB, 512 * kMiB, 8192 * kMiB}, 512 * kMiB - 64 * kMiB - 64 * kMiB},
+      // Less than the margin leaves nothing.
+      {{64 * kMiB, nullopt, nullopt}, 0},
+      {{0, nullopt, nullopt}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(budget_from(c.readings), c.budget);
+}
+
+TEST(MemoryBudget, AFileCountsItsContentItsStreamAndItsEncoder) {
+  for (CompressionType type : {CompressionType::Gzip, CompressionType::Brotli, CompressionType::Zstd}) {
+    std::uint64_t previous = 0;
+    for (std::uint64_t size : {0ULL, 1000ULL, 1ULL << 20, 100ULL << 20, 8ULL << 30}) {
+      const std::uint64_t estimate = file_estimate(type, size);
+      // At least the content and a stream as large; growing with the size.
+      EXPECT_GE(estimate, 2 * size) << label(type) << " " << size;
+      EXPECT_GT(estimate, previous) << label(type) << " " << size;
+      previous = estimate;
+    }
+    EXPECT_EQ(file_estimate(type, UINT64_MAX), kUnlimited) << label(type);
+  }
+}
+
+TEST(MemoryBudget, AdmissionWhileTheFilesInFlightFit) {
+  MemoryAdmission admission(100);
+  using V = MemoryAdmission::Verdict;
+  EXPECT_EQ(admission.admit(101), V::TooLarge);
+  EXPECT_EQ(admission.admit(60), V::Admitted);
+  EXPECT_EQ(admission.admit(41), V::Wait);
+  EXPECT_EQ(admission.admit(40), V::Admitted);
+  EXPECT_EQ(admission.admit(1), V::Wait);
+  EXPECT_EQ(admission.in_flight(), 100u);
+  admission.release(60);
+  EXPECT_EQ(admission.admit(41), V::Admitted);
+  EXPECT_EQ(admission.admit(101), V::TooLarge);
+  admission.release(41);
+  admission.release(40);
+  EXPECT_EQ(admission.in_flight(), 0u);
+  EXPECT_EQ(admission.admit(100), V::Admitted);
+
+  MemoryAdmission unlimited(kUnlimited);
+  EXPECT_EQ(unlimited.admit(kUnlimited - 1), V::Admitted);
+  EXPECT_EQ(unlimited.admit(1), V::Admitted);
+}
+
+}  // namespace
+}  // namespace tamble

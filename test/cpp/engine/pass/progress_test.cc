@@ -1,0 +1,120 @@
+#include "engine/pass/compressor.h"
+#include "engine/pass/progress.h"
+
+#include "support/run_support.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+
+namespace tamble {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keeps every report, as the addon's poster hands them over.
+class Recorder final : public ProgressObserver {
+ public:
+  void report(ProgressReport report) override {
+    std::lock_guard lock(mutex_);
+    reports_.push_back(std::move(report));
+  }
+  std::vector<ProgressReport> reports() {
+    std::lock_guard lock(mutex_);
+    return reports_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<ProgressReport> reports_;
+};
+
+class PassProgressTest : public ::testing::Test {
+ protected:
+  Runtime runtime_{2, 2, 2};
+  test::TempDir dir_;
+  std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+
+  bool pass(CompressionType type, std::vector<std::string> extensions) {
+    const Compressor compressor(dir_.path().string(), std::move(extensions), 2, runtime_.blocking(), FileSettings{}, recorder_);
+    return test::run_on(runtime_, compress(compressor, type)).has_value();
+  }
+};
+
+TEST_F(PassProgressTest, TheEndReportCountsEveryFileAndEachFailureIsReportedOnce) {
+  std::uint64_t read = 0;
+  for (int i = 0; i < 6; ++i) {
+    const std::string text(1000 + i, 'a' + i);
+    test::write_file(dir_ / ("f" + std::to_string(i) + ".txt"), text);
+    if (i != 3) read += text.size();
+  }
+  fs::create_directory(dir_.path() / "f3.txt.gz");  // the sibling path is taken by a directory
+
+  ASSERT_TRUE(pass(CompressionType::Gzip, {".txt"}));
+  const auto reports = recorder_->reports();
+  ASSERT_FALSE(reports.empty());
+  const ProgressReport& end = reports.back();
+  EXPECT_TRUE(end.pass_ended);
+  EXPECT_EQ(end.type, CompressionType::Gzip);
+  EXPECT_EQ(end.files_total, 6u);
+  EXPECT_EQ(end.files_done, 6u);
+  EXPECT_EQ(end.bytes_read, read);
+  std::uint64_t written = 0;
+  for (int i : {0, 1, 2, 4, 5}) written += fs::file_size(dir_.path() / ("f" + std::to_string(i) + ".txt.gz"));
+  EXPECT_EQ(end.bytes_written, written);
+
+  std::vector<FailedFile> failed;
+  for (const auto& r : reports) {
+    EXPECT_EQ(r.pass_ended, &r == &reports.back());
+    failed.insert(failed.end(), r.failed.begin(), r.failed.end());
+  }
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].path, (dir_.path() / "f3.txt").string());
+  EXPECT_EQ(failed[0].error.kind(), IoErrorKind::IsADirectory);
+}
+
+TEST_F(PassProgressTest, APassWithoutFilesEndsWithAReportOfNone) {
+  test::write_file(dir_ / "README", "no extension");
+  ASSERT_FALSE(pass(CompressionType::Brotli, {".js"}));
+  const auto reports = recorder_->reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].pass_ended);
+  EXPECT_EQ(reports[0].files_total, 0u);
+  EXPECT_EQ(reports[0].files_done, 0u);
+}
+
+TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
+  auto recorder = std::make_shared<Recorder>();
+  PassProgress progress(recorder, CompressionType::Brotli, 3);
+  EXPECT_TRUE(progress.tick());  // nothing done yet: no report
+  progress.directories_failed({DirectoryError{"d/sub", IoError::from_errno(EIO)}});
+  progress.file_written(10, 4);
+  progress.file_failed("b.js", IoError::from_errno(EACCES));
+  EXPECT_TRUE(progress.tick());
+  EXPECT_TRUE(progress.tick());  // unchanged: no report
+  progress.file_written(20, 5);
+  progress.end();
+  EXPECT_FALSE(progress.tick());
+  progress.end();
+
+  const auto reports = recorder->reports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].files_done, 2u);
+  EXPECT_EQ(reports[0].bytes_read, 10u);
+  ASSERT_EQ(reports[0].failed.size(), 1u);
+  EXPECT_EQ(reports[0].failed[0].path, "b.js");
+  ASSERT_EQ(reports[0].failed_directories.size(), 1u);
+  EXPECT_EQ(reports[0].failed_directories[0].path, "d/sub");
+  EXPECT_TRUE(reports[1].failed_directories.empty());
+  EXPECT_FALSE(reports[0].pass_ended);
+  EXPECT_EQ(reports[1].files_done, 3u);
+  EXPECT_EQ(reports[1].bytes_read, 30u);
+  EXPECT_EQ(reports[1].bytes_written, 9u);
+  EXPECT_TRUE(reports[1].failed.empty());
+  EXPECT_TRUE(reports[1].pass_ended);
+}
+
+}  // namespace
+}  // namespace tamble
