@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/base/bytes.h"
-#include "engine/base/compression_error.h"
+#include "engine/base/io_error.h"
 
 #include <cstdint>
 #include <expected>

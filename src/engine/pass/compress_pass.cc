@@ -1,6 +1,7 @@
+#include "engine/pass/compress_pass.h"
+
 #include "engine/pass/admission.h"
 #include "engine/pass/compress_file.h"
-#include "engine/pass/compressor.h"
 #include "engine/tree/find_files.h"
 #include "engine/pass/memory_budget.h"
 #include "logging/debug_string.h"

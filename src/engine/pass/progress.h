@@ -2,7 +2,7 @@
 // onProgress). Without an observer a pass keeps no counters at all.
 #pragma once
 
-#include "engine/base/compression_error.h"
+#include "engine/base/io_error.h"
 #include "engine/base/compression_type.h"
 #include "engine/tree/find_files.h"
 

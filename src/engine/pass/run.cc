@@ -1,7 +1,7 @@
 #include "engine/pass/run.h"
 
 #include "engine/runtime/available_cpus.h"
-#include "engine/pass/compressor.h"
+#include "engine/pass/compress_pass.h"
 #include "engine/pass/fatal_stop.h"
 #include "logging/log.h"
 

@@ -3,7 +3,7 @@
 // atomically. Call these on an I/O thread.
 #pragma once
 
-#include "engine/base/compression_error.h"
+#include "engine/base/io_error.h"
 #include "engine/base/bytes.h"
 
 #include <sys/types.h>

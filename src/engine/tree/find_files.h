@@ -1,7 +1,7 @@
 // Discovery: the candidate files of a pass.
 #pragma once
 
-#include "engine/base/compression_error.h"
+#include "engine/base/io_error.h"
 #include "engine/tree/tree.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // swapped meanwhile. Blocking; any thread.
 #pragma once
 
-#include "engine/base/compression_error.h"
+#include "engine/base/io_error.h"
 #include "engine/base/file_descriptor.h"
 
 #include <expected>

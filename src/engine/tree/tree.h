@@ -3,7 +3,7 @@
 // symbolic link.
 #pragma once
 
-#include "engine/base/compression_error.h"
+#include "engine/base/io_error.h"
 #include "engine/base/file_descriptor.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #include "engine/pass/compress_file.h"
-#include "engine/pass/compressor.h"
+#include "engine/pass/compress_pass.h"
 #include "engine/tree/find_files.h"
 #include "logging/filter.h"
 #include "logging/subscriber.h"

@@ -1,4 +1,4 @@
-#include "engine/pass/compressor.h"
+#include "engine/pass/compress_pass.h"
 #include "engine/pass/progress.h"
 
 #include "support/run_support.h"

@@ -1,0 +1,40 @@
+// One compression pass over a run's tree, and the lines it logs.
+#pragma once
+
+#include "engine/base/compression_error.h"
+#include "engine/base/compression_type.h"
+#include "engine/pass/compressor.h"
+
+#include <asio/awaitable.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <variant>
+
+namespace tamble {
+
+// Why a pass did not complete: NoFiles when the walk lists no file, or the
+// fault of an encoding job, which the run must not survive.
+using PassError = std::variant<CompressionError, EncodingFault>;
+
+// One pass, on runtime worker threads (the walk itself on an I/O pool
+// thread): walks the tree afresh, then gives every listed file its sibling
+// of `type`, with at most batch_size() files in flight. Failed files are
+// logged and skipped. With incremental or skip_larger set, one more line
+// after the summary counts the unchanged and the not-smaller files. With an
+// observer, the pass reports to it at most every kProgressInterval while it
+// runs and once when it ends (a pass without files included, before it
+// returns NoFiles). On a fault the pass ends at once, its lanes take no
+// further file, and the files already in flight finish on their own.
+// Takes its arguments by value: the frame owns what it reads.
+asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type);
+
+// "brotli   compressed 42 files in 1234ms": the pass summary.
+std::string summary_text(CompressionType type, std::size_t files, std::chrono::nanoseconds elapsed);
+
+// "brotli   3 files unchanged, 2 files not smaller": the line after it.
+std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller);
+
+}  // namespace tamble
