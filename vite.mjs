@@ -2,7 +2,7 @@
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
-const tamble = require('./lib/vite.js');
+const tamble = require('./lib/plugins/vite.js');
 
 export { tamble };
 export default tamble;

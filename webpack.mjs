@@ -2,7 +2,7 @@
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
-const TamblePlugin = require('./lib/webpack.js');
+const TamblePlugin = require('./lib/plugins/webpack.js');
 
 export { TamblePlugin };
 export default TamblePlugin;

@@ -8,8 +8,8 @@
 const fs = require('node:fs');
 const { promisify } = require('node:util');
 
-const { tamblerOptions } = require('./plugins/options.js');
-const { setEngineEnvironment, compressOutput, describeFailures } = require('./plugins/compress.js');
+const { tamblerOptions } = require('./options.js');
+const { setEngineEnvironment, compressOutput, describeFailures } = require('./compress.js');
 
 const NAME = 'TamblePlugin';
 

@@ -5,8 +5,8 @@
 
 const path = require('node:path');
 
-const { tamblerOptions } = require('./plugins/options.js');
-const { setEngineEnvironment, compressOutput, describeFailures } = require('./plugins/compress.js');
+const { tamblerOptions } = require('./options.js');
+const { setEngineEnvironment, compressOutput, describeFailures } = require('./compress.js');
 
 const NAME = 'orvel-tamble';
 
