@@ -36,8 +36,11 @@ function copyTree(from, to) {
 
 // One run in its own process; returns its figures.
 function run(dir, options, resultFile) {
-  const child = spawnSync(process.execPath, [contender, dir, resultFile, EXTENSIONS.join(','), JSON.stringify(options)],
-    { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, TAMBLE_LOG: 'error' } });
+  const child = spawnSync(
+    process.execPath,
+    [contender, dir, resultFile, EXTENSIONS.join(','), JSON.stringify(options)],
+    { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, TAMBLE_LOG: 'error' } },
+  );
   if (child.status !== 0) throw new Error(`run ${JSON.stringify(options)} failed`);
   return JSON.parse(fs.readFileSync(resultFile, 'utf8'));
 }
@@ -48,17 +51,20 @@ function checkedBytes(dir, files, ext) {
   for (const { rel } of files) {
     const file = path.join(dir, rel);
     const sibling = fs.readFileSync(`${file}.${ext}`);
-    if (!decoders[ext](sibling).equals(fs.readFileSync(file))) throw new Error(`${rel}.${ext} does not decode to its file`);
+    if (!decoders[ext](sibling).equals(fs.readFileSync(file)))
+      throw new Error(`${rel}.${ext} does not decode to its file`);
     total += sibling.length;
   }
   return total;
 }
 
 function identities(dir, files) {
-  return files.flatMap(({ rel }) => ['br', 'gz', 'zst'].map((ext) => {
-    const st = fs.statSync(path.join(dir, `${rel}.${ext}`), { bigint: true });
-    return `${st.ino}:${st.mtimeNs}`;
-  }));
+  return files.flatMap(({ rel }) =>
+    ['br', 'gz', 'zst'].map((ext) => {
+      const st = fs.statSync(path.join(dir, `${rel}.${ext}`), { bigint: true });
+      return `${st.ino}:${st.mtimeNs}`;
+    }),
+  );
 }
 
 function main() {
@@ -68,9 +74,15 @@ function main() {
   const corpus = buildCorpus(shape, path.join(ROOT, 'node_modules'), path.join(work, `master-${shape}`));
   const copy = path.join(work, `copy-${shape}`);
   const result = path.join(work, 'result.json');
-  console.log(`corpus ${shape}: ${corpus.files.length} listed files, ${(corpus.bytes / 2 ** 20).toFixed(1)} MiB; ${os.availableParallelism()} CPUs; ${rounds} rounds, medians`);
+  console.log(
+    `corpus ${shape}: ${corpus.files.length} listed files, ${(corpus.bytes / 2 ** 20).toFixed(1)} MiB; ${os.availableParallelism()} CPUs; ${rounds} rounds, medians`,
+  );
 
-  const passes = [['brotli', { brotli: true }, 'br'], ['gzip', { gzip: true }, 'gz'], ['zstd', { zstd: true }, 'zst']];
+  const passes = [
+    ['brotli', { brotli: true }, 'br'],
+    ['gzip', { gzip: true }, 'gz'],
+    ['zstd', { zstd: true }, 'zst'],
+  ];
   const rows = [];
   for (const [name, options, ext] of passes) {
     const walls = [];
@@ -83,9 +95,13 @@ function main() {
     rows.push({ name, bytes, wallMs: median(walls) });
   }
   const brotli = rows[0];
-  console.log('\n| pass | bytes | of the files | wall ms | bytes vs Brotli | wall vs Brotli |\n| --- | ---: | ---: | ---: | ---: | ---: |');
+  console.log(
+    '\n| pass | bytes | of the files | wall ms | bytes vs Brotli | wall vs Brotli |\n| --- | ---: | ---: | ---: | ---: | ---: |',
+  );
   for (const row of rows) {
-    console.log(`| ${row.name} | ${row.bytes.toLocaleString('en-US')} | ${((row.bytes / corpus.bytes) * 100).toFixed(1)}% | ${row.wallMs.toFixed(0)} | ${((row.bytes / brotli.bytes - 1) * 100).toFixed(1)}% | ${(row.wallMs / brotli.wallMs).toFixed(2)}× |`);
+    console.log(
+      `| ${row.name} | ${row.bytes.toLocaleString('en-US')} | ${((row.bytes / corpus.bytes) * 100).toFixed(1)}% | ${row.wallMs.toFixed(0)} | ${((row.bytes / brotli.bytes - 1) * 100).toFixed(1)}% | ${(row.wallMs / brotli.wallMs).toFixed(2)}× |`,
+    );
   }
 
   const first = [];
@@ -101,7 +117,9 @@ function main() {
     rewritten = before.filter((id, j) => id !== after[j]).length;
     for (const ext of ['br', 'gz', 'zst']) checkedBytes(copy, corpus.files, ext);
   }
-  console.log(`\nincremental, all three formats: first run ${median(first).toFixed(0)} ms, second run over the unchanged copy ${median(second).toFixed(0)} ms (${(median(first) / median(second)).toFixed(0)}× faster), ${rewritten} of ${corpus.files.length * 3} siblings rewritten`);
+  console.log(
+    `\nincremental, all three formats: first run ${median(first).toFixed(0)} ms, second run over the unchanged copy ${median(second).toFixed(0)} ms (${(median(first) / median(second)).toFixed(0)}× faster), ${rewritten} of ${corpus.files.length * 3} siblings rewritten`,
+  );
   fs.rmSync(copy, { recursive: true, force: true });
 }
 

@@ -27,7 +27,8 @@ function timeFilter(count) {
       require('node:fs').writeSync(2, String(Number(process.hrtime.bigint() - start) / 1e6));
     });`;
   const child = spawnSync(process.execPath, ['-e', script, dir], {
-    encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'],
+    encoding: 'utf8',
+    stdio: ['ignore', 'ignore', 'pipe'],
   });
   fs.rmSync(dir, { recursive: true, force: true });
   return Number(child.stderr);
@@ -44,6 +45,8 @@ function timeExtensions(count) {
 for (const scale of [0.25, 0.5, 1]) {
   const d = Math.round(directives * scale);
   const e = Math.round(extensions * scale);
-  console.log(`TAMBLE_LOG ${d} directives: first run ${timeFilter(d).toFixed(0)} ms; `
-    + `--ext ${e} extensions: ${timeExtensions(e).toFixed(0)} ms`);
+  console.log(
+    `TAMBLE_LOG ${d} directives: first run ${timeFilter(d).toFixed(0)} ms; ` +
+      `--ext ${e} extensions: ${timeExtensions(e).toFixed(0)} ms`,
+  );
 }

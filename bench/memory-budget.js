@@ -32,7 +32,9 @@ function makeCgroup(limit) {
   fs.mkdirSync(dir);
   if (base === v1) {
     fs.writeFileSync(path.join(dir, 'memory.limit_in_bytes'), String(limit));
-    try { fs.writeFileSync(path.join(dir, 'memory.memsw.limit_in_bytes'), String(limit)); } catch {}
+    try {
+      fs.writeFileSync(path.join(dir, 'memory.memsw.limit_in_bytes'), String(limit));
+    } catch {}
     return { dir, peak: () => Number(fs.readFileSync(path.join(dir, 'memory.max_usage_in_bytes'), 'utf8')) };
   }
   fs.writeFileSync(path.join(dir, 'memory.max'), String(limit));
@@ -51,9 +53,23 @@ try {
     for (const name of fs.readdirSync(work)) if (name.endsWith('.gz')) fs.rmSync(path.join(work, name));
     const cgroup = makeCgroup(limitMiB * kMiB);
     const started = Date.now();
-    const config = JSON.stringify({ runs: [{ dir: work, options: { brotli: false, fileExtensions: ['.js'] } }], peakMemory: true });
-    const child = spawnSync('sh', ['-c', 'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"', 'sh', cgroup.dir,
-      process.execPath, runFixture, config], { encoding: 'utf8', env: { ...process.env, NO_COLOR: '1', TAMBLE_LOG: 'error' } });
+    const config = JSON.stringify({
+      runs: [{ dir: work, options: { brotli: false, fileExtensions: ['.js'] } }],
+      peakMemory: true,
+    });
+    const child = spawnSync(
+      'sh',
+      [
+        '-c',
+        'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"',
+        'sh',
+        cgroup.dir,
+        process.execPath,
+        runFixture,
+        config,
+      ],
+      { encoding: 'utf8', env: { ...process.env, NO_COLOR: '1', TAMBLE_LOG: 'error' } },
+    );
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     const peakKb = Number(/@@ peak (\d+)/.exec(child.stdout)?.[1] ?? NaN);
     const cgroupPeak = cgroup.peak();
@@ -69,7 +85,9 @@ try {
       } catch {}
     }
     const result = child.signal ? `killed (${child.signal})` : `${whole}/${files} whole`;
-    console.log(`${limitMiB} | ~${(budget / kMiB).toFixed(0)} | ${(peakKb / 1024).toFixed(0)} | ${(cgroupPeak / kMiB).toFixed(0)} | ${result} | ${seconds}`);
+    console.log(
+      `${limitMiB} | ~${(budget / kMiB).toFixed(0)} | ${(peakKb / 1024).toFixed(0)} | ${(cgroupPeak / kMiB).toFixed(0)} | ${result} | ${seconds}`,
+    );
   }
 } finally {
   fs.rmSync(work, { recursive: true, force: true });

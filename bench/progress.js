@@ -28,13 +28,22 @@ async function main() {
   const shape = option('--corpus', 'tiny');
   const rounds = Number(option('--rounds', '7'));
   const corpus = buildCorpus(shape, path.join(ROOT, 'node_modules'), path.join(__dirname, 'work', `master-${shape}`));
-  console.log(`corpus ${shape}: ${corpus.files.length} files, ${(corpus.bytes / 2 ** 20).toFixed(1)} MiB; ${os.availableParallelism()} CPUs; ${rounds} rounds each, alternated`);
+  console.log(
+    `corpus ${shape}: ${corpus.files.length} files, ${(corpus.bytes / 2 ** 20).toFixed(1)} MiB; ${os.availableParallelism()} CPUs; ${rounds} rounds each, alternated`,
+  );
 
   const options = { gzip: true, brotli: true, fileExtensions: EXTENSIONS, batchSize: 0 };
   const figures = { without: [], with: [] };
   const once = async (withProgress) => {
     let reports = 0;
-    const call = withProgress ? { ...options, onProgress: () => { reports += 1; } } : options;
+    const call = withProgress
+      ? {
+          ...options,
+          onProgress: () => {
+            reports += 1;
+          },
+        }
+      : options;
     const elu = performance.eventLoopUtilization();
     const cpu = process.cpuUsage();
     const start = performance.now();
@@ -57,16 +66,26 @@ async function main() {
   }
   const row = (name, runs) => {
     const m = (key) => median(runs.map((r) => r[key]));
-    return { name, wallMs: m('wallMs'), cpuMs: m('cpuMs'), loopUtilisation: m('loopUtilisation'), reports: m('reports') };
+    return {
+      name,
+      wallMs: m('wallMs'),
+      cpuMs: m('cpuMs'),
+      loopUtilisation: m('loopUtilisation'),
+      reports: m('reports'),
+    };
   };
   const without = row('without onProgress', figures.without);
   const withIt = row('with onProgress', figures.with);
   console.log('| run | wall ms | CPU ms (process) | event loop busy | reports |');
   console.log('|---|---:|---:|---:|---:|');
   for (const r of [without, withIt]) {
-    console.log(`| ${r.name} | ${r.wallMs.toFixed(0)} | ${r.cpuMs.toFixed(0)} | ${(r.loopUtilisation * 100).toFixed(2)}% | ${r.reports} |`);
+    console.log(
+      `| ${r.name} | ${r.wallMs.toFixed(0)} | ${r.cpuMs.toFixed(0)} | ${(r.loopUtilisation * 100).toFixed(2)}% | ${r.reports} |`,
+    );
   }
-  console.log(`with / without: wall ${(withIt.wallMs / without.wallMs).toFixed(3)}x, CPU ${(withIt.cpuMs / without.cpuMs).toFixed(3)}x`);
+  console.log(
+    `with / without: wall ${(withIt.wallMs / without.wallMs).toFixed(3)}x, CPU ${(withIt.cpuMs / without.cpuMs).toFixed(3)}x`,
+  );
 }
 
 main().catch((error) => {

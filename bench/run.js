@@ -57,7 +57,9 @@ function parseArgs(argv) {
     },
   });
   // --scaling and --no-scaling: the last one given wins.
-  const lastScaling = tokens.filter((t) => t.kind === 'option' && (t.name === 'scaling' || t.name === 'no-scaling')).pop();
+  const lastScaling = tokens
+    .filter((t) => t.kind === 'option' && (t.name === 'scaling' || t.name === 'no-scaling'))
+    .pop();
   const args = {
     quick: values.quick,
     rounds: values.rounds === undefined ? null : Number(values.rounds),
@@ -74,10 +76,13 @@ function parseArgs(argv) {
     retries: Number(values.retries),
     largeTreeGB: values['large-tree-gb'] === undefined ? null : Number(values['large-tree-gb']),
   };
-  if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0)) throw new Error('--rounds needs a positive integer');
-  if (!(Number.isInteger(args.scalingRounds) && args.scalingRounds > 0)) throw new Error('--scaling-rounds needs a positive integer');
+  if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0))
+    throw new Error('--rounds needs a positive integer');
+  if (!(Number.isInteger(args.scalingRounds) && args.scalingRounds > 0))
+    throw new Error('--scaling-rounds needs a positive integer');
   if (!(Number.isInteger(args.retries) && args.retries >= 0)) throw new Error('--retries needs a whole number');
-  if (args.largeTreeGB !== null && !(args.largeTreeGB >= 0)) throw new Error('--large-tree-gb needs a size in GB (0: none)');
+  if (args.largeTreeGB !== null && !(args.largeTreeGB >= 0))
+    throw new Error('--large-tree-gb needs a size in GB (0: none)');
   maxRetries = args.retries;
   return args;
 }
@@ -125,10 +130,18 @@ function contenders(addons) {
   delete withoutPool.UV_THREADPOOL_SIZE;
   const shellMissing = ['brotli', 'gzip'].filter((t) => !commandExists(t));
   const timeCommand = fs.existsSync('/usr/bin/time') ? '/usr/bin/time' : null;
-  const nodeScript = (name) => (dir, out) => [node, [path.join(__dirname, 'contenders', name), dir, out, EXTENSIONS.join(','), outputOf(dir)]];
+  const nodeScript = (name) => (dir, out) => [
+    node,
+    [path.join(__dirname, 'contenders', name), dir, out, EXTENSIONS.join(','), outputOf(dir)],
+  ];
   const pools = (contender) => [
     { ...contender, id: `${contender.id}-default`, label: `${contender.label}, pool 4`, env: withoutPool },
-    { ...contender, id: `${contender.id}-cpus`, label: `${contender.label}, pool ${CPUS}`, env: { ...process.env, UV_THREADPOOL_SIZE: String(CPUS) } },
+    {
+      ...contender,
+      id: `${contender.id}-cpus`,
+      label: `${contender.label}, pool ${CPUS}`,
+      env: { ...process.env, UV_THREADPOOL_SIZE: String(CPUS) },
+    },
   ];
   return [
     {
@@ -176,13 +189,29 @@ function contenders(addons) {
     ...pools({ id: 'gzipper', label: 'gzipper', inProcess: true, command: nodeScript('gzipper.js') }),
     // The build tools write a new tree (the corpus copied, then compressed)
     // and keep a sibling only where it pays.
-    ...pools({ id: 'vite', label: 'vite build', inProcess: true, command: nodeScript('vite.mjs'), output: true, keeps: 'smaller' }),
-    ...pools({ id: 'webpack', label: 'webpack', inProcess: true, command: nodeScript('webpack.js'), output: true, keeps: { minRatio: 0.8 } }),
+    ...pools({
+      id: 'vite',
+      label: 'vite build',
+      inProcess: true,
+      command: nodeScript('vite.mjs'),
+      output: true,
+      keeps: 'smaller',
+    }),
+    ...pools({
+      id: 'webpack',
+      label: 'webpack',
+      inProcess: true,
+      command: nodeScript('webpack.js'),
+      output: true,
+      keeps: { minRatio: 0.8 },
+    }),
     {
       id: 'shell',
       label: `find | xargs -P ${CPUS}`,
       inProcess: false,
-      skip: shellMissing.length ? `skipped: ${shellMissing.join(' and ')} not installed (Debian packages brotli, gzip)` : null,
+      skip: shellMissing.length
+        ? `skipped: ${shellMissing.join(' and ')} not installed (Debian packages brotli, gzip)`
+        : null,
       // Enough calls per pass to keep every CPU busy to the end, few enough
       // that starting processes does not dominate tiny files.
       command: (dir, out, corpus) => {
@@ -208,7 +237,13 @@ function shellFigures(out) {
   const [user, sys] = lines[2].trim().split(/\s+/).map(seconds);
   const figures = { wallMs: (Number(end) - Number(start)) * 1000, userMs: user * 1000, sysMs: sys * 1000 };
   if (fs.existsSync(`${out}.time`)) {
-    const [rss, voluntary, involuntary] = fs.readFileSync(`${out}.time`, 'utf8').trim().split('\n').pop().split(' ').map(Number);
+    const [rss, voluntary, involuntary] = fs
+      .readFileSync(`${out}.time`, 'utf8')
+      .trim()
+      .split('\n')
+      .pop()
+      .split(' ')
+      .map(Number);
     Object.assign(figures, { maxRssKB: rss, voluntaryCtx: voluntary, involuntaryCtx: involuntary });
   }
   return figures;
@@ -242,10 +277,18 @@ function freshCopy(master, work) {
 function spawnMeasured(command, args, env, timeoutMs) {
   const busyBefore = machineBusyMs();
   const spawnedAt = process.hrtime.bigint();
-  const child = spawnSync(command, args, { env, stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8', timeout: timeoutMs });
+  const child = spawnSync(command, args, {
+    env,
+    stdio: ['ignore', 'ignore', 'pipe'],
+    encoding: 'utf8',
+    timeout: timeoutMs,
+  });
   const spawnWallMs = Number(process.hrtime.bigint() - spawnedAt) / 1e6;
   const busyAfter = machineBusyMs();
-  const otherLoad = (ownMs) => (busyBefore === null || busyAfter === null ? null : Math.max(0, busyAfter - busyBefore - ownMs) / (spawnWallMs * CPUS));
+  const otherLoad = (ownMs) =>
+    busyBefore === null || busyAfter === null
+      ? null
+      : Math.max(0, busyAfter - busyBefore - ownMs) / (spawnWallMs * CPUS);
   return { child, otherLoad };
 }
 
@@ -272,7 +315,13 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
   // a run's figures worth less.
   const load = otherLoad(record.processCpuMs ?? record.cpuMs);
   if (load !== null) record.otherLoad = load;
-  const check = verifyTree(corpus.dir, contender.output ? outputOf(work) : work, corpus.files, ref.byRel, contender.keeps);
+  const check = verifyTree(
+    corpus.dir,
+    contender.output ? outputOf(work) : work,
+    corpus.files,
+    ref.byRel,
+    contender.keeps,
+  );
   Object.assign(record, {
     ok: check.ok,
     brBytes: check.brBytes,
@@ -311,12 +360,17 @@ async function timeLargest(corpus, rel, workRoot, rest = false) {
   spawnSync('sync');
   for (const out of outs) fs.rmSync(out, { force: true });
   const cpus = allowedCpus();
-  const run = (target, out, cpuList) => new Promise((resolve) => {
-    const args = [script, target, out, EXTENSIONS.join(',')];
-    const child = cpuList ? spawn('taskset', ['-c', cpuList.join(','), process.execPath, ...args], { stdio: 'ignore' }) : spawn(process.execPath, args, { stdio: 'ignore' });
-    child.on('error', () => resolve(null));
-    child.on('exit', (code) => resolve(code === 0 && fs.existsSync(out) ? JSON.parse(fs.readFileSync(out, 'utf8')) : null));
-  });
+  const run = (target, out, cpuList) =>
+    new Promise((resolve) => {
+      const args = [script, target, out, EXTENSIONS.join(',')];
+      const child = cpuList
+        ? spawn('taskset', ['-c', cpuList.join(','), process.execPath, ...args], { stdio: 'ignore' })
+        : spawn(process.execPath, args, { stdio: 'ignore' });
+      child.on('error', () => resolve(null));
+      child.on('exit', (code) =>
+        resolve(code === 0 && fs.existsSync(out) ? JSON.parse(fs.readFileSync(out, 'utf8')) : null),
+      );
+    });
   const [figures, restFigures] = rest
     ? await Promise.all([run(dir, outs[0], cpus.slice(-1)), run(restDir, outs[1], cpus.slice(0, -1))])
     : [await run(dir, outs[0], null), null];
@@ -369,7 +423,15 @@ async function scalingRuns(base, sourceRoot, workRoot, rounds, keepWork, tinyRow
   };
   const figures = (list) => {
     const ok = list.filter((r) => r.ok && !r.discarded);
-    return { runs: list.filter((r) => !r.discarded).length, okRuns: ok.length, wallMs: summarize(ok, 'wallMs'), cpuMs: summarize(ok, 'cpuMs'), efficiency: summarize(ok, 'efficiency'), maxRssKB: summarize(ok, 'maxRssKB'), otherLoad: summarize(ok, 'otherLoad') };
+    return {
+      runs: list.filter((r) => !r.discarded).length,
+      okRuns: ok.length,
+      wallMs: summarize(ok, 'wallMs'),
+      cpuMs: summarize(ok, 'cpuMs'),
+      efficiency: summarize(ok, 'efficiency'),
+      maxRssKB: summarize(ok, 'maxRssKB'),
+      otherLoad: summarize(ok, 'otherLoad'),
+    };
   };
 
   const cpus = [];
@@ -381,10 +443,18 @@ async function scalingRuns(base, sourceRoot, workRoot, rounds, keepWork, tinyRow
 scaling with the CPUs, ${shape}: ${CPU_STEPS.join(', ')} CPUs`);
     const mine = [];
     for (let round = 1; round <= rounds; round++) {
-      for (const n of CPU_STEPS) mine.push(...runCounted(withCpus(n), corpus, ref, workRoot, round, keepWork).map((r) => ({ ...r, scaling: 'cpus', cpus: n })));
+      for (const n of CPU_STEPS)
+        mine.push(
+          ...runCounted(withCpus(n), corpus, ref, workRoot, round, keepWork).map((r) => ({
+            ...r,
+            scaling: 'cpus',
+            cpus: n,
+          })),
+        );
     }
     records.push(...mine);
-    for (const n of CPU_STEPS) cpus.push({ corpus: shape, cpus: n, files: corpus.files.length, ...figures(mine.filter((r) => r.cpus === n)) });
+    for (const n of CPU_STEPS)
+      cpus.push({ corpus: shape, cpus: n, files: corpus.files.length, ...figures(mine.filter((r) => r.cpus === n)) });
   }
 
   const size = [];
@@ -396,21 +466,45 @@ scaling with the tree, tiny shape: ${SIZE_STEPS.join(', ')} files, ${CPUS} CPUs`
   for (let round = 1; round <= rounds; round++) {
     for (const count of SIZE_STEPS) {
       const { corpus, ref } = sized[count];
-      mine.push(...runCounted(base, corpus, ref, workRoot, round, keepWork).map((r) => ({ ...r, scaling: 'size', files: count })));
+      mine.push(
+        ...runCounted(base, corpus, ref, workRoot, round, keepWork).map((r) => ({
+          ...r,
+          scaling: 'size',
+          files: count,
+        })),
+      );
     }
   }
   records.push(...mine);
   for (const count of SIZE_STEPS) {
     const { corpus } = sized[count];
-    size.push({ corpus: corpus.shape, files: count, bytes: corpus.bytes, ...figures(mine.filter((r) => r.files === count)) });
+    size.push({
+      corpus: corpus.shape,
+      files: count,
+      bytes: corpus.bytes,
+      ...figures(mine.filter((r) => r.files === count)),
+    });
   }
   // The main run's tiny corpus (20,000 files of the same sequence) is one
   // more point.
   const tiny = tinyRows.find((r) => r.contender === base.id && r.okRuns > 0);
-  if (tiny) size.push({ corpus: 'tiny', files: tiny.files, bytes: tiny.bytes, runs: tiny.runs, okRuns: tiny.okRuns, wallMs: tiny.wallMs, cpuMs: tiny.cpuMs, efficiency: tiny.efficiency, maxRssKB: tiny.maxRssKB, otherLoad: tiny.otherLoad });
+  if (tiny)
+    size.push({
+      corpus: 'tiny',
+      files: tiny.files,
+      bytes: tiny.bytes,
+      runs: tiny.runs,
+      okRuns: tiny.okRuns,
+      wallMs: tiny.wallMs,
+      cpuMs: tiny.cpuMs,
+      efficiency: tiny.efficiency,
+      maxRssKB: tiny.maxRssKB,
+      otherLoad: tiny.otherLoad,
+    });
   size.sort((a, b) => a.files - b.files);
   for (const row of size) row.perFileMs = row.wallMs ? row.wallMs.median / row.files : null;
-  const large = largeTreeBytes > 0 ? largeTreeRun(base, small.corpus, small.ref, workRoot, keepWork, largeTreeBytes) : null;
+  const large =
+    largeTreeBytes > 0 ? largeTreeRun(base, small.corpus, small.ref, workRoot, keepWork, largeTreeBytes) : null;
   return { records, cpus, size, large };
 }
 
@@ -433,18 +527,26 @@ function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
   const copies = Math.ceil(totalBytes / perCopy);
   const listed = small.bytes * copies;
   const bytes = perCopy * copies;
-  const row = { copies, files: small.files.length * copies, bytes, label: `${(bytes / 1e9).toFixed(bytes >= 9.5e9 ? 0 : 1)} GB`, listedBytes: listed };
+  const row = {
+    copies,
+    files: small.files.length * copies,
+    bytes,
+    label: `${(bytes / 1e9).toFixed(bytes >= 9.5e9 ? 0 : 1)} GB`,
+    listedBytes: listed,
+  };
   const work = path.join(workRoot, 'work', 'large-tree');
   removeTree(work);
   fs.mkdirSync(work, { recursive: true });
   const { bavail, bsize } = fs.statfsSync(work);
   const need = 2 * (row.bytes + listed);
   if (bavail * bsize < need) {
-    row.skipped = `the disk has ${(bavail * bsize / 1e9).toFixed(1)} GB free of the ${(need / 1e9).toFixed(1)} GB it needs`;
+    row.skipped = `the disk has ${((bavail * bsize) / 1e9).toFixed(1)} GB free of the ${(need / 1e9).toFixed(1)} GB it needs`;
     console.log(`\nlarge tree: skipped, ${row.skipped}`);
     return row;
   }
-  console.log(`\nlarge tree: ${copies} copies of small, ${row.files.toLocaleString('en-US')} listed files, ${(row.bytes / 1e9).toFixed(1)} GB in all, ${(listed / 1e9).toFixed(2)} GB listed, ${CPUS} CPUs`);
+  console.log(
+    `\nlarge tree: ${copies} copies of small, ${row.files.toLocaleString('en-US')} listed files, ${(row.bytes / 1e9).toFixed(1)} GB in all, ${(listed / 1e9).toFixed(2)} GB listed, ${CPUS} CPUs`,
+  );
   const name = (i) => `copy-${String(i).padStart(4, '0')}`;
   for (let i = 0; i < copies; i++) {
     const cp = spawnSync('cp', ['-a', small.dir, path.join(work, name(i))]);
@@ -471,14 +573,17 @@ function largeTreeRun(base, small, smallRef, workRoot, keepWork, totalBytes) {
       const check = verifyTree(small.dir, path.join(work, name(i)), small.files, smallRef.byRel);
       row.failureCount += check.failureCount;
       row.brMismatches += check.brMismatches;
-      if (row.failures.length < 5) row.failures.push(...check.failures.slice(0, 5 - row.failures.length).map((f) => `${name(i)}/${f}`));
+      if (row.failures.length < 5)
+        row.failures.push(...check.failures.slice(0, 5 - row.failures.length).map((f) => `${name(i)}/${f}`));
     }
     row.ok = row.failureCount === 0;
   }
   fs.rmSync(out, { force: true });
   if (!keepWork) removeTree(work);
   const state = row.ok ? 'ok' : `FAILED ${row.error || row.failures.join('; ')}`;
-  console.log(`  large tree wall ${row.wallMs ? (row.wallMs / 1000).toFixed(1) : '-'} s, CPU ${row.cpuMs ? (row.cpuMs / 1000).toFixed(0) : '-'} s, peak RSS ${row.maxRssKB ? (row.maxRssKB / 1024).toFixed(0) : '-'} MB  ${state}`);
+  console.log(
+    `  large tree wall ${row.wallMs ? (row.wallMs / 1000).toFixed(1) : '-'} s, CPU ${row.cpuMs ? (row.cpuMs / 1000).toFixed(0) : '-'} s, peak RSS ${row.maxRssKB ? (row.maxRssKB / 1024).toFixed(0) : '-'} MB  ${state}`,
+  );
   return row;
 }
 
@@ -498,12 +603,27 @@ function runCounted(c, corpus, ref, workRoot, round, keepWork) {
   records.push(r);
   const state = r.ok ? 'ok' : `FAILED ${r.error || `${r.failureCount} checks: ${r.failures.slice(0, 3).join('; ')}`}`;
   const other = r.otherLoad != null ? `, other load ${(r.otherLoad * 100).toFixed(0)}%` : '';
-  const figures = r.wallMs != null ? ` wall ${(r.wallMs / 1000).toFixed(2)} s, CPU ${(r.cpuMs / 1000).toFixed(1)} s, eff ${r.efficiency.toFixed(2)}${other}` : '';
+  const figures =
+    r.wallMs != null
+      ? ` wall ${(r.wallMs / 1000).toFixed(2)} s, CPU ${(r.cpuMs / 1000).toFixed(1)} s, eff ${r.efficiency.toFixed(2)}${other}`
+      : '';
   console.log(`  round ${round} ${c.label.padEnd(22)}${figures}  ${state}`);
   return records;
 }
 
-const FIGURES = ['wallMs', 'cpuMs', 'efficiency', 'maxRssKB', 'rssBeforeKB', 'loopDelayP99Ms', 'loopDelayMaxMs', 'returnMs', 'voluntaryCtx', 'involuntaryCtx', 'otherLoad'];
+const FIGURES = [
+  'wallMs',
+  'cpuMs',
+  'efficiency',
+  'maxRssKB',
+  'rssBeforeKB',
+  'loopDelayP99Ms',
+  'loopDelayMaxMs',
+  'returnMs',
+  'voluntaryCtx',
+  'involuntaryCtx',
+  'otherLoad',
+];
 
 function summarizeRows(records, corpora, contenderList) {
   const rows = [];
@@ -512,7 +632,14 @@ function summarizeRows(records, corpora, contenderList) {
       const all = records.filter((r) => r.corpus === shape && r.contender === c.id && !r.discarded);
       if (all.length === 0) continue;
       const ok = all.filter((r) => r.ok);
-      const row = { corpus: shape, contender: c.id, label: c.label, runs: all.length, okRuns: ok.length, idealMs: corpora[shape].idealMs };
+      const row = {
+        corpus: shape,
+        contender: c.id,
+        label: c.label,
+        runs: all.length,
+        okRuns: ok.length,
+        idealMs: corpora[shape].idealMs,
+      };
       for (const key of FIGURES) row[key] = summarize(ok, key);
       if (ok.length) {
         row.brBytes = ok[0].brBytes;
@@ -536,7 +663,8 @@ function boundNote(targetMs, corpus) {
     const which = corpus.largest.loadedMs ? 'the largest file beside the rest of the corpus' : 'the largest file alone';
     return `; bound: the target is ${secs(targetMs)}, below ${which} (${secs(largestMs)})`;
   }
-  if (cpuFloorMs > targetMs) return `; bound: the target is ${secs(targetMs)}, below the least CPU time of any contender over ${CPUS} CPUs (${secs(cpuFloorMs)})`;
+  if (cpuFloorMs > targetMs)
+    return `; bound: the target is ${secs(targetMs)}, below the least CPU time of any contender over ${CPUS} CPUs (${secs(cpuFloorMs)})`;
   return '';
 }
 
@@ -597,7 +725,9 @@ function evaluateTargets(rows, corpora) {
         met: ratio <= 1.05,
         detail:
           `${ratio.toFixed(2)}x: ${largest.rel} alone takes ${(alone / 1000).toFixed(2)} s with orvel-tamble (${(largest.ms / 1000).toFixed(2)} s with zlib), the wall ${(bundle.wallMs.median / 1000).toFixed(2)} s (efficiency ${bundle.efficiency.median.toFixed(2)}, ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)` +
-          (loaded ? `; beside the rest of the corpus that file takes ${(loaded / 1000).toFixed(2)} s (${(loaded / alone).toFixed(2)}x alone), and the wall is ${(bundle.wallMs.median / loaded).toFixed(2)}x that` : ''),
+          (loaded
+            ? `; beside the rest of the corpus that file takes ${(loaded / 1000).toFixed(2)} s (${(loaded / alone).toFixed(2)}x alone), and the wall is ${(bundle.wallMs.median / loaded).toFixed(2)}x that`
+            : ''),
       });
     }
     for (const row of rows.filter((r) => r.contender === id && r.okRuns > 0)) {
@@ -641,7 +771,9 @@ async function main() {
   // The smoke test runs every tool once, at one pool size.
   if (args.quick && !args.contenders) list = list.filter((c) => !c.id.endsWith('-default'));
   if (args.contenders) {
-    for (const id of args.contenders) if (!list.some((c) => c.id === id)) throw new Error(`unknown contender ${id} (${list.map((c) => c.id).join(', ')})`);
+    for (const id of args.contenders)
+      if (!list.some((c) => c.id === id))
+        throw new Error(`unknown contender ${id} (${list.map((c) => c.id).join(', ')})`);
     list = list.filter((c) => args.contenders.includes(c.id) || c.id.startsWith('tamble:'));
   }
   const notes = [];
@@ -652,7 +784,9 @@ async function main() {
   const active = list.filter((c) => !c.skip);
   const info = machine();
   console.log(`machine: ${info.description}`);
-  console.log(`rounds: ${rounds}; contenders: ${active.map((c) => c.label).join(', ')}; extensions: ${EXTENSIONS.join(' ')}`);
+  console.log(
+    `rounds: ${rounds}; contenders: ${active.map((c) => c.label).join(', ')}; extensions: ${EXTENSIONS.join(' ')}`,
+  );
 
   const corpora = {};
   const records = [];
@@ -691,7 +825,9 @@ async function main() {
         timed.rest.push(loaded.restMs);
       }
       const last = timed.alone[timed.alone.length - 1];
-      console.log(`  round ${round} the largest file        alone ${last == null ? '-' : (last / 1000).toFixed(2)} s, beside the rest ${loaded ? `${(loaded.wallMs / 1000).toFixed(2)} s (the rest on ${CPUS - 1} CPUs: ${(loaded.restMs / 1000).toFixed(2)} s)` : '-'}`);
+      console.log(
+        `  round ${round} the largest file        alone ${last == null ? '-' : (last / 1000).toFixed(2)} s, beside the rest ${loaded ? `${(loaded.wallMs / 1000).toFixed(2)} s (the rest on ${CPUS - 1} CPUs: ${(loaded.restMs / 1000).toFixed(2)} s)` : '-'}`,
+      );
     }
     ref.largest.tambleMs = median(timed.alone);
     ref.largest.tambleRuns = timed.alone;
@@ -708,7 +844,16 @@ async function main() {
     corpus.idealMs = Math.max(corpus.cpuFloorMs, Math.min(corpus.largest.ms, corpus.largest.tambleMs ?? Infinity));
   }
   const rows = summarizeRows(records, corpora, active);
-  const summary = { date: new Date().toISOString(), machine: info, rounds, extensions: EXTENSIONS, inFlight: IN_FLIGHT, notes, corpora, rows };
+  const summary = {
+    date: new Date().toISOString(),
+    machine: info,
+    rounds,
+    extensions: EXTENSIONS,
+    inFlight: IN_FLIGHT,
+    notes,
+    corpora,
+    rows,
+  };
   summary.targets = evaluateTargets(rows, corpora);
 
   // How the cost grows: in a full run, or asked for with --scaling.
@@ -716,18 +861,39 @@ async function main() {
   const base = list.find((c) => c.id === 'tamble');
   if ((args.scaling ?? !partial) && base) {
     if (!commandExists('taskset')) throw new Error('the scaling runs need taskset (Debian package util-linux)');
-    const tinyRows = rows.filter((r) => r.corpus === 'tiny').map((r) => ({ ...r, files: corpora.tiny.files, bytes: corpora.tiny.bytes }));
+    const tinyRows = rows
+      .filter((r) => r.corpus === 'tiny')
+      .map((r) => ({ ...r, files: corpora.tiny.files, bytes: corpora.tiny.bytes }));
     // The large tree only in a full run, unless asked for.
     const largeTreeBytes = (args.largeTreeGB ?? (partial ? 0 : 10)) * 1e9;
-    const smallRows = rows.filter((r) => r.corpus === 'small').map((r) => ({ ...r, files: corpora.small.files, bytes: corpora.small.bytes }));
-    const scaling = await scalingRuns(base, sourceRoot, workRoot, args.scalingRounds, args.keepWork, tinyRows, largeTreeBytes);
+    const smallRows = rows
+      .filter((r) => r.corpus === 'small')
+      .map((r) => ({ ...r, files: corpora.small.files, bytes: corpora.small.bytes }));
+    const scaling = await scalingRuns(
+      base,
+      sourceRoot,
+      workRoot,
+      args.scalingRounds,
+      args.keepWork,
+      tinyRows,
+      largeTreeBytes,
+    );
     records.push(...scaling.records);
-    summary.scaling = { rounds: args.scalingRounds, cpus: scaling.cpus, size: scaling.size, large: scaling.large, small: smallRows.find((r) => r.contender === base.id && r.okRuns > 0) ?? null };
+    summary.scaling = {
+      rounds: args.scalingRounds,
+      cpus: scaling.cpus,
+      size: scaling.size,
+      large: scaling.large,
+      small: smallRows.find((r) => r.contender === base.id && r.okRuns > 0) ?? null,
+    };
     if (scaling.large && !scaling.large.skipped) {
       if (!scaling.large.ok) records.push({ ...scaling.large, corpus: 'large-tree', contender: base.id });
       const perMB = (wallMs, bytes) => wallMs / (bytes / 1e6);
       const small = summary.scaling.small;
-      const ratio = scaling.large.ok && small ? perMB(scaling.large.wallMs, scaling.large.listedBytes) / perMB(small.wallMs.median, small.bytes) : null;
+      const ratio =
+        scaling.large.ok && small
+          ? perMB(scaling.large.wallMs, scaling.large.listedBytes) / perMB(small.wallMs.median, small.bytes)
+          : null;
       summary.targets.push({
         name: `${scaling.large.label} tree: the cost per MB stays flat`,
         met: null,
@@ -740,7 +906,9 @@ async function main() {
       summary.targets.push({
         name: `${row.corpus}, ${row.cpus} CPU${row.cpus > 1 ? 's' : ''}: parallel efficiency >= 0.85`,
         met: row.efficiency ? row.efficiency.median >= 0.85 : false,
-        detail: row.efficiency ? `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s)` : 'no run passed its check',
+        detail: row.efficiency
+          ? `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s)`
+          : 'no run passed its check',
       });
     }
     const perFile = scaling.size.filter((r) => r.perFileMs != null);
@@ -749,7 +917,12 @@ async function main() {
       summary.targets.push({
         name: 'tiny trees: the cost per file stays flat',
         met: null,
-        detail: perFile.map((r) => `${r.files.toLocaleString('en-US')} files ${r.perFileMs.toFixed(3)} ms (${(r.perFileMs / least).toFixed(2)}x), peak ${r.maxRssKB ? (r.maxRssKB.median / 1024).toFixed(0) : '-'} MB`).join('; '),
+        detail: perFile
+          .map(
+            (r) =>
+              `${r.files.toLocaleString('en-US')} files ${r.perFileMs.toFixed(3)} ms (${(r.perFileMs / least).toFixed(2)}x), peak ${r.maxRssKB ? (r.maxRssKB.median / 1024).toFixed(0) : '-'} MB`,
+          )
+          .join('; '),
       });
     }
   }
@@ -773,7 +946,9 @@ async function main() {
     markdown += `\n${charts.scalingTables(summary.scaling)}`;
   }
   fs.writeFileSync(path.join(resultsDir, `${name}.md`), markdown);
-  console.log(`\nwritten: ${path.relative(ROOT, path.join(resultsDir, name))}.{json,svg,md}${summary.scaling ? `, ${name}-cpus.svg, ${name}-size.svg` : ''}`);
+  console.log(
+    `\nwritten: ${path.relative(ROOT, path.join(resultsDir, name))}.{json,svg,md}${summary.scaling ? `, ${name}-cpus.svg, ${name}-size.svg` : ''}`,
+  );
 
   const failed = records.filter((r) => !r.ok && !r.discarded);
   if (failed.length) {

@@ -93,7 +93,10 @@ function componentModule(g, id) {
   const lines = [
     `  ${id}: (module, exports, __require__) => {`,
     `    var _h = __require__(${1 + g.int(3)}), _cx = __require__(4);`,
-    `    var DEFAULT_${name.toUpperCase()} = { ${unique.slice(0, 2).map((p) => `${p}: ${g.random() < 0.5 ? g.int(400) : JSON.stringify(g.pick(WORDS))}`).join(', ')} };`,
+    `    var DEFAULT_${name.toUpperCase()} = { ${unique
+      .slice(0, 2)
+      .map((p) => `${p}: ${g.random() < 0.5 ? g.int(400) : JSON.stringify(g.pick(WORDS))}`)
+      .join(', ')} };`,
     `    function ${name}(props) {`,
     `      var _props = Object.assign({}, DEFAULT_${name.toUpperCase()}, props), ${unique.map((p) => `${p} = _props.${p}`).join(', ')};`,
     `      var _state = _h.useState(${g.random() < 0.5 ? 'false' : g.int(10)}), ${stateName} = _state[0], set${g.cap(stateName)} = _state[1];`,
@@ -178,8 +181,10 @@ function messagesModule(g, id) {
 // Icon outlines: path data, the least compressible part of a real bundle.
 function iconModule(g, id) {
   const icons = Array.from({ length: 6 + g.int(8) }, () => {
-    const steps = Array.from({ length: 8 + g.int(16) }, (_, i) =>
-      `${i === 0 ? 'M' : g.pick(['L', 'C', 'L', 'Q', 'H', 'V'])}${g.num(24, 2)} ${g.num(24, 2)}`);
+    const steps = Array.from(
+      { length: 8 + g.int(16) },
+      (_, i) => `${i === 0 ? 'M' : g.pick(['L', 'C', 'L', 'Q', 'H', 'V'])}${g.num(24, 2)} ${g.num(24, 2)}`,
+    );
     return `    ${JSON.stringify(g.kebab(g.pick(WORDS), g.pick(WORDS)))}: "${steps.join('')}Z"`;
   });
   return `  ${id}: (module) => {\n    module.exports = {\n${icons.join(',\n')}\n    };\n  },`;
@@ -277,8 +282,20 @@ function searchIndex() {
       else if (entry.name.endsWith('.html') && entry.name !== '404.html') {
         const html = fs.readFileSync(full, 'utf8');
         const title = /<title>([^<]*)<\/title>/.exec(html)[1].replace(/ · .*$/, '');
-        const text = html.replace(/<script[\s\S]*?<\/script>|<style[\s\S]*?<\/style>/g, ' ').replace(/<[^>]+>/g, ' ').replace(/&[a-z]+;/g, ' ');
-        const words = [...new Set(text.toLowerCase().normalize('NFKD').replace(/[\u0300-\u036f]/g, '').split(/[^a-z0-9]+/).filter((w) => w.length > 1))].sort();
+        const text = html
+          .replace(/<script[\s\S]*?<\/script>|<style[\s\S]*?<\/style>/g, ' ')
+          .replace(/<[^>]+>/g, ' ')
+          .replace(/&[a-z]+;/g, ' ');
+        const words = [
+          ...new Set(
+            text
+              .toLowerCase()
+              .normalize('NFKD')
+              .replace(/[\u0300-\u036f]/g, '')
+              .split(/[^a-z0-9]+/)
+              .filter((w) => w.length > 1),
+          ),
+        ].sort();
         let url = `/${path.relative(site, full).split(path.sep).join('/')}`;
         if (url.endsWith('/index.html')) url = url.slice(0, -'index.html'.length);
         pages.push({ url, title, words });

@@ -35,7 +35,8 @@ function createRunRecord(listener) {
       pass.failed += 1;
       record.failed.push({ path: f.path, pass: report.pass, suffix: pass.suffix, error: f.error });
     }
-    for (const d of report.failedDirectories) record.failedDirectories.push({ path: d.path, pass: report.pass, error: d.error });
+    for (const d of report.failedDirectories)
+      record.failedDirectories.push({ path: d.path, pass: report.pass, error: d.error });
     if (listener) listener(report);
   };
   return record;

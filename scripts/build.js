@@ -23,8 +23,10 @@ function run(command, args) {
 
 const missing = missingBuildTools();
 if (missing.length > 0) {
-  console.error(`orvel-tamble: cannot build the native addon from source; missing: ${describe(missing)}.\n` +
-    `Install them, then run npm rebuild orvel-tamble --build-from-source:\n${installCommands(missing)}`);
+  console.error(
+    `orvel-tamble: cannot build the native addon from source; missing: ${describe(missing)}.\n` +
+      `Install them, then run npm rebuild orvel-tamble --build-from-source:\n${installCommands(missing)}`,
+  );
   process.exit(1);
 }
 

@@ -9,8 +9,13 @@ const { GLIBC_FLOOR, compareVersions } = require('../lib/native/choose-binary.js
 
 const MACHINES = { x64: 'Advanced Micro Devices X86-64', arm64: 'AArch64' };
 const ALLOWED_LIBRARIES = new Set([
-  'libc.so.6', 'libm.so.6', 'libpthread.so.0', 'libdl.so.2', 'libgcc_s.so.1',
-  'ld-linux-x86-64.so.2', 'ld-linux-aarch64.so.1',
+  'libc.so.6',
+  'libm.so.6',
+  'libpthread.so.0',
+  'libdl.so.2',
+  'libgcc_s.so.1',
+  'ld-linux-x86-64.so.2',
+  'ld-linux-aarch64.so.1',
 ]);
 
 function readelf(args, file) {
@@ -24,20 +29,30 @@ function readelf(args, file) {
 function checkBinary(file, arch) {
   const machine = (readelf(['-h'], file).match(/Machine:\s+(.+)/) || [])[1]?.trim();
   const needed = [...readelf(['-d'], file).matchAll(/\(NEEDED\)\s+Shared library: \[([^\]]+)\]/g)].map((m) => m[1]);
-  const symbols = readelf(['--dyn-syms'], file).split('\n')
+  const symbols = readelf(['--dyn-syms'], file)
+    .split('\n')
     .map((line) => line.trim().split(/\s+/))
     .filter((f) => f.length >= 8 && /^\d+:$/.test(f[0]));
-  const exported = symbols.filter((f) => f[6] !== 'UND' && f[4] !== 'LOCAL' && f[7]).map((f) => f[7].replace(/@.*/, ''));
-  const versions = [...new Set(symbols.flatMap((f) => [...(f[7] || '').matchAll(/@GLIBC_([\d.]+)/g)].map((m) => m[1])))];
+  const exported = symbols
+    .filter((f) => f[6] !== 'UND' && f[4] !== 'LOCAL' && f[7])
+    .map((f) => f[7].replace(/@.*/, ''));
+  const versions = [
+    ...new Set(symbols.flatMap((f) => [...(f[7] || '').matchAll(/@GLIBC_([\d.]+)/g)].map((m) => m[1]))),
+  ];
   const glibc = versions.sort(compareVersions).at(-1) || '0';
 
   const problems = [];
   if (machine !== MACHINES[arch]) problems.push(`built for ${machine}, not ${arch}`);
   const extra = needed.filter((lib) => !ALLOWED_LIBRARIES.has(lib));
   if (extra.length) problems.push(`needs shared libraries a bare system may lack: ${extra.join(', ')}`);
-  if (exported.join() !== 'napi_register_module_v1') problems.push(`exports ${exported.join(', ') || 'nothing'}, not only napi_register_module_v1`);
+  if (exported.join() !== 'napi_register_module_v1')
+    problems.push(`exports ${exported.join(', ') || 'nothing'}, not only napi_register_module_v1`);
   if (compareVersions(glibc, GLIBC_FLOOR) > 0) {
-    const over = symbols.filter((f) => (f[7] || '').match(/@GLIBC_([\d.]+)/) && compareVersions(f[7].match(/@GLIBC_([\d.]+)/)[1], GLIBC_FLOOR) > 0)
+    const over = symbols
+      .filter(
+        (f) =>
+          (f[7] || '').match(/@GLIBC_([\d.]+)/) && compareVersions(f[7].match(/@GLIBC_([\d.]+)/)[1], GLIBC_FLOOR) > 0,
+      )
       .map((f) => f[7]);
     problems.push(`needs glibc ${glibc}, above the floor ${GLIBC_FLOOR}: ${over.join(', ')}`);
   }

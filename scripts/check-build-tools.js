@@ -32,11 +32,24 @@ function searchDirs(env) {
   const triples = { x64: 'x86_64-linux-gnu', arm64: 'aarch64-linux-gnu' };
   const triple = triples[process.arch];
   const prefixes = splitList(env.CMAKE_PREFIX_PATH);
-  const include = [...splitList(env.CPLUS_INCLUDE_PATH), ...splitList(env.CPATH),
-    ...prefixes.map((p) => path.join(p, 'include')), '/usr/local/include', '/usr/include'];
-  const lib = [...splitList(env.LIBRARY_PATH), ...prefixes.map((p) => path.join(p, 'lib')),
-    '/usr/local/lib', '/usr/local/lib64', ...(triple ? [`/usr/lib/${triple}`, `/lib/${triple}`] : []),
-    '/usr/lib64', '/usr/lib', '/lib64', '/lib'];
+  const include = [
+    ...splitList(env.CPLUS_INCLUDE_PATH),
+    ...splitList(env.CPATH),
+    ...prefixes.map((p) => path.join(p, 'include')),
+    '/usr/local/include',
+    '/usr/include',
+  ];
+  const lib = [
+    ...splitList(env.LIBRARY_PATH),
+    ...prefixes.map((p) => path.join(p, 'lib')),
+    '/usr/local/lib',
+    '/usr/local/lib64',
+    ...(triple ? [`/usr/lib/${triple}`, `/lib/${triple}`] : []),
+    '/usr/lib64',
+    '/usr/lib',
+    '/lib64',
+    '/lib',
+  ];
   return { include, lib };
 }
 
@@ -61,9 +74,14 @@ function missingBuildTools(env = process.env) {
   if (!onPath('cmake', env)) missing.push('cmake');
   if (!env.CMAKE_GENERATOR && !onPath('make', env)) missing.push('make');
   if (compilerMissing(env)) missing.push('g++');
-  if (!anyExists(include, ['brotli/encode.h']) || !anyExists(lib, ['libbrotlienc.a']) ||
-      !anyExists(lib, ['libbrotlicommon.a'])) missing.push('brotli');
-  if (!anyExists(include, ['libdeflate.h']) || !anyExists(lib, ['libdeflate.so', 'libdeflate.a'])) missing.push('libdeflate');
+  if (
+    !anyExists(include, ['brotli/encode.h']) ||
+    !anyExists(lib, ['libbrotlienc.a']) ||
+    !anyExists(lib, ['libbrotlicommon.a'])
+  )
+    missing.push('brotli');
+  if (!anyExists(include, ['libdeflate.h']) || !anyExists(lib, ['libdeflate.so', 'libdeflate.a']))
+    missing.push('libdeflate');
   if (!anyExists(include, ['zstd.h']) || !anyExists(lib, ['libzstd.a'])) missing.push('zstd');
   if (!anyExists(include, ['xxhash.h'])) missing.push('xxhash');
   if (!anyExists(include, ['asio.hpp'])) missing.push('asio');

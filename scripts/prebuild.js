@@ -24,7 +24,8 @@ const CROSS = {
     toolchain: 'cmake/aarch64-linux-gnu.cmake',
     compiler: 'aarch64-linux-gnu-g++',
     libdir: '/usr/lib/aarch64-linux-gnu',
-    packages: 'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libbrotli-dev:arm64 libdeflate-dev:arm64 libzstd-dev:arm64',
+    packages:
+      'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libbrotli-dev:arm64 libdeflate-dev:arm64 libzstd-dev:arm64',
   },
 };
 
@@ -43,8 +44,12 @@ function configureArgs(arch) {
   if (arch === process.arch) return [];
   const cross = process.arch === 'x64' && CROSS[arch];
   if (!cross) fail(`cannot build for ${arch} on ${process.arch}`);
-  const missing = [!onPath(cross.compiler, process.env) && cross.compiler,
-    ...['libbrotlienc.a', 'libbrotlicommon.a', 'libdeflate.a', 'libzstd.a'].filter((f) => !fs.existsSync(path.join(cross.libdir, f)))].filter(Boolean);
+  const missing = [
+    !onPath(cross.compiler, process.env) && cross.compiler,
+    ...['libbrotlienc.a', 'libbrotlicommon.a', 'libdeflate.a', 'libzstd.a'].filter(
+      (f) => !fs.existsSync(path.join(cross.libdir, f)),
+    ),
+  ].filter(Boolean);
   if (missing.length) fail(`the ${arch} cross build lacks ${missing.join(', ')}; on Debian: ${cross.packages}`);
   return [`-DCMAKE_TOOLCHAIN_FILE=${path.join(root, cross.toolchain)}`];
 }
@@ -52,8 +57,16 @@ function configureArgs(arch) {
 for (const arch of arches) {
   if (!PREBUILT_ARCHES.includes(arch)) fail(`unknown architecture ${arch} (one of ${PREBUILT_ARCHES.join(', ')})`);
   const buildDir = path.join(root, `build-prebuild-${arch}`);
-  run('cmake', ['-S', root, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release', '-DTAMBLE_PORTABLE=ON',
-    '-DTAMBLE_BUILD_TESTS=OFF', ...configureArgs(arch)]);
+  run('cmake', [
+    '-S',
+    root,
+    '-B',
+    buildDir,
+    '-DCMAKE_BUILD_TYPE=Release',
+    '-DTAMBLE_PORTABLE=ON',
+    '-DTAMBLE_BUILD_TESTS=OFF',
+    ...configureArgs(arch),
+  ]);
   run('cmake', ['--build', buildDir, '--target', 'orvel_tamble', '--parallel', jobs]);
   const built = path.join(buildDir, 'Release', 'orvel_tamble.node');
   const { needed, glibc, problems } = checkBinary(built, arch);

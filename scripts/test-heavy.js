@@ -9,18 +9,23 @@ const { spawnSync } = require('node:child_process');
 const path = require('node:path');
 
 const root = path.join(__dirname, '..');
-const result = spawnSync(process.execPath, ['--test',
-  path.join(root, 'test', 'hardening', 'heavy.test.js'),
-  path.join(root, 'test', 'hardening', 'fuzz-args.test.js'),
-], {
-  cwd: root,
-  stdio: 'inherit',
-  env: {
-    ...process.env,
-    TAMBLE_HEAVY_TESTS: '1',
-    TAMBLE_FUZZ_CALLS: process.env.TAMBLE_FUZZ_CALLS ?? '100000',
-    TAMBLE_FUZZ_SEED: process.env.TAMBLE_FUZZ_SEED ?? '3,4,5',
+const result = spawnSync(
+  process.execPath,
+  [
+    '--test',
+    path.join(root, 'test', 'hardening', 'heavy.test.js'),
+    path.join(root, 'test', 'hardening', 'fuzz-args.test.js'),
+  ],
+  {
+    cwd: root,
+    stdio: 'inherit',
+    env: {
+      ...process.env,
+      TAMBLE_HEAVY_TESTS: '1',
+      TAMBLE_FUZZ_CALLS: process.env.TAMBLE_FUZZ_CALLS ?? '100000',
+      TAMBLE_FUZZ_SEED: process.env.TAMBLE_FUZZ_SEED ?? '3,4,5',
+    },
   },
-});
+);
 if (result.error) throw result.error;
 process.exit(result.status ?? 1);

@@ -37,20 +37,28 @@ function run(command, args, options = {}) {
 }
 
 function build(dir, sanitize, targets) {
-  const configured = run('cmake', ['-S', root, '-B', dir, `-DTAMBLE_SANITIZE=${sanitize}`,
-    '-DCMAKE_BUILD_TYPE=RelWithDebInfo']);
+  const configured = run('cmake', [
+    '-S',
+    root,
+    '-B',
+    dir,
+    `-DTAMBLE_SANITIZE=${sanitize}`,
+    '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
+  ]);
   if (!configured.ok) return false;
   const targetArgs = targets ? ['--target', ...targets] : [];
   return run('cmake', ['--build', dir, '--parallel', String(jobs), ...targetArgs]).ok;
 }
 
 function ctest(dir, env) {
-  return run('ctest', ['--test-dir', dir, '--output-on-failure', '--parallel', String(jobs)],
-    { env: { ...process.env, ...env } }).ok;
+  return run('ctest', ['--test-dir', dir, '--output-on-failure', '--parallel', String(jobs)], {
+    env: { ...process.env, ...env },
+  }).ok;
 }
 
 const sanitizerEnv = {
-  ASAN_OPTIONS: 'detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1',
+  ASAN_OPTIONS:
+    'detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1',
   UBSAN_OPTIONS: 'print_stacktrace=1:halt_on_error=1',
   TSAN_OPTIONS: `suppressions=${tsanSuppressions}:halt_on_error=1:second_deadlock_stack=1`,
 };
@@ -84,14 +92,25 @@ async function valgrindUnits(binary) {
     while (queue.length > 0) {
       const name = queue.shift();
       const log = path.join(logDir, `${name.replace(/[^\w.]/g, '_')}.log`);
-      const args = ['--tool=memcheck', '--error-exitcode=99', '--leak-check=full',
-        '--show-leak-kinds=definite,indirect', '--errors-for-leak-kinds=definite,indirect',
-        '--num-callers=40', `--log-file=${log}`, binary, `--gtest_filter=${name}`];
+      const args = [
+        '--tool=memcheck',
+        '--error-exitcode=99',
+        '--leak-check=full',
+        '--show-leak-kinds=definite,indirect',
+        '--errors-for-leak-kinds=definite,indirect',
+        '--num-callers=40',
+        `--log-file=${log}`,
+        binary,
+        `--gtest_filter=${name}`,
+      ];
       const status = await new Promise((resolve) => {
         // The timeout only guards against a hang (the slowest unit takes
         // about three minutes under memcheck).
         const child = spawn('valgrind', args, { stdio: ['ignore', 'ignore', 'inherit'], timeout: 20 * 60_000 });
-        child.on('error', (error) => { console.error(error.message); resolve(-1); });
+        child.on('error', (error) => {
+          console.error(error.message);
+          resolve(-1);
+        });
         child.on('close', (code, signal) => resolve(code ?? signal));
       });
       if (status !== 0) failed.push({ name, status, log });
@@ -118,7 +137,9 @@ const steps = {
     if (!ensureAsan()) return false;
     const runtime = spawnSync('gcc', ['-print-file-name=libasan.so'], { encoding: 'utf8' }).stdout.trim();
     if (!path.isAbsolute(runtime) || !fs.existsSync(runtime)) {
-      console.error(`test-sanitize: the ASan runtime was not found (gcc -print-file-name=libasan.so gave '${runtime}')`);
+      console.error(
+        `test-sanitize: the ASan runtime was not found (gcc -print-file-name=libasan.so gave '${runtime}')`,
+      );
       return false;
     }
     return run(process.execPath, ['--test', ...jsTests(path.join(root, 'test'))], {
@@ -134,8 +155,11 @@ const steps = {
   async valgrind() {
     // The plain build that npm test uses; tests are part of it.
     const dir = process.env.TAMBLE_BUILD_DIR || path.join(root, 'build');
-    if (!fs.existsSync(path.join(dir, 'CMakeCache.txt'))
-        && !run('cmake', ['-S', root, '-B', dir, '-DCMAKE_BUILD_TYPE=Release']).ok) return false;
+    if (
+      !fs.existsSync(path.join(dir, 'CMakeCache.txt')) &&
+      !run('cmake', ['-S', root, '-B', dir, '-DCMAKE_BUILD_TYPE=Release']).ok
+    )
+      return false;
     if (!run('cmake', ['--build', dir, '--parallel', String(jobs), '--target', 'tamble_tests']).ok) return false;
     return valgrindUnits(path.join(dir, 'test', 'cpp', 'tamble_tests'));
   },

@@ -12,10 +12,14 @@ const { directory, resultFile, extensions } = contenderArgs();
 const script = require.resolve('precompress/dist/precompress.js');
 const exit = process.exit;
 process.argv = [process.argv[0], script, '--silent', '--include', extensions.map((e) => `**${e}`).join(','), directory];
-measure(resultFile, () => new Promise((resolve, reject) => {
-  process.exit = (code) => (code ? reject(new Error(`precompress exited with ${code}`)) : resolve());
-  import(script).catch(reject);
-})).then(
+measure(
+  resultFile,
+  () =>
+    new Promise((resolve, reject) => {
+      process.exit = (code) => (code ? reject(new Error(`precompress exited with ${code}`)) : resolve());
+      import(script).catch(reject);
+    }),
+).then(
   () => exit(0),
   (e) => {
     console.error(e);

@@ -9,9 +9,18 @@ const { directory, resultFile, extensions } = contenderArgs();
 const extra = JSON.parse(process.argv[5] || '{}');
 const { runTambler } = require(path.join(__dirname, '..', '..'));
 
-measure(resultFile, () => runTambler({
-  gzip: false, brotli: false, ...extra, fileExtensions: extensions, batchSize: 2 * os.availableParallelism(),
-}, directory)).catch((e) => {
+measure(resultFile, () =>
+  runTambler(
+    {
+      gzip: false,
+      brotli: false,
+      ...extra,
+      fileExtensions: extensions,
+      batchSize: 2 * os.availableParallelism(),
+    },
+    directory,
+  ),
+).catch((e) => {
   console.error(e);
   process.exit(1);
 });

@@ -14,11 +14,16 @@ const { runTambler } = require(addonFile ? path.resolve(addonFile) : path.join(_
 
 const options = { gzip: true, brotli: true, fileExtensions: extensions, batchSize: 2 * os.availableParallelism() };
 let reports = 0;
-if (process.env.TAMBLE_BENCH_PROGRESS === '1') options.onProgress = () => { reports += 1; };
+if (process.env.TAMBLE_BENCH_PROGRESS === '1')
+  options.onProgress = () => {
+    reports += 1;
+  };
 
-measure(resultFile, () => runTambler(options, directory)).then(() => {
-  if (options.onProgress && reports === 0) throw new Error('onProgress was never called');
-}).catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+measure(resultFile, () => runTambler(options, directory))
+  .then(() => {
+    if (options.onProgress && reports === 0) throw new Error('onProgress was never called');
+  })
+  .catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });

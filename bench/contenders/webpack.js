@@ -26,7 +26,9 @@ const config = {
   stats: 'none',
   infrastructureLogging: { level: 'none' },
   plugins: [
-    new CopyPlugin({ patterns: [{ from: path.resolve(directory), to: '.', info: { minimized: true }, globOptions: { dot: true } }] }),
+    new CopyPlugin({
+      patterns: [{ from: path.resolve(directory), to: '.', info: { minimized: true }, globOptions: { dot: true } }],
+    }),
     new CompressionPlugin({ test }),
     new CompressionPlugin({ algorithm: 'brotliCompress', test }),
   ],

@@ -39,12 +39,16 @@ function lineChart({ title, subtitle, panels }) {
     const yMax = niceMax(Math.max(...ys, panel.guide ?? 0) * 1.05);
     const xPos = (x) => {
       if (xs.length < 2) return x0 + panelW / 2;
-      const f = panel.xLog ? (Math.log(x) - Math.log(xs[0])) / (Math.log(xs.at(-1)) - Math.log(xs[0])) : (x - xs[0]) / (xs.at(-1) - xs[0]);
+      const f = panel.xLog
+        ? (Math.log(x) - Math.log(xs[0])) / (Math.log(xs.at(-1)) - Math.log(xs[0]))
+        : (x - xs[0]) / (xs.at(-1) - xs[0]);
       return x0 + 10 + f * (panelW - 20);
     };
     const yPos = (y) => top + panelH - (y / yMax) * panelH;
     const format = panel.format || ((y) => y.toFixed(2));
-    parts.push(`<text x="${x0 + panelW / 2}" y="${top - 8}" text-anchor="middle" font-weight="bold">${escapeXml(panel.title)}</text>`);
+    parts.push(
+      `<text x="${x0 + panelW / 2}" y="${top - 8}" text-anchor="middle" font-weight="bold">${escapeXml(panel.title)}</text>`,
+    );
     for (let i = 0; i <= 4; i++) {
       const y = (yMax / 4) * i;
       parts.push(`<line x1="${x0 - 4}" y1="${yPos(y)}" x2="${x0 + panelW}" y2="${yPos(y)}" stroke="#ddd"/>`);
@@ -53,21 +57,33 @@ function lineChart({ title, subtitle, panels }) {
     parts.push(`<line x1="${x0}" y1="${top + panelH}" x2="${x0 + panelW}" y2="${top + panelH}" stroke="#333"/>`);
     parts.push(`<line x1="${x0}" y1="${top}" x2="${x0}" y2="${top + panelH}" stroke="#333"/>`);
     if (panel.guide != null) {
-      parts.push(`<line x1="${x0}" y1="${yPos(panel.guide)}" x2="${x0 + panelW}" y2="${yPos(panel.guide)}" stroke="#c44e52" stroke-dasharray="5,4"/>`);
+      parts.push(
+        `<line x1="${x0}" y1="${yPos(panel.guide)}" x2="${x0 + panelW}" y2="${yPos(panel.guide)}" stroke="#c44e52" stroke-dasharray="5,4"/>`,
+      );
     }
     for (const x of xs) {
       parts.push(`<line x1="${xPos(x)}" y1="${top + panelH}" x2="${xPos(x)}" y2="${top + panelH + 4}" stroke="#333"/>`);
-      parts.push(`<text x="${xPos(x)}" y="${top + panelH + 17}" text-anchor="middle" fill="#555">${escapeXml(x.toLocaleString('en-US'))}</text>`);
+      parts.push(
+        `<text x="${xPos(x)}" y="${top + panelH + 17}" text-anchor="middle" fill="#555">${escapeXml(x.toLocaleString('en-US'))}</text>`,
+      );
     }
-    parts.push(`<text x="${x0 + panelW / 2}" y="${top + panelH + 34}" text-anchor="middle" fill="#555">${escapeXml(panel.xLabel)}</text>`);
-    parts.push(`<text x="${x0 - 44}" y="${top + panelH / 2}" transform="rotate(-90 ${x0 - 44} ${top + panelH / 2})" text-anchor="middle" fill="#555">${escapeXml(panel.yLabel)}</text>`);
+    parts.push(
+      `<text x="${x0 + panelW / 2}" y="${top + panelH + 34}" text-anchor="middle" fill="#555">${escapeXml(panel.xLabel)}</text>`,
+    );
+    parts.push(
+      `<text x="${x0 - 44}" y="${top + panelH / 2}" transform="rotate(-90 ${x0 - 44} ${top + panelH / 2})" text-anchor="middle" fill="#555">${escapeXml(panel.yLabel)}</text>`,
+    );
     for (const series of panel.series) {
       const colour = COLOURS[labels.indexOf(series.label) % COLOURS.length];
       const points = series.points.filter(([, y]) => y != null);
-      parts.push(`<polyline fill="none" stroke="${colour}" stroke-width="2" points="${points.map(([x, y]) => `${xPos(x).toFixed(1)},${yPos(y).toFixed(1)}`).join(' ')}"/>`);
+      parts.push(
+        `<polyline fill="none" stroke="${colour}" stroke-width="2" points="${points.map(([x, y]) => `${xPos(x).toFixed(1)},${yPos(y).toFixed(1)}`).join(' ')}"/>`,
+      );
       for (const [x, y] of points) {
         parts.push(`<circle cx="${xPos(x).toFixed(1)}" cy="${yPos(y).toFixed(1)}" r="3.5" fill="${colour}"/>`);
-        parts.push(`<text x="${xPos(x).toFixed(1)}" y="${(yPos(y) - 8).toFixed(1)}" text-anchor="middle" font-size="10">${escapeXml(format(y))}</text>`);
+        parts.push(
+          `<text x="${xPos(x).toFixed(1)}" y="${(yPos(y) - 8).toFixed(1)}" text-anchor="middle" font-size="10">${escapeXml(format(y))}</text>`,
+        );
       }
     }
   });
@@ -83,16 +99,31 @@ function lineChart({ title, subtitle, panels }) {
 // Wall time and efficiency against the CPUs, a line per corpus.
 function cpuChart(scaling, machine) {
   const corpora = [...new Set(scaling.cpus.map((r) => r.corpus))];
-  const series = (key) => corpora.map((corpus) => ({
-    label: corpus,
-    points: scaling.cpus.filter((r) => r.corpus === corpus).map((r) => [r.cpus, r[key] ? r[key].median : null]),
-  }));
+  const series = (key) =>
+    corpora.map((corpus) => ({
+      label: corpus,
+      points: scaling.cpus.filter((r) => r.corpus === corpus).map((r) => [r.cpus, r[key] ? r[key].median : null]),
+    }));
   return lineChart({
     title: 'orvel-tamble against the CPUs it may use (taskset)',
     subtitle: machine.description,
     panels: [
-      { title: 'wall time (median)', xLabel: 'CPUs', yLabel: 'seconds', xLog: true, format: (ms) => (ms / 1000).toFixed(ms < 10000 ? 2 : 1), series: series('wallMs') },
-      { title: 'efficiency: CPU / (wall × CPUs); target 0.85', xLabel: 'CPUs', yLabel: 'efficiency', xLog: true, guide: 0.85, series: series('efficiency') },
+      {
+        title: 'wall time (median)',
+        xLabel: 'CPUs',
+        yLabel: 'seconds',
+        xLog: true,
+        format: (ms) => (ms / 1000).toFixed(ms < 10000 ? 2 : 1),
+        series: series('wallMs'),
+      },
+      {
+        title: 'efficiency: CPU / (wall × CPUs); target 0.85',
+        xLabel: 'CPUs',
+        yLabel: 'efficiency',
+        xLog: true,
+        guide: 0.85,
+        series: series('efficiency'),
+      },
     ],
   });
 }
@@ -100,7 +131,11 @@ function cpuChart(scaling, machine) {
 // Wall time, time per file and peak RSS against the tree's size: the tiny
 // trees, and the small corpus beside the large tree made of its copies.
 function sizeChart(scaling, machine) {
-  const tiny = scaling.size.map((r) => ({ files: r.files, wallMs: r.wallMs?.median ?? null, rssKB: r.maxRssKB?.median ?? null }));
+  const tiny = scaling.size.map((r) => ({
+    files: r.files,
+    wallMs: r.wallMs?.median ?? null,
+    rssKB: r.maxRssKB?.median ?? null,
+  }));
   const series = [{ label: 'tiny shape', rows: tiny }];
   const large = scaling.large;
   if (large && large.ok && scaling.small) {
@@ -118,9 +153,30 @@ function sizeChart(scaling, machine) {
     title: 'orvel-tamble against the size of the tree',
     subtitle: machine.description,
     panels: [
-      { title: 'wall time (median)', xLabel: 'listed files (log scale)', yLabel: 'seconds', xLog: true, format: (ms) => (ms / 1000).toFixed(ms < 10000 ? 2 : 0), series: line((r) => r.wallMs) },
-      { title: 'wall time per file', xLabel: 'listed files (log scale)', yLabel: 'ms per file', xLog: true, format: (ms) => ms.toFixed(3), series: line((r) => (r.wallMs == null ? null : r.wallMs / r.files)) },
-      { title: 'peak RSS', xLabel: 'listed files (log scale)', yLabel: 'MB', xLog: true, format: (kb) => (kb / 1024).toFixed(0), series: line((r) => r.rssKB) },
+      {
+        title: 'wall time (median)',
+        xLabel: 'listed files (log scale)',
+        yLabel: 'seconds',
+        xLog: true,
+        format: (ms) => (ms / 1000).toFixed(ms < 10000 ? 2 : 0),
+        series: line((r) => r.wallMs),
+      },
+      {
+        title: 'wall time per file',
+        xLabel: 'listed files (log scale)',
+        yLabel: 'ms per file',
+        xLog: true,
+        format: (ms) => ms.toFixed(3),
+        series: line((r) => (r.wallMs == null ? null : r.wallMs / r.files)),
+      },
+      {
+        title: 'peak RSS',
+        xLabel: 'listed files (log scale)',
+        yLabel: 'MB',
+        xLog: true,
+        format: (kb) => (kb / 1024).toFixed(0),
+        series: line((r) => r.rssKB),
+      },
     ],
   });
 }
@@ -133,12 +189,18 @@ function scalingTables(scaling) {
   const cpus = [
     '| corpus | CPUs | wall s | CPU s | efficiency | peak RSS MB | other load | checked |',
     '| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |',
-    ...scaling.cpus.map((r) => `| ${r.corpus} | ${r.cpus} | ${range(r.wallMs, s)} | ${range(r.cpuMs, s)} | ${range(r.efficiency, (x) => x.toFixed(2))} | ${range(r.maxRssKB, (kb) => (kb / 1024).toFixed(0))} | ${load(r)} | ${r.okRuns}/${r.runs} |`),
+    ...scaling.cpus.map(
+      (r) =>
+        `| ${r.corpus} | ${r.cpus} | ${range(r.wallMs, s)} | ${range(r.cpuMs, s)} | ${range(r.efficiency, (x) => x.toFixed(2))} | ${range(r.maxRssKB, (kb) => (kb / 1024).toFixed(0))} | ${load(r)} | ${r.okRuns}/${r.runs} |`,
+    ),
   ];
   const size = [
     '| files | MB | wall s | ms per file | CPU s | efficiency | peak RSS MB | other load | checked |',
     '| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |',
-    ...scaling.size.map((r) => `| ${r.files.toLocaleString('en-US')} | ${(r.bytes / 1e6).toFixed(1)} | ${range(r.wallMs, s)} | ${r.perFileMs == null ? '-' : r.perFileMs.toFixed(3)} | ${range(r.cpuMs, s)} | ${range(r.efficiency, (x) => x.toFixed(2))} | ${range(r.maxRssKB, (kb) => (kb / 1024).toFixed(0))} | ${load(r)} | ${r.okRuns}/${r.runs} |`),
+    ...scaling.size.map(
+      (r) =>
+        `| ${r.files.toLocaleString('en-US')} | ${(r.bytes / 1e6).toFixed(1)} | ${range(r.wallMs, s)} | ${r.perFileMs == null ? '-' : r.perFileMs.toFixed(3)} | ${range(r.cpuMs, s)} | ${range(r.efficiency, (x) => x.toFixed(2))} | ${range(r.maxRssKB, (kb) => (kb / 1024).toFixed(0))} | ${load(r)} | ${r.okRuns}/${r.runs} |`,
+    ),
   ];
   const large = scaling.large;
   const largeTable = !large
@@ -150,9 +212,36 @@ function scalingTables(scaling) {
           '| tree | listed files | GB in all | GB listed | wall s | ms per listed MB | CPU s | efficiency | peak RSS MB | other load | checked |',
           '| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |',
           ...[
-            scaling.small && { name: 'small', files: scaling.small.files, all: null, listed: scaling.small.bytes, wallMs: scaling.small.wallMs?.median, cpuMs: scaling.small.cpuMs?.median, efficiency: scaling.small.efficiency?.median, rssKB: scaling.small.maxRssKB?.median, otherLoad: scaling.small.otherLoad?.median, checked: `${scaling.small.okRuns}/${scaling.small.runs}` },
-            { name: `${large.copies} copies of small`, files: large.files, all: large.bytes, listed: large.listedBytes, wallMs: large.wallMs, cpuMs: large.cpuMs, efficiency: large.efficiency, rssKB: large.maxRssKB, otherLoad: large.otherLoad, checked: large.ok ? '1/1' : '0/1' },
-          ].filter(Boolean).map((r) => `| ${r.name} | ${r.files.toLocaleString('en-US')} | ${r.all == null ? '-' : (r.all / 1e9).toFixed(2)} | ${(r.listed / 1e9).toFixed(3)} | ${s(r.wallMs)} | ${r.wallMs == null ? '-' : (r.wallMs / (r.listed / 1e6)).toFixed(1)} | ${s(r.cpuMs)} | ${r.efficiency == null ? '-' : r.efficiency.toFixed(2)} | ${r.rssKB == null ? '-' : (r.rssKB / 1024).toFixed(0)} | ${r.otherLoad == null ? '-' : `${(r.otherLoad * 100).toFixed(0)}%`} | ${r.checked} |`),
+            scaling.small && {
+              name: 'small',
+              files: scaling.small.files,
+              all: null,
+              listed: scaling.small.bytes,
+              wallMs: scaling.small.wallMs?.median,
+              cpuMs: scaling.small.cpuMs?.median,
+              efficiency: scaling.small.efficiency?.median,
+              rssKB: scaling.small.maxRssKB?.median,
+              otherLoad: scaling.small.otherLoad?.median,
+              checked: `${scaling.small.okRuns}/${scaling.small.runs}`,
+            },
+            {
+              name: `${large.copies} copies of small`,
+              files: large.files,
+              all: large.bytes,
+              listed: large.listedBytes,
+              wallMs: large.wallMs,
+              cpuMs: large.cpuMs,
+              efficiency: large.efficiency,
+              rssKB: large.maxRssKB,
+              otherLoad: large.otherLoad,
+              checked: large.ok ? '1/1' : '0/1',
+            },
+          ]
+            .filter(Boolean)
+            .map(
+              (r) =>
+                `| ${r.name} | ${r.files.toLocaleString('en-US')} | ${r.all == null ? '-' : (r.all / 1e9).toFixed(2)} | ${(r.listed / 1e9).toFixed(3)} | ${s(r.wallMs)} | ${r.wallMs == null ? '-' : (r.wallMs / (r.listed / 1e6)).toFixed(1)} | ${s(r.cpuMs)} | ${r.efficiency == null ? '-' : r.efficiency.toFixed(2)} | ${r.rssKB == null ? '-' : (r.rssKB / 1024).toFixed(0)} | ${r.otherLoad == null ? '-' : `${(r.otherLoad * 100).toFixed(0)}%`} | ${r.checked} |`,
+            ),
         ];
   return `${cpus.join('\n')}\n\n${size.join('\n')}\n${largeTable.join('\n')}${largeTable.length ? '\n' : ''}`;
 }

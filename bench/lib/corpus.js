@@ -19,7 +19,9 @@ function listed(name) {
 function walk(root) {
   const out = [];
   const visit = (dir) => {
-    const entries = fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+    const entries = fs
+      .readdirSync(dir, { withFileTypes: true })
+      .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
     for (const entry of entries) {
       const full = path.join(dir, entry.name);
       if (entry.isDirectory()) visit(full);
@@ -35,8 +37,16 @@ function walk(root) {
 // only they pull in) stay out of the corpora, so that the corpora stay the
 // same real code when tools come and go.
 const BUILD_TOOLS = new Set([
-  'precompress', 'gzipper', 'vite', 'vite-5', 'vite-plugin-compression2',
-  'webpack', 'webpack-cli', 'webpack-dev-server', 'compression-webpack-plugin', 'copy-webpack-plugin',
+  'precompress',
+  'gzipper',
+  'vite',
+  'vite-5',
+  'vite-plugin-compression2',
+  'webpack',
+  'webpack-cli',
+  'webpack-dev-server',
+  'compression-webpack-plugin',
+  'copy-webpack-plugin',
 ]);
 
 // The package directories of `sourceRoot` (a node_modules) that the
@@ -48,7 +58,7 @@ function projectPackages(sourceRoot) {
   if (!fs.existsSync(lockFile)) return null;
   const packages = JSON.parse(fs.readFileSync(lockFile, 'utf8')).packages || {};
   const resolve = (from, name) => {
-    for (let dir = from; ; ) {
+    for (let dir = from; ;) {
       const key = dir ? `${dir}/node_modules/${name}` : `node_modules/${name}`;
       if (packages[key]) return key;
       if (!dir) return null;
@@ -66,7 +76,8 @@ function projectPackages(sourceRoot) {
     if (!key || seen.has(key)) continue;
     seen.add(key);
     const entry = packages[key];
-    for (const name of Object.keys({ ...entry.dependencies, ...entry.optionalDependencies })) queue.push(resolve(key, name));
+    for (const name of Object.keys({ ...entry.dependencies, ...entry.optionalDependencies }))
+      queue.push(resolve(key, name));
   }
   return new Set([...seen].map((key) => path.join(path.dirname(sourceRoot), key)));
 }
@@ -203,7 +214,11 @@ function buildTiny(sourceRoot, dest, count = 20000) {
     const ext = extensionAt(stream, offset % stream.data.length);
     const piece = cut(stream, offset, size, 200);
     offset = piece.next;
-    const rel = path.join(`d${String(Math.floor(i / 200)).padStart(2, '0')}`, `e${Math.floor(i / 20) % 10}`, `f${String(i % 20).padStart(2, '0')}${ext}`);
+    const rel = path.join(
+      `d${String(Math.floor(i / 200)).padStart(2, '0')}`,
+      `e${Math.floor(i / 20) % 10}`,
+      `f${String(i % 20).padStart(2, '0')}${ext}`,
+    );
     writeFile(dest, rel, piece.bytes);
   }
 }
@@ -217,7 +232,11 @@ const SHAPES = {
 // The tiny shape at other sizes, for the cost against the tree's size; each
 // is a prefix of the next (the same seeded sequence of files).
 for (const count of [1000, 10000, 100000]) {
-  SHAPES[`tiny-${count}`] = { build: (sourceRoot, dest) => buildTiny(sourceRoot, dest, count), about: `${count.toLocaleString('en-US')} files of 0.2-4 KB cut from real files`, scaling: true };
+  SHAPES[`tiny-${count}`] = {
+    build: (sourceRoot, dest) => buildTiny(sourceRoot, dest, count),
+    about: `${count.toLocaleString('en-US')} files of 0.2-4 KB cut from real files`,
+    scaling: true,
+  };
 }
 
 // Builds the master copy of a corpus into `dest` (replaced) and describes

@@ -31,7 +31,13 @@ function encodeOne(file) {
   const t1 = process.hrtime.bigint();
   const gz = zlib.gzipSync(data, GZIP_OPTIONS);
   const t2 = process.hrtime.bigint();
-  return { brSha: sha1(br), brBytes: br.length, gzBytes: gz.length, brMs: Number(t1 - t0) / 1e6, gzMs: Number(t2 - t1) / 1e6 };
+  return {
+    brSha: sha1(br),
+    brBytes: br.length,
+    gzBytes: gz.length,
+    brMs: Number(t1 - t0) / 1e6,
+    gzMs: Number(t2 - t1) / 1e6,
+  };
 }
 
 if (!isMainThread) {
@@ -44,7 +50,11 @@ if (!isMainThread) {
 // reference of an identical corpus from an earlier invocation.
 function corpusDigest(corpus) {
   const hash = crypto.createHash('sha1');
-  for (const f of corpus.files) hash.update(f.rel).update('\0').update(fs.readFileSync(path.join(corpus.dir, f.rel)));
+  for (const f of corpus.files)
+    hash
+      .update(f.rel)
+      .update('\0')
+      .update(fs.readFileSync(path.join(corpus.dir, f.rel)));
   return hash.digest('hex');
 }
 
@@ -55,19 +65,23 @@ async function computeReference(corpus, threads) {
   const results = new Array(rels.length);
   let next = 0;
   await Promise.all(
-    Array.from({ length: Math.min(threads, rels.length) }, () => new Promise((resolve, reject) => {
-      const worker = new Worker(__filename, { workerData: { dir: corpus.dir, files: rels } });
-      const feed = () => {
-        if (next < order.length) worker.postMessage(order[next++]);
-        else worker.terminate().then(resolve, reject);
-      };
-      worker.on('message', (msg) => {
-        results[msg.index] = msg;
-        feed();
-      });
-      worker.on('error', reject);
-      feed();
-    })),
+    Array.from(
+      { length: Math.min(threads, rels.length) },
+      () =>
+        new Promise((resolve, reject) => {
+          const worker = new Worker(__filename, { workerData: { dir: corpus.dir, files: rels } });
+          const feed = () => {
+            if (next < order.length) worker.postMessage(order[next++]);
+            else worker.terminate().then(resolve, reject);
+          };
+          worker.on('message', (msg) => {
+            results[msg.index] = msg;
+            feed();
+          });
+          worker.on('error', reject);
+          feed();
+        }),
+    ),
   );
   return rels.map((rel, i) => {
     const { index, ...rest } = results[i];
@@ -79,7 +93,10 @@ async function computeReference(corpus, threads) {
 // corpus was encoded before.
 async function reference(corpus, threads, cacheDir) {
   const digest = corpusDigest(corpus);
-  const cacheFile = path.join(cacheDir, `reference-v2-${process.versions.brotli}-${process.versions.zlib}-${digest}.json`);
+  const cacheFile = path.join(
+    cacheDir,
+    `reference-v2-${process.versions.brotli}-${process.versions.zlib}-${digest}.json`,
+  );
   let files;
   try {
     ({ files } = JSON.parse(fs.readFileSync(cacheFile, 'utf8')));

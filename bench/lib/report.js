@@ -54,7 +54,9 @@ function markdownTable(summary) {
 }
 
 function targetLines(summary) {
-  return summary.targets.map((t) => `${t.met === true ? 'met ' : t.met === false ? 'MISS' : 'note'}  ${t.name}: ${t.detail}`);
+  return summary.targets.map(
+    (t) => `${t.met === true ? 'met ' : t.met === false ? 'MISS' : 'note'}  ${t.name}: ${t.detail}`,
+  );
 }
 
 function escapeXml(text) {
@@ -100,17 +102,25 @@ function svgChart(summary) {
         return;
       }
       const m = row.wallMs;
-      parts.push(`<rect x="${bx}" y="${y(m.median)}" width="${barW}" height="${top + panelH - y(m.median)}" fill="${colours[i % colours.length]}"/>`);
+      parts.push(
+        `<rect x="${bx}" y="${y(m.median)}" width="${barW}" height="${top + panelH - y(m.median)}" fill="${colours[i % colours.length]}"/>`,
+      );
       const cx = bx + barW / 2;
       parts.push(`<line x1="${cx}" y1="${y(m.min)}" x2="${cx}" y2="${y(m.max)}" stroke="#000"/>`);
       parts.push(`<line x1="${cx - 4}" y1="${y(m.max)}" x2="${cx + 4}" y2="${y(m.max)}" stroke="#000"/>`);
       parts.push(`<line x1="${cx - 4}" y1="${y(m.min)}" x2="${cx + 4}" y2="${y(m.min)}" stroke="#000"/>`);
       parts.push(`<text x="${cx}" y="${y(m.max) - 5}" text-anchor="middle">${(m.median / 1000).toFixed(2)}</text>`);
     });
-    parts.push(`<text x="${x0 + panelW / 2}" y="${top + panelH + 20}" text-anchor="middle" font-weight="bold">${escapeXml(corpus)}</text>`);
-    parts.push(`<text x="${x0 + panelW / 2}" y="${top + panelH + 36}" text-anchor="middle" fill="#555">${escapeXml(summary.corpora[corpus].caption)}</text>`);
+    parts.push(
+      `<text x="${x0 + panelW / 2}" y="${top + panelH + 20}" text-anchor="middle" font-weight="bold">${escapeXml(corpus)}</text>`,
+    );
+    parts.push(
+      `<text x="${x0 + panelW / 2}" y="${top + panelH + 36}" text-anchor="middle" fill="#555">${escapeXml(summary.corpora[corpus].caption)}</text>`,
+    );
   });
-  parts.push(`<text x="12" y="${top + panelH / 2}" transform="rotate(-90 12 ${top + panelH / 2})" text-anchor="middle" fill="#555">seconds</text>`);
+  parts.push(
+    `<text x="12" y="${top + panelH / 2}" transform="rotate(-90 12 ${top + panelH / 2})" text-anchor="middle" fill="#555">seconds</text>`,
+  );
   contenders.forEach((label, i) => {
     const ly = top + panelH + 58 + i * 18;
     parts.push(`<rect x="${left}" y="${ly - 10}" width="12" height="12" fill="${colours[i % colours.length]}"/>`);

@@ -42,7 +42,16 @@ function mayLeaveOut(keeps, size, referenceBytes) {
 // contender may leave out by design. Returns totals and the first few
 // failures.
 function verifyTree(master, work, files, referenceByRel, keeps = null) {
-  const result = { files: files.length, brBytes: 0, gzBytes: 0, failures: [], failureCount: 0, brMismatches: 0, firstBrMismatch: null, skipped: 0 };
+  const result = {
+    files: files.length,
+    brBytes: 0,
+    gzBytes: 0,
+    failures: [],
+    failureCount: 0,
+    brMismatches: 0,
+    firstBrMismatch: null,
+    skipped: 0,
+  };
   const fail = (text) => {
     result.failureCount++;
     if (result.failures.length < 10) result.failures.push(text);
@@ -54,7 +63,10 @@ function verifyTree(master, work, files, referenceByRel, keeps = null) {
     const br = readOrNull(path.join(work, `${rel}.br`));
     const gz = readOrNull(path.join(work, `${rel}.gz`));
     const ref = referenceByRel && referenceByRel.get(rel);
-    for (const [ext, encoded, decode, refBytes] of [['br', br, zlib.brotliDecompressSync, ref?.brBytes], ['gz', gz, zlib.gunzipSync, ref?.gzBytes]]) {
+    for (const [ext, encoded, decode, refBytes] of [
+      ['br', br, zlib.brotliDecompressSync, ref?.brBytes],
+      ['gz', gz, zlib.gunzipSync, ref?.gzBytes],
+    ]) {
       if (encoded === null && mayLeaveOut(keeps, original.length, refBytes)) {
         result.skipped++;
         continue;

@@ -45,27 +45,47 @@ test('a faithful output tree passes and its sizes are totalled', (t) => {
 
 test('every kind of wrong output fails the check', async (t) => {
   const cases = [
-    ['missing .gz', (f) => {
-      goodSiblings(f);
-      fs.rmSync(`${f}.gz`);
-    }, /a\.js\.gz: missing/],
-    ['truncated .br', (f) => {
-      goodSiblings(f);
-      const br = fs.readFileSync(`${f}.br`);
-      fs.writeFileSync(`${f}.br`, br.subarray(0, br.length - 3));
-    }, /a\.js\.br: does not decode/],
-    ['.gz of other bytes', (f) => {
-      goodSiblings(f);
-      fs.writeFileSync(`${f}.gz`, zlib.gzipSync(OTHER));
-    }, /a\.js\.gz: decodes to other bytes/],
-    ['.br that is not Brotli', (f) => {
-      goodSiblings(f);
-      fs.writeFileSync(`${f}.br`, CONTENT);
-    }, /a\.js\.br: does not decode/],
-    ['source file changed', (f) => {
-      goodSiblings(f);
-      fs.writeFileSync(f, OTHER);
-    }, /source file changed/],
+    [
+      'missing .gz',
+      (f) => {
+        goodSiblings(f);
+        fs.rmSync(`${f}.gz`);
+      },
+      /a\.js\.gz: missing/,
+    ],
+    [
+      'truncated .br',
+      (f) => {
+        goodSiblings(f);
+        const br = fs.readFileSync(`${f}.br`);
+        fs.writeFileSync(`${f}.br`, br.subarray(0, br.length - 3));
+      },
+      /a\.js\.br: does not decode/,
+    ],
+    [
+      '.gz of other bytes',
+      (f) => {
+        goodSiblings(f);
+        fs.writeFileSync(`${f}.gz`, zlib.gzipSync(OTHER));
+      },
+      /a\.js\.gz: decodes to other bytes/,
+    ],
+    [
+      '.br that is not Brotli',
+      (f) => {
+        goodSiblings(f);
+        fs.writeFileSync(`${f}.br`, CONTENT);
+      },
+      /a\.js\.br: does not decode/,
+    ],
+    [
+      'source file changed',
+      (f) => {
+        goodSiblings(f);
+        fs.writeFileSync(f, OTHER);
+      },
+      /source file changed/,
+    ],
   ];
   for (const [name, siblings, expected] of cases) {
     await t.test(name, (tt) => {
@@ -82,7 +102,10 @@ test('a valid .br that differs from the reference bytes is counted, not failed',
   const tree = trees((f) => {
     goodSiblings(f);
     // Decodes to the same bytes, but is another stream (quality 5).
-    fs.writeFileSync(`${f}.br`, zlib.brotliCompressSync(CONTENT, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 5 } }));
+    fs.writeFileSync(
+      `${f}.br`,
+      zlib.brotliCompressSync(CONTENT, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 5 } }),
+    );
   });
   t.after(() => fs.rmSync(tree.root, { recursive: true, force: true }));
   const reference = zlib.brotliCompressSync(CONTENT, BROTLI_OPTIONS);

@@ -9,8 +9,22 @@ const { parseArgs } = require('node:util');
 // compressed formats (images, video, fonts in WOFF/WOFF2, archives) are left
 // out: compressing them again only costs time.
 const DEFAULT_EXTENSIONS = Object.freeze([
-  '.html', '.htm', '.css', '.js', '.mjs', '.cjs', '.json', '.map', '.svg',
-  '.xml', '.txt', '.wasm', '.webmanifest', '.ico', '.ttf', '.otf',
+  '.html',
+  '.htm',
+  '.css',
+  '.js',
+  '.mjs',
+  '.cjs',
+  '.json',
+  '.map',
+  '.svg',
+  '.xml',
+  '.txt',
+  '.wasm',
+  '.webmanifest',
+  '.ico',
+  '.ttf',
+  '.otf',
 ]);
 
 // showUsage: the mistake is best answered with the whole usage text.
@@ -58,7 +72,9 @@ function parseExtensions(values) {
         throw new UsageError(`--ext: "${text}" can never match: an extension is the text after the last dot of a name`);
       }
       if (SIBLING_EXTENSIONS.includes(extension)) {
-        throw new UsageError(`--ext: "${text}" is the extension of the siblings themselves: every run would compress the last run's siblings again`);
+        throw new UsageError(
+          `--ext: "${text}" is the extension of the siblings themselves: every run would compress the last run's siblings again`,
+        );
       }
       extensions.add(extension);
     }

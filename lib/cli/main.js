@@ -129,19 +129,22 @@ async function runCommand(argv, env, output, fail) {
   const record = createRunRecord(progress ? (report) => progress.update(report) : undefined);
   const started = performance.now();
   try {
-    await runTambler({
-      brotli: options.brotli,
-      gzip: options.gzip,
-      ...(options.zstd ? { zstd: true } : {}),
-      fileExtensions: extensions,
-      // Required by the API, without effect: the engine keeps twice the
-      // available CPUs of files in flight.
-      batchSize: os.availableParallelism() * 2,
-      onProgress: record.onProgress,
-      ...(options.incremental ? { incremental: true } : {}),
-      // On unless --keep-larger: a server would send a larger sibling.
-      skipLarger: options.skipLarger,
-    }, directory);
+    await runTambler(
+      {
+        brotli: options.brotli,
+        gzip: options.gzip,
+        ...(options.zstd ? { zstd: true } : {}),
+        fileExtensions: extensions,
+        // Required by the API, without effect: the engine keeps twice the
+        // available CPUs of files in flight.
+        batchSize: os.availableParallelism() * 2,
+        onProgress: record.onProgress,
+        ...(options.incremental ? { incremental: true } : {}),
+        // On unless --keep-larger: a server would send a larger sibling.
+        skipLarger: options.skipLarger,
+      },
+      directory,
+    );
   } catch (error) {
     if (progress) progress.clear();
     if (foundNothing(record)) {

@@ -22,9 +22,14 @@ function createOutput(stream, fail) {
     // Resolves, once what was written has left or failed, to the status
     // the command exits with.
     async finish(status) {
-      if (error === null) await new Promise((resolve) => { stream.write('', resolve); });
+      if (error === null)
+        await new Promise((resolve) => {
+          stream.write('', resolve);
+        });
       // The 'error' event follows the failed write's callback.
-      await new Promise((resolve) => { setImmediate(resolve); });
+      await new Promise((resolve) => {
+        setImmediate(resolve);
+      });
       return error !== null && error.code !== 'EPIPE' && status === 0 ? EXIT_FAILED : status;
     },
   };

@@ -70,10 +70,13 @@ function failedFiles(run) {
 
 function align(table, paints) {
   const widths = table[0].map((_, c) => Math.max(...table.map((cells) => cells[c].length)));
-  return table.map((cells, r) => cells
-    .map((cell, c) => (c === 0 ? cell.padEnd(widths[c]) : cell.padStart(widths[c])))
-    .join('   ')
-    .trimEnd())
+  return table
+    .map((cells, r) =>
+      cells
+        .map((cell, c) => (c === 0 ? cell.padEnd(widths[c]) : cell.padStart(widths[c])))
+        .join('   ')
+        .trimEnd(),
+    )
     .map((line, r) => (paints[r] ? paints[r](line) : line));
 }
 
@@ -87,10 +90,18 @@ function renderSummary(run, { colour }) {
   const plural = files === 1 ? 'file' : 'files';
   // Kept (incremental) and not-smaller files get columns only when a pass had some.
   const skips = run.passes.some((p) => p.filesUnchanged > 0 || p.filesNotSmaller > 0);
-  const table = [['format', 'files', 'original', 'compressed', 'saved', ...(skips ? ['unchanged', 'not smaller'] : [])]];
+  const table = [
+    ['format', 'files', 'original', 'compressed', 'saved', ...(skips ? ['unchanged', 'not smaller'] : [])],
+  ];
   for (const p of run.passes) {
-    table.push([p.suffix, String(written(p)), formatBytes(p.bytesRead), formatBytes(p.bytesWritten),
-      formatSaved(p.bytesRead, p.bytesWritten), ...(skips ? [String(p.filesUnchanged), String(p.filesNotSmaller)] : [])]);
+    table.push([
+      p.suffix,
+      String(written(p)),
+      formatBytes(p.bytesRead),
+      formatBytes(p.bytesWritten),
+      formatSaved(p.bytesRead, p.bytesWritten),
+      ...(skips ? [String(p.filesUnchanged), String(p.filesNotSmaller)] : []),
+    ]);
   }
   const lines = [
     '',
@@ -139,7 +150,13 @@ function jsonSummary(run) {
       bytesWritten: p.bytesWritten,
       saved: saved(p.bytesRead, p.bytesWritten),
     })),
-    failed: run.failed.map((f) => ({ file: relativeName(f.path, run.directory), path: f.path, format: f.pass, extension: f.suffix, error: f.error })),
+    failed: run.failed.map((f) => ({
+      file: relativeName(f.path, run.directory),
+      path: f.path,
+      format: f.pass,
+      extension: f.suffix,
+      error: f.error,
+    })),
     failedDirectories: run.failedDirectories.map((d) => ({ path: d.path, format: d.pass, error: d.error })),
   });
 }

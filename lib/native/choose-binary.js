@@ -66,22 +66,47 @@ function localBuildPath(root) {
 function chooseBinary(root, { local = true, facts } = {}) {
   if (local && fs.existsSync(localBuildPath(root))) return { file: localBuildPath(root), kind: 'local' };
   const { platform, arch } = facts || { platform: process.platform, arch: process.arch };
-  const { libc, glibc } = (facts && facts.libc) ? facts : runtimeLibc();
+  const { libc, glibc } = facts && facts.libc ? facts : runtimeLibc();
   const target = `${platform}-${arch}` + (libc === 'glibc' ? ` (glibc ${glibc})` : libc === 'none' ? '' : ` (${libc})`);
   if (platform !== 'linux' || !PREBUILT_ARCHES.includes(arch)) {
-    return { file: null, target, reason: `no prebuilt binary is made for ${platform}-${arch} (only linux-x64 and linux-arm64 with glibc)` };
+    return {
+      file: null,
+      target,
+      reason: `no prebuilt binary is made for ${platform}-${arch} (only linux-x64 and linux-arm64 with glibc)`,
+    };
   }
   if (libc !== 'glibc') {
-    return { file: null, target, reason: `the prebuilt binaries need glibc ${GLIBC_FLOOR} or later, and this system's C library is ${libc}` };
+    return {
+      file: null,
+      target,
+      reason: `the prebuilt binaries need glibc ${GLIBC_FLOOR} or later, and this system's C library is ${libc}`,
+    };
   }
   if (compareVersions(glibc, GLIBC_FLOOR) < 0) {
-    return { file: null, target, reason: `the prebuilt binaries need glibc ${GLIBC_FLOOR} or later, and this system has glibc ${glibc}` };
+    return {
+      file: null,
+      target,
+      reason: `the prebuilt binaries need glibc ${GLIBC_FLOOR} or later, and this system has glibc ${glibc}`,
+    };
   }
   const file = prebuiltPath(root, platform, arch);
   if (!fs.existsSync(file)) {
-    return { file: null, target, reason: `this copy of the package has no prebuilt binary (prebuilds/${platform}-${arch}/) and no source build (build/Release/)` };
+    return {
+      file: null,
+      target,
+      reason: `this copy of the package has no prebuilt binary (prebuilds/${platform}-${arch}/) and no source build (build/Release/)`,
+    };
   }
   return { file, kind: 'prebuilt' };
 }
 
-module.exports = { GLIBC_FLOOR, PREBUILT_ARCHES, PREBUILT_NAME, chooseBinary, compareVersions, localBuildPath, prebuiltPath, runtimeLibc };
+module.exports = {
+  GLIBC_FLOOR,
+  PREBUILT_ARCHES,
+  PREBUILT_NAME,
+  chooseBinary,
+  compareVersions,
+  localBuildPath,
+  prebuiltPath,
+  runtimeLibc,
+};

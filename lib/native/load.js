@@ -8,9 +8,7 @@ const { describe, installCommands } = require('./requirements.js');
 const REMEDY = 'npm rebuild orvel-tamble --build-from-source';
 
 function remedyText() {
-  return `Build it from source with: ${REMEDY}\n` +
-    `That needs ${describe()}:\n` +
-    installCommands();
+  return `Build it from source with: ${REMEDY}\n` + `That needs ${describe()}:\n` + installCommands();
 }
 
 function loadError(message, cause) {

@@ -7,9 +7,27 @@ const REQUIREMENTS = [
   { name: 'cmake', what: 'cmake', debian: 'cmake', fedora: 'cmake', alpine: 'cmake' },
   { name: 'make', what: 'make', debian: 'make', fedora: 'make', alpine: 'make' },
   { name: 'g++', what: 'g++ 12 or later', debian: 'g++', fedora: 'gcc-c++', alpine: 'g++' },
-  { name: 'brotli', what: 'Brotli (brotli/encode.h, libbrotlienc.a)', debian: 'libbrotli-dev', fedora: 'brotli-devel', alpine: 'brotli-dev brotli-static' },
-  { name: 'libdeflate', what: 'libdeflate (libdeflate.h)', debian: 'libdeflate-dev', fedora: 'libdeflate-devel', alpine: 'libdeflate-dev' },
-  { name: 'zstd', what: 'zstd (zstd.h, libzstd.a)', debian: 'libzstd-dev', fedora: 'libzstd-devel libzstd-static', alpine: 'zstd-dev zstd-static' },
+  {
+    name: 'brotli',
+    what: 'Brotli (brotli/encode.h, libbrotlienc.a)',
+    debian: 'libbrotli-dev',
+    fedora: 'brotli-devel',
+    alpine: 'brotli-dev brotli-static',
+  },
+  {
+    name: 'libdeflate',
+    what: 'libdeflate (libdeflate.h)',
+    debian: 'libdeflate-dev',
+    fedora: 'libdeflate-devel',
+    alpine: 'libdeflate-dev',
+  },
+  {
+    name: 'zstd',
+    what: 'zstd (zstd.h, libzstd.a)',
+    debian: 'libzstd-dev',
+    fedora: 'libzstd-devel libzstd-static',
+    alpine: 'zstd-dev zstd-static',
+  },
   { name: 'xxhash', what: 'xxHash (xxhash.h)', debian: 'libxxhash-dev', fedora: 'xxhash-devel', alpine: 'xxhash-dev' },
   { name: 'asio', what: 'Asio (asio.hpp)', debian: 'libasio-dev', fedora: 'asio-devel', alpine: 'asio-dev' },
 ];
@@ -27,7 +45,9 @@ function installCommands(names = REQUIREMENTS.map((r) => r.name)) {
 }
 
 function describe(names = REQUIREMENTS.map((r) => r.name)) {
-  return REQUIREMENTS.filter((r) => names.includes(r.name)).map((r) => r.what).join(', ');
+  return REQUIREMENTS.filter((r) => names.includes(r.name))
+    .map((r) => r.what)
+    .join(', ');
 }
 
 module.exports = { REQUIREMENTS, installCommands, describe };

@@ -56,8 +56,10 @@ async function compressOutput(directory, runOptions) {
 /** One line per failed sibling, for the bundler's error report. */
 function describeFailures(pluginName, failed) {
   const plural = failed.length === 1 ? 'sibling' : 'siblings';
-  return [`${pluginName}: ${failed.length} ${plural} not written:`,
-    ...failed.map((f) => `  ${f.file} (${f.format}): ${f.error}`)].join('\n');
+  return [
+    `${pluginName}: ${failed.length} ${plural} not written:`,
+    ...failed.map((f) => `  ${f.file} (${f.format}): ${f.error}`),
+  ].join('\n');
 }
 
 module.exports = { setEngineEnvironment, compressOutput, describeFailures, shownPath };

@@ -34,7 +34,9 @@ function tamblerOptions(options, pluginName) {
   }
   const extensions = options.extensions ?? DEFAULT_EXTENSIONS;
   if (!Array.isArray(extensions) || !extensions.every((e) => typeof e === 'string' && /^\.[^./]+$/.test(e))) {
-    throw new TypeError(`${pluginName}: "extensions" must be an array of extensions with their dot, like ['.js', '.css']`);
+    throw new TypeError(
+      `${pluginName}: "extensions" must be an array of extensions with their dot, like ['.js', '.css']`,
+    );
   }
   const result = {
     fileExtensions: [...extensions],

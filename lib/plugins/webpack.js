@@ -52,8 +52,11 @@ class TamblePlugin {
       setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[level] });
       const { found, failed } = await compressOutput(directory, this.runOptions);
       if (found === 0) {
-        compilation.warnings.push(new WebpackError(
-          `${NAME}: no file in ${directory} matches ${this.runOptions.fileExtensions.join(', ')}: nothing to compress`));
+        compilation.warnings.push(
+          new WebpackError(
+            `${NAME}: no file in ${directory} matches ${this.runOptions.fileExtensions.join(', ')}: nothing to compress`,
+          ),
+        );
         return;
       }
       if (failed.length > 0) compilation.errors.push(new WebpackError(describeFailures(NAME, failed)));

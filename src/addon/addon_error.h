@@ -19,8 +19,7 @@ class HeldValue {
  public:
   HeldValue() = default;
   HeldValue(napi_env env, napi_ref ref) : env_(env), ref_(ref) {}
-  HeldValue(HeldValue&& other) noexcept
-      : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
+  HeldValue(HeldValue&& other) noexcept : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
   HeldValue& operator=(HeldValue&& other) noexcept {
     if (this != &other) {
       reset();
@@ -87,8 +86,8 @@ void throw_error(napi_env env, AddonError error);
 
 // Returns the error of an expression yielding Status or Result<T> from the
 // enclosing function.
-#define TAMBLE_TRY(...)                                                  \
-  do {                                                                   \
-    if (auto tamble_try_result_ = (__VA_ARGS__); !tamble_try_result_)    \
-      return std::unexpected(std::move(tamble_try_result_).error());     \
+#define TAMBLE_TRY(...)                                               \
+  do {                                                                \
+    if (auto tamble_try_result_ = (__VA_ARGS__); !tamble_try_result_) \
+      return std::unexpected(std::move(tamble_try_result_).error());  \
   } while (0)

@@ -76,8 +76,7 @@ std::expected<std::string, FailedRead> read_string(napi_env env, napi_value valu
   // that Node-API writes after the last byte.
   std::string text(length, '\0');
   size_t written = 0;
-  if (napi_status s = napi_get_value_string_utf8(env, value, text.data(), length + 1, &written);
-      s != napi_ok) {
+  if (napi_status s = napi_get_value_string_utf8(env, value, text.data(), length + 1, &written); s != napi_ok) {
     return std::unexpected(FailedRead{s, false});
   }
   text.resize(written);
@@ -143,8 +142,8 @@ Result<std::string> describe_value(napi_env env, napi_value value) {
 
 Result<bool> to_native_bool(napi_env env, napi_value value) {
   bool result = false;
-  TAMBLE_TRY(check(napi_get_value_bool(env, value, &result),
-                   "Failed to convert the napi value into the native boolean type"));
+  TAMBLE_TRY(
+      check(napi_get_value_bool(env, value, &result), "Failed to convert the napi value into the native boolean type"));
   return result;
 }
 
@@ -183,8 +182,7 @@ Result<std::vector<std::string>> to_native_string_list(napi_env env, napi_value 
 // Reads options[key] and converts it. Failures of the read and of the
 // conversion name the key; a missing key has a message of its own.
 template <typename Convert>
-auto read_key(napi_env env, napi_value options, const char* key, Convert convert)
-    -> decltype(convert(env, options)) {
+auto read_key(napi_env env, napi_value options, const char* key, Convert convert) -> decltype(convert(env, options)) {
   const std::string suffix = std::string(" on Options.") + key;
   napi_value value = nullptr;
   if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
@@ -201,8 +199,7 @@ auto read_key(napi_env env, napi_value options, const char* key, Convert convert
 
 // The value and type of an opt-in key; a key that is absent reads as
 // undefined.
-Status read_optional_key(napi_env env, napi_value options, const char* key, napi_value& value,
-                         napi_valuetype& type) {
+Status read_optional_key(napi_env env, napi_value options, const char* key, napi_value& value, napi_valuetype& type) {
   if (napi_status s = napi_get_named_property(env, options, key, &value); s != napi_ok) {
     return fail(s, std::string("Failed to get property with field `") + key + "`" + " on Options." + key);
   }
@@ -252,8 +249,8 @@ Result<std::string> to_native_string(napi_env env, napi_value value) {
   // The first read asks JavaScript about the value, the second reads what
   // Node-API holds for it; the message says which one refused.
   const char* noun = text.error().first_call ? "JavaScript value" : "napi value";
-  return fail(text.error().status, std::string("Failed to convert the ") + noun + " `" +
-                                       *description + "` into the native string type");
+  return fail(text.error().status,
+              std::string("Failed to convert the ") + noun + " `" + *description + "` into the native string type");
 }
 
 Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_progress) {
@@ -285,8 +282,8 @@ Result<Arguments> decode_arguments(napi_env env, napi_callback_info info) {
   size_t argc = 2;
   napi_value argv[2] = {nullptr, nullptr};
   napi_value receiver = nullptr;
-  TAMBLE_TRY(check(napi_get_cb_info(env, info, &argc, argv, &receiver, nullptr),
-                   "Failed to initialize napi function call."));
+  TAMBLE_TRY(
+      check(napi_get_cb_info(env, info, &argc, argv, &receiver, nullptr), "Failed to initialize napi function call."));
 
   napi_value on_progress = nullptr;
   auto options = decode_options(env, argv[0], on_progress);

@@ -28,8 +28,8 @@ Status open_instance(napi_env env) {
     release_runtime();
     return failed;
   };
-  if (auto stored = check(napi_set_instance_data(env, instance.get(), nullptr, nullptr),
-                          "Failed to store the module instance");
+  if (auto stored =
+          check(napi_set_instance_data(env, instance.get(), nullptr, nullptr), "Failed to store the module instance");
       !stored) {
     return undo(std::move(stored));
   }

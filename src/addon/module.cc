@@ -20,8 +20,7 @@ napi_value run_tambler_callback(napi_env env, napi_callback_info info) {
   try {
     auto arguments = decode_arguments(env, info);
     if (arguments) {
-      promise = start_run(env, std::move(arguments->options), std::move(arguments->directory),
-                          arguments->on_progress);
+      promise = start_run(env, std::move(arguments->options), std::move(arguments->directory), arguments->on_progress);
     } else {
       promise = std::unexpected(std::move(arguments).error());
     }
@@ -56,8 +55,7 @@ Status init(napi_env env, napi_value exports) {
 // Runs on the JavaScript thread of every environment that loads the module:
 // the library's one exported symbol. No C++ exception may cross into
 // Node.js; a failure is thrown into JavaScript, so require() throws.
-extern "C" __attribute__((visibility("default"))) napi_value napi_register_module_v1(napi_env env,
-                                                                                     napi_value exports) {
+extern "C" __attribute__((visibility("default"))) napi_value napi_register_module_v1(napi_env env, napi_value exports) {
   using namespace tamble::addon;
   try {
     if (auto done = init(env, exports); !done) throw_error(env, std::move(done).error());

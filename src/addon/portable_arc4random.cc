@@ -14,8 +14,10 @@ extern "C" std::uint32_t arc4random() {
   std::size_t got = 0;
   while (got < sizeof value) {
     const ssize_t n = ::getrandom(out + got, sizeof value - got, 0);
-    if (n > 0) got += static_cast<std::size_t>(n);
-    else if (errno != EINTR) break;
+    if (n > 0)
+      got += static_cast<std::size_t>(n);
+    else if (errno != EINTR)
+      break;
   }
   return value;
 }

@@ -155,8 +155,7 @@ class ResultChannel {
     if (!state_->gate->open || state_->finished) return;
     state_->finished = true;
     auto message = std::make_unique<ChannelMessage>(ChannelMessage{std::nullopt, std::move(failure)});
-    const napi_status status =
-        napi_call_threadsafe_function(state_->function, message.get(), napi_tsfn_blocking);
+    const napi_status status = napi_call_threadsafe_function(state_->function, message.get(), napi_tsfn_blocking);
     if (status == napi_ok) {
       message.release();  // on_message owns it now
     } else if (status == napi_closing) {
@@ -185,8 +184,8 @@ class ProgressPoster final : public ProgressObserver {
 // Runs on runtime worker threads. Posts success when the run completes; a
 // fatal stop leaves the post to the watcher, and a runtime shutdown destroys
 // this frame at its suspension point, posting nothing.
-asio::awaitable<void> run_task(BlockingPools pools, Options options, std::string directory,
-                               ResultChannel channel, std::shared_ptr<ProgressObserver> observer) {
+asio::awaitable<void> run_task(BlockingPools pools, Options options, std::string directory, ResultChannel channel,
+                               std::shared_ptr<ProgressObserver> observer) {
   co_await run_tambler(pools, std::move(options), std::move(directory), std::move(observer));
   channel.post(std::nullopt);
 }
@@ -223,8 +222,8 @@ Result<napi_value> start_run(napi_env env, Options options, std::string director
   napi_threadsafe_function function = nullptr;
   // The function holds onProgress, when given, for as long as the run.
   TAMBLE_TRY(check(napi_create_threadsafe_function(env, on_progress, nullptr, resource_name,
-                                                   /*max_queue_size=*/0, /*initial_thread_count=*/1,
-                                                   nullptr, nullptr, deferred, on_message, &function),
+                                                   /*max_queue_size=*/0, /*initial_thread_count=*/1, nullptr, nullptr,
+                                                   deferred, on_message, &function),
                    "Failed to create the thread-safe function for the deferred"));
 
   ResultChannel channel(function, std::move(gate));
@@ -232,10 +231,10 @@ Result<napi_value> start_run(napi_env env, Options options, std::string director
     std::shared_ptr<ProgressObserver> observer;
     if (on_progress != nullptr) observer = std::make_shared<ProgressPoster>(channel);
     // The task only starts on a worker: nothing of the run happens here.
-    asio::co_spawn(runtime.get()->workers(),
-                   run_task(runtime.get()->blocking(), std::move(options), std::move(directory), channel,
-                            std::move(observer)),
-                   RunWatcher{channel});
+    asio::co_spawn(
+        runtime.get()->workers(),
+        run_task(runtime.get()->blocking(), std::move(options), std::move(directory), channel, std::move(observer)),
+        RunWatcher{channel});
   } catch (const std::exception& e) {
     // Nothing will post: let the channel go so it does not hold the loop.
     static_cast<void>(napi_release_threadsafe_function(function, napi_tsfn_release));

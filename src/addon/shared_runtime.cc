@@ -9,7 +9,7 @@ namespace {
 
 struct SharedRuntime {
   std::shared_mutex mutex;
-  Runtime* slot = nullptr;  // guarded by mutex
+  Runtime* slot = nullptr;     // guarded by mutex
   std::size_t references = 0;  // guarded by mutex
 };
 

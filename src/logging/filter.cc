@@ -18,9 +18,7 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
   return pieces;
 }
 
-std::string invalid_directive(std::string_view message) {
-  return "invalid filter directive: " + std::string(message);
-}
+std::string invalid_directive(std::string_view message) { return "invalid filter directive: " + std::string(message); }
 
 std::expected<FilterDirective, std::string> parse_directive(std::string_view piece) {
   std::vector<std::string_view> sides = split(piece, "=");

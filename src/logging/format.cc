@@ -65,11 +65,16 @@ struct LevelStyle {
 
 LevelStyle level_style(LogLevel level) {
   switch (level) {
-    case LogLevel::Trace: return {"TRACE", "35"};
-    case LogLevel::Debug: return {"DEBUG", "34"};
-    case LogLevel::Info: return {" INFO", "32"};
-    case LogLevel::Warn: return {" WARN", "33"};
-    case LogLevel::Error: break;
+    case LogLevel::Trace:
+      return {"TRACE", "35"};
+    case LogLevel::Debug:
+      return {"DEBUG", "34"};
+    case LogLevel::Info:
+      return {" INFO", "32"};
+    case LogLevel::Warn:
+      return {" WARN", "33"};
+    case LogLevel::Error:
+      break;
   }
   return {"ERROR", "31"};
 }
@@ -92,8 +97,8 @@ void append_fields(std::string& out, std::span<const Field> fields, bool colour)
   }
 }
 
-void append_line(std::string& out, std::chrono::sys_time<std::chrono::microseconds> now,
-                 const Event& event, std::span<const SpanData* const> spans, bool colour) {
+void append_line(std::string& out, std::chrono::sys_time<std::chrono::microseconds> now, const Event& event,
+                 std::span<const SpanData* const> spans, bool colour) {
   if (colour) out += "\x1b[2m";
   append_timestamp(out, now);
   if (colour) out += "\x1b[0m";
@@ -124,15 +129,14 @@ void append_line(std::string& out, std::chrono::sys_time<std::chrono::microsecon
   out += '\n';
 }
 
-std::string_view format_line(const Event& event, std::span<const SpanData* const> spans,
-                             bool colour) {
+std::string_view format_line(const Event& event, std::span<const SpanData* const> spans, bool colour) {
   // One buffer per thread, cleared but not freed, so a steady stream of
   // lines does not allocate.
   thread_local std::string buffer;
   buffer.clear();
   // Truncated, not rounded: the fraction is the nanoseconds divided by 1000.
-  append_line(buffer, std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()), event,
-              spans, colour);
+  append_line(buffer, std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()), event, spans,
+              colour);
   return buffer;
 }
 

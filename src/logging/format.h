@@ -32,12 +32,11 @@ void append_fields(std::string& out, std::span<const Field> fields, bool colour)
 // Appends one whole line, line feed included, for an event at `now` with
 // the spans current on the emitting thread, outermost first. Microseconds
 // are all the line shows, and they reach any year.
-void append_line(std::string& out, std::chrono::sys_time<std::chrono::microseconds> now,
-                 const Event& event, std::span<const SpanData* const> spans, bool colour);
+void append_line(std::string& out, std::chrono::sys_time<std::chrono::microseconds> now, const Event& event,
+                 std::span<const SpanData* const> spans, bool colour);
 
 // Formats the line at the current UTC time into this thread's buffer, which
 // is reused by the thread's next line; the view is valid until then.
-std::string_view format_line(const Event& event, std::span<const SpanData* const> spans,
-                             bool colour);
+std::string_view format_line(const Event& event, std::span<const SpanData* const> spans, bool colour);
 
 }  // namespace tamble::logging

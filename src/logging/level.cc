@@ -21,8 +21,7 @@ bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
 std::optional<LevelLimit> parse_level_limit(std::string_view text) {
   if (text.empty()) return LevelLimit::Error;
 
-  static constexpr std::array<std::string_view, 6> kNames = {
-      "off", "error", "warn", "info", "debug", "trace"};
+  static constexpr std::array<std::string_view, 6> kNames = {"off", "error", "warn", "info", "debug", "trace"};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
     if (equals_ignoring_ascii_case(text, kNames[i])) return static_cast<LevelLimit>(i);
   }

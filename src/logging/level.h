@@ -14,14 +14,10 @@ namespace tamble::logging {
 enum class LevelLimit : std::uint8_t { Off, Error, Warn, Info, Debug, Trace };
 
 // The most verbose limit that still lets `level` through.
-constexpr LevelLimit limit_of(LogLevel level) {
-  return static_cast<LevelLimit>(5 - static_cast<int>(level));
-}
+constexpr LevelLimit limit_of(LogLevel level) { return static_cast<LevelLimit>(5 - static_cast<int>(level)); }
 
 // Whether an event or span at `level` gets through `limit`.
-constexpr bool passes(LogLevel level, LevelLimit limit) {
-  return limit_of(level) <= limit;
-}
+constexpr bool passes(LogLevel level, LevelLimit limit) { return limit_of(level) <= limit; }
 
 // Parses a level limit: "off", "error", "warn", "info", "debug", "trace" in
 // any ASCII case, a decimal 0-5 with an optional leading "+", or the empty

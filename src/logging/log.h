@@ -32,20 +32,17 @@ void install_logging();
 
 // Whether an event of this level and target, carrying fields of these
 // names, would be written. Ask before rendering any field value.
-bool event_enabled(LogLevel level, std::string_view target,
-                   std::initializer_list<std::string_view> field_names);
+bool event_enabled(LogLevel level, std::string_view target, std::initializer_list<std::string_view> field_names);
 
 // Writes one event, with the spans current on this thread as its context.
 // The caller has checked event_enabled() for the same level, target and
 // field names.
-void emit_event(LogLevel level, std::string_view target,
-                std::initializer_list<Field> fields);
+void emit_event(LogLevel level, std::string_view target, std::initializer_list<Field> fields);
 
 // A plain text record, bridged into an event whose fields are `message`
 // and the hidden log.target, log.module_path, log.file and log.line.
 // Checks the filter itself.
-void log_record(LogLevel level, std::string_view target,
-                std::string_view message, std::string_view module_path,
+void log_record(LogLevel level, std::string_view target, std::string_view message, std::string_view module_path,
                 std::string_view file, unsigned line);
 
 struct SpanData;
@@ -56,8 +53,7 @@ class Span {
  public:
   // Creates the span when the filter enables it (fields are rendered once,
   // here); otherwise returns an empty span.
-  static Span open(LogLevel level, std::string_view name,
-                   std::string_view target, std::initializer_list<Field> fields);
+  static Span open(LogLevel level, std::string_view name, std::string_view target, std::initializer_list<Field> fields);
 
   Span() = default;
   explicit operator bool() const { return data_ != nullptr; }

@@ -16,8 +16,7 @@ thread_local std::vector<const SpanData*> t_entered;
 
 std::span<const SpanData* const> current_spans() { return t_entered; }
 
-Span Span::open(LogLevel level, std::string_view name, std::string_view target,
-                std::initializer_list<Field> fields) {
+Span Span::open(LogLevel level, std::string_view name, std::string_view target, std::initializer_list<Field> fields) {
   Subscriber* subscriber = installed_subscriber();
   if (subscriber == nullptr || !subscriber->span_enabled(level, target)) return {};
   return Span(subscriber->new_span(level, name, target, {fields.begin(), fields.size()}));

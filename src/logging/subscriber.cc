@@ -39,20 +39,16 @@ std::optional<std::string_view> environment(const char* name) {
 
 }  // namespace
 
-std::shared_ptr<const SpanData> Subscriber::new_span(LogLevel level, std::string_view name,
-                                                     std::string_view target,
+std::shared_ptr<const SpanData> Subscriber::new_span(LogLevel level, std::string_view name, std::string_view target,
                                                      std::span<const Field> fields) const {
   auto span = std::make_shared<SpanData>(SpanData{level, std::string(name), std::string(target), {}});
   append_fields(span->fields, fields, colour_);
   return span;
 }
 
-void Subscriber::emit(const Event& event) {
-  sink_.write_line(format_line(event, current_spans(), colour_));
-}
+void Subscriber::emit(const Event& event) { sink_.write_line(format_line(event, current_spans(), colour_)); }
 
-Settings settings_from(std::optional<std::string_view> no_color,
-                       std::optional<std::string_view> log_filter) {
+Settings settings_from(std::optional<std::string_view> no_color, std::optional<std::string_view> log_filter) {
   Settings settings;
   // Only a non-empty, valid UTF-8 NO_COLOR turns colours off; where the
   // output goes does not matter.
@@ -109,8 +105,7 @@ void install_logging_to(int fd, int diagnostic_fd) {
 // through the subscriber the first one installs.
 void install_logging() { install_logging_to(standard_output(), standard_error()); }
 
-bool event_enabled(LogLevel level, std::string_view target,
-                   std::initializer_list<std::string_view> field_names) {
+bool event_enabled(LogLevel level, std::string_view target, std::initializer_list<std::string_view> field_names) {
   Subscriber* subscriber = installed_subscriber();
   return subscriber != nullptr && subscriber->event_enabled(level, target, field_names);
 }
@@ -121,13 +116,12 @@ void emit_event(LogLevel level, std::string_view target, std::initializer_list<F
   }
 }
 
-void log_record(LogLevel level, std::string_view target, std::string_view message,
-                std::string_view module_path, std::string_view file, unsigned line) {
+void log_record(LogLevel level, std::string_view target, std::string_view message, std::string_view module_path,
+                std::string_view file, unsigned line) {
   if (!passes(level, g_record_max_level.load(std::memory_order_acquire))) return;
   Subscriber* subscriber = installed_subscriber();
   if (subscriber == nullptr ||
-      !subscriber->event_enabled(level, target,
-                                 {"message", "log.target", "log.module_path", "log.file", "log.line"})) {
+      !subscriber->event_enabled(level, target, {"message", "log.target", "log.module_path", "log.file", "log.line"})) {
     return;
   }
   char line_text[12];

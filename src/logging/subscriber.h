@@ -26,13 +26,10 @@ class Subscriber {
                      std::initializer_list<std::string_view> field_names) const {
     return filter_.event_enabled(level, target, field_names);
   }
-  bool span_enabled(LogLevel level, std::string_view target) const {
-    return filter_.span_enabled(level, target);
-  }
+  bool span_enabled(LogLevel level, std::string_view target) const { return filter_.span_enabled(level, target); }
 
   // Renders the span's fields now, with this subscriber's colour flag.
-  std::shared_ptr<const SpanData> new_span(LogLevel level, std::string_view name,
-                                           std::string_view target,
+  std::shared_ptr<const SpanData> new_span(LogLevel level, std::string_view name, std::string_view target,
                                            std::span<const Field> fields) const;
 
   // Formats the event with the spans current on this thread and writes it.
@@ -54,8 +51,7 @@ struct Settings {
 // Derives the settings from the values of NO_COLOR and TAMBLE_LOG
 // (nullopt: unset). Pure, so every case is testable without the process
 // environment.
-Settings settings_from(std::optional<std::string_view> no_color,
-                       std::optional<std::string_view> log_filter);
+Settings settings_from(std::optional<std::string_view> no_color, std::optional<std::string_view> log_filter);
 
 // The installed subscriber, or null before installation. Never freed.
 Subscriber* installed_subscriber();

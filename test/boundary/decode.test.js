@@ -5,29 +5,30 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 
-const {
-  indexPath, makeTree, removeTree, siblings, assertDecodes, runNode, reports,
-} = require('./fixtures/helpers.js');
-const {
-  errorCases, passThroughCases, undescribableCases, valid, withKeys,
-} = require('./fixtures/decode-cases.js');
+const { indexPath, makeTree, removeTree, siblings, assertDecodes, runNode, reports } = require('./fixtures/helpers.js');
+const { errorCases, passThroughCases, undescribableCases, valid, withKeys } = require('./fixtures/decode-cases.js');
 
 const { runTambler } = require(indexPath);
 
 describe('malformed arguments throw at once', () => {
   let dir;
-  before(() => { dir = makeTree({ 'a.js': 'const a = 1;\n' }); });
+  before(() => {
+    dir = makeTree({ 'a.js': 'const a = 1;\n' });
+  });
   after(() => removeTree(dir));
 
   describe('as a plain Error with message and code', () => {
     for (const [name, args, message, code] of errorCases) {
       it(name, () => {
-        assert.throws(() => runTambler(...args(dir)), (error) => {
-          assert.equal(Object.getPrototypeOf(error), Error.prototype);
-          assert.equal(error.message, message);
-          assert.equal(error.code, code);
-          return true;
-        });
+        assert.throws(
+          () => runTambler(...args(dir)),
+          (error) => {
+            assert.equal(Object.getPrototypeOf(error), Error.prototype);
+            assert.equal(error.message, message);
+            assert.equal(error.code, code);
+            return true;
+          },
+        );
       });
     }
   });
@@ -36,7 +37,10 @@ describe('malformed arguments throw at once', () => {
     for (const [name, make] of passThroughCases) {
       it(name, () => {
         const [args, expected] = make(dir);
-        assert.throws(() => runTambler(...args), (error) => error === expected);
+        assert.throws(
+          () => runTambler(...args),
+          (error) => error === expected,
+        );
       });
     }
   });
@@ -44,7 +48,10 @@ describe('malformed arguments throw at once', () => {
   describe('as the TypeError raised while reading or describing the value', () => {
     for (const [name, args, pattern] of undescribableCases) {
       it(name, () => {
-        assert.throws(() => runTambler(...args(dir)), (error) => error instanceof TypeError && pattern.test(error.message));
+        assert.throws(
+          () => runTambler(...args(dir)),
+          (error) => error instanceof TypeError && pattern.test(error.message),
+        );
       });
     }
   });
@@ -65,26 +72,61 @@ describe('keys are read in order, each completely before the next', () => {
   function recorded(options, reads) {
     const list = [...options.fileExtensions];
     options.fileExtensions.forEach((ext, i) => {
-      Object.defineProperty(list, i, { get() { reads.push(`fileExtensions[${i}]`); return ext; } });
+      Object.defineProperty(list, i, {
+        get() {
+          reads.push(`fileExtensions[${i}]`);
+          return ext;
+        },
+      });
     });
-    return new Proxy({ ...options, fileExtensions: list }, {
-      get(target, key) {
-        if (typeof key === 'string') reads.push(key);
-        return target[key];
+    return new Proxy(
+      { ...options, fileExtensions: list },
+      {
+        get(target, key) {
+          if (typeof key === 'string') reads.push(key);
+          return target[key];
+        },
       },
-    });
+    );
   }
 
   const cases = [
-    ['a valid call', withKeys({ fileExtensions: ['.js', '.css'] }), true,
-      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'fileExtensions[1]', 'batchSize',
-        'onProgress', 'zstd', 'incremental', 'skipLarger']],
-    ['zstd wrong', withKeys({ zstd: 'yes' }), false,
-      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'onProgress', 'zstd']],
-    ['onProgress wrong', withKeys({ onProgress: 0 }), false,
-      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'onProgress']],
+    [
+      'a valid call',
+      withKeys({ fileExtensions: ['.js', '.css'] }),
+      true,
+      [
+        'gzip',
+        'brotli',
+        'fileExtensions',
+        'fileExtensions[0]',
+        'fileExtensions[1]',
+        'batchSize',
+        'onProgress',
+        'zstd',
+        'incremental',
+        'skipLarger',
+      ],
+    ],
+    [
+      'zstd wrong',
+      withKeys({ zstd: 'yes' }),
+      false,
+      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'onProgress', 'zstd'],
+    ],
+    [
+      'onProgress wrong',
+      withKeys({ onProgress: 0 }),
+      false,
+      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]', 'batchSize', 'onProgress'],
+    ],
     ['brotli wrong', withKeys({ brotli: 1 }), false, ['gzip', 'brotli']],
-    ['an element wrong', withKeys({ fileExtensions: [5, '.js'] }), false, ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]']],
+    [
+      'an element wrong',
+      withKeys({ fileExtensions: [5, '.js'] }),
+      false,
+      ['gzip', 'brotli', 'fileExtensions', 'fileExtensions[0]'],
+    ],
   ];
   for (const [name, options, accepted, expected] of cases) {
     it(name, async (t) => {
@@ -108,10 +150,18 @@ describe('accepted values', () => {
   const source = 'export const answer = 42;\n'.repeat(50);
 
   class OptionsWithGetters {
-    get gzip() { return true; }
-    get brotli() { return true; }
-    get fileExtensions() { return ['.js']; }
-    get batchSize() { return 2; }
+    get gzip() {
+      return true;
+    }
+    get brotli() {
+      return true;
+    }
+    get fileExtensions() {
+      return ['.js'];
+    }
+    get batchSize() {
+      return 2;
+    }
   }
 
   const cases = [
@@ -163,8 +213,10 @@ describe('accepted values', () => {
   it('an empty extension list is decoded, and the run finds no file', async (t) => {
     const dir = makeTree({ 'a.js': source });
     t.after(() => removeTree(dir));
-    await assert.rejects(runTambler(withKeys({ fileExtensions: [] }), dir),
-      { message: 'Panic in async function', code: 'GenericFailure' });
+    await assert.rejects(runTambler(withKeys({ fileExtensions: [] }), dir), {
+      message: 'Panic in async function',
+      code: 'GenericFailure',
+    });
   });
 });
 
@@ -186,7 +238,10 @@ describe('the module', () => {
     const nm = spawnSync('nm', ['-D', '--defined-only', addonFile], { encoding: 'utf8' });
     if (nm.error) return t.skip('nm is not installed');
     assert.equal(nm.status, 0, nm.stderr);
-    const symbols = nm.stdout.trim().split('\n').map((line) => line.trim().split(/\s+/).pop());
+    const symbols = nm.stdout
+      .trim()
+      .split('\n')
+      .map((line) => line.trim().split(/\s+/).pop());
     assert.deepEqual(symbols, ['napi_register_module_v1']);
   });
 
@@ -195,7 +250,7 @@ describe('the module', () => {
       "import { runTambler } from 'orvel-tamble';",
       "import { createRequire } from 'node:module';",
       "const cjs = createRequire(import.meta.url)('orvel-tamble');",
-      "console.log(typeof runTambler, runTambler === cjs.runTambler);",
+      'console.log(typeof runTambler, runTambler === cjs.runTambler);',
     ].join('\n');
     const child = await runNode(['--input-type=module', '-e', script]);
     assert.equal(child.stderr, '');

@@ -38,7 +38,10 @@ describe('onProgress', () => {
     assert.equal(events.at(-1), 'fulfilled');
     const reports = events.slice(0, -1);
     const ends = reports.filter((r) => r.ended);
-    assert.deepEqual(ends.map((r) => r.pass), ['brotli', 'gzip']);
+    assert.deepEqual(
+      ends.map((r) => r.pass),
+      ['brotli', 'gzip'],
+    );
     assert.ok(reports.at(-1).ended, 'the last report ends the last pass');
     const total = Object.keys(files).length;
     for (const pass of ['brotli', 'gzip']) {
@@ -51,17 +54,36 @@ describe('onProgress', () => {
       // The failures of a pass, each in exactly one of its reports.
       const failed = mine.flatMap((r) => r.failed);
       const expectedFailed = pass === 'gzip' ? [path.join(dir, 'blocked.css')] : [];
-      assert.deepEqual(failed.map((f) => f.path), expectedFailed);
+      assert.deepEqual(
+        failed.map((f) => f.path),
+        expectedFailed,
+      );
       for (const f of failed) assert.equal(f.error, 'Is a directory (os error 21)');
       // The bytes are those of the files whose sibling was written.
       const written = Object.keys(files).filter((rel) => !(pass === 'gzip' && rel === 'blocked.css'));
       const suffix = pass === 'brotli' ? '.br' : '.gz';
-      assert.equal(end.bytesRead, written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel)).size, 0));
-      assert.equal(end.bytesWritten, written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel + suffix)).size, 0));
+      assert.equal(
+        end.bytesRead,
+        written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel)).size, 0),
+      );
+      assert.equal(
+        end.bytesWritten,
+        written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel + suffix)).size, 0),
+      );
     }
     for (const r of reports) {
-      assert.deepEqual(Object.keys(r), ['pass', 'ended', 'filesDone', 'filesTotal', 'bytesRead', 'bytesWritten', 'failed', 'failedDirectories',
-        'filesUnchanged', 'filesNotSmaller']);
+      assert.deepEqual(Object.keys(r), [
+        'pass',
+        'ended',
+        'filesDone',
+        'filesTotal',
+        'bytesRead',
+        'bytesWritten',
+        'failed',
+        'failedDirectories',
+        'filesUnchanged',
+        'filesNotSmaller',
+      ]);
     }
   });
 
@@ -70,8 +92,18 @@ describe('onProgress', () => {
     t.after(() => removeTree(dir));
     const events = await observed({ brotli: true, gzip: true, fileExtensions: ['.js'] }, dir);
     assert.deepEqual(events, [
-      { pass: 'brotli', ended: true, filesDone: 0, filesTotal: 0, bytesRead: 0, bytesWritten: 0, failed: [], failedDirectories: [],
-        filesUnchanged: 0, filesNotSmaller: 0 },
+      {
+        pass: 'brotli',
+        ended: true,
+        filesDone: 0,
+        filesTotal: 0,
+        bytesRead: 0,
+        bytesWritten: 0,
+        failed: [],
+        failedDirectories: [],
+        filesUnchanged: 0,
+        filesNotSmaller: 0,
+      },
       'rejected GenericFailure',
     ]);
   });
@@ -91,7 +123,7 @@ describe('onProgress', () => {
     assert.equal(child.stdout, 'from brotli from gzip, fulfilled\n');
   });
 
-  it('workers terminated while their runs report: no crash, the main thread\'s runs report to the end', async (t) => {
+  it("workers terminated while their runs report: no crash, the main thread's runs report to the end", async (t) => {
     const dir = makeTree(Object.fromEntries(Array.from({ length: 30 }, (_, i) => [`f${i}.js`, sampleText(40_000, i)])));
     t.after(() => removeTree(dir));
     const script = `

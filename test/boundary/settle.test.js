@@ -7,7 +7,14 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  indexPath, makeTree, removeTree, sampleText, siblings, assertDecodes, runNode, crashPattern,
+  indexPath,
+  makeTree,
+  removeTree,
+  sampleText,
+  siblings,
+  assertDecodes,
+  runNode,
+  crashPattern,
 } = require('./fixtures/helpers.js');
 
 const { runTambler } = require(indexPath);
@@ -66,9 +73,14 @@ describe('settling', () => {
     const empty = tree(t, {});
     const small = tree(t, { 'b.css': 'b { color: red }' });
     const results = await Promise.allSettled([
-      runTambler(options(), full), runTambler(options(), empty), runTambler(options({ brotli: false }), small),
+      runTambler(options(), full),
+      runTambler(options(), empty),
+      runTambler(options({ brotli: false }), small),
     ]);
-    assert.deepEqual(results.map((r) => r.status), ['fulfilled', 'rejected', 'fulfilled']);
+    assert.deepEqual(
+      results.map((r) => r.status),
+      ['fulfilled', 'rejected', 'fulfilled'],
+    );
     assert.equal(results[0].value, undefined);
     assert.equal(results[1].reason.code, 'GenericFailure');
     assertDecodes(path.join(full, 'a.js'), ['br', 'gz']);
@@ -76,7 +88,9 @@ describe('settling', () => {
   });
 
   it('many calls at once each get their own settlement', async (t) => {
-    const dirs = Array.from({ length: 24 }, (_, i) => tree(t, i % 3 === 0 ? {} : { [`f${i}.js`]: sampleText(2_000, i) }));
+    const dirs = Array.from({ length: 24 }, (_, i) =>
+      tree(t, i % 3 === 0 ? {} : { [`f${i}.js`]: sampleText(2_000, i) }),
+    );
     const results = await Promise.allSettled(dirs.map((dir) => runTambler(options(), dir)));
     results.forEach((result, i) => {
       assert.equal(result.status, i % 3 === 0 ? 'rejected' : 'fulfilled', `call ${i}`);
@@ -90,7 +104,9 @@ describe('the JavaScript thread only starts the run', () => {
     const dir = tree(t, { 'big.js': sampleText(600_000, 7) });
     const file = path.join(dir, 'big.js');
     let settled = false;
-    const promise = runTambler(options(), dir).finally(() => { settled = true; });
+    const promise = runTambler(options(), dir).finally(() => {
+      settled = true;
+    });
     // Brotli at quality 11 needs far longer than these few statements.
     assert.deepEqual(siblings(file), []);
 

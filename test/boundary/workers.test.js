@@ -6,7 +6,13 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 
 const {
-  makeTree, removeTree, sampleText, assertDecodes, runNode, reports, crashPattern,
+  makeTree,
+  removeTree,
+  sampleText,
+  assertDecodes,
+  runNode,
+  reports,
+  crashPattern,
 } = require('./fixtures/helpers.js');
 
 const fixtures = path.join(__dirname, 'fixtures');
@@ -17,9 +23,8 @@ function tree(t, files) {
   return dir;
 }
 
-const manyFiles = (count, size) => Object.fromEntries(
-  Array.from({ length: count }, (_, i) => [`part${i}/f${i}.js`, sampleText(size, i + 1)]),
-);
+const manyFiles = (count, size) =>
+  Object.fromEntries(Array.from({ length: count }, (_, i) => [`part${i}/f${i}.js`, sampleText(size, i + 1)]));
 
 function assertCleanExit(child) {
   assert.equal(child.signal, null, child.stderr);
@@ -42,7 +47,7 @@ describe('worker threads', () => {
     }
   });
 
-  it('workers that leave mid-run leave the main thread\'s run unharmed', async (t) => {
+  it("workers that leave mid-run leave the main thread's run unharmed", async (t) => {
     const mainDir = tree(t, manyFiles(12, 60_000));
     const workerDir = tree(t, manyFiles(10, 20_000));
     const child = await runNode([path.join(fixtures, 'workers-exit-mid-run.js'), mainDir, workerDir, '12']);
@@ -63,6 +68,7 @@ describe('worker threads', () => {
       ...Array.from({ length: rounds }, (_, round) => `round${round} started | started, fulfilled undefined`),
       'threads true',
     ]);
-    for (let round = 0; round < rounds; round += 1) assertDecodes(path.join(shortDir, String(round), 'a.js'), ['br', 'gz']);
+    for (let round = 0; round < rounds; round += 1)
+      assertDecodes(path.join(shortDir, String(round), 'a.js'), ['br', 'gz']);
   });
 });

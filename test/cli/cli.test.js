@@ -43,9 +43,12 @@ function assertDecodes(file, suffixes) {
   const source = fs.readFileSync(file);
   for (const suffix of suffixes) {
     const packed = fs.readFileSync(file + suffix);
-    const decoded = suffix === '.br' ? zlib.brotliDecompressSync(packed)
-      : suffix === '.zst' ? spawnSync('zstd', ['-q', '-d', '-c', file + suffix], { maxBuffer: 1 << 28 }).stdout
-        : zlib.gunzipSync(packed);
+    const decoded =
+      suffix === '.br'
+        ? zlib.brotliDecompressSync(packed)
+        : suffix === '.zst'
+          ? spawnSync('zstd', ['-q', '-d', '-c', file + suffix], { maxBuffer: 1 << 28 }).stdout
+          : zlib.gunzipSync(packed);
     assert.ok(decoded.equals(source), `${file}${suffix} decodes to its source`);
   }
 }
@@ -55,7 +58,8 @@ function engineCounts(stdout) {
   return [...stdout.matchAll(/(brotli|gzip|zstd) +compressed (\d+) files/g)].map((m) => [m[1], Number(m[2])]);
 }
 
-const text = (label) => `<!doctype html><title>${label}</title>\n${'<p>Some text that compresses well.</p>\n'.repeat(40)}`;
+const text = (label) =>
+  `<!doctype html><title>${label}</title>\n${'<p>Some text that compresses well.</p>\n'.repeat(40)}`;
 
 test('every default extension, nothing else', async (t) => {
   const selected = Object.fromEntries(DEFAULT_EXTENSIONS.map((ext, i) => [`assets/file${i}${ext}`, text(ext)]));
@@ -92,7 +96,10 @@ test('every default extension, nothing else', async (t) => {
   }
   // The summary counts what the engine's passes found.
   const count = Object.keys(selected).length + 1;
-  assert.deepEqual(engineCounts(first.stdout), [['brotli', count], ['gzip', count]]);
+  assert.deepEqual(engineCounts(first.stdout), [
+    ['brotli', count],
+    ['gzip', count],
+  ]);
   assert.match(first.stdout, new RegExp(`${count} files in ${dir.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')},`));
   assert.match(first.stdout, new RegExp(`^ {2}\\.br +${count} `, 'm'));
   assert.doesNotMatch(first.stdout, /not written/);
@@ -108,12 +115,22 @@ test('--ext, --no-brotli, --no-gzip and --zstd choose the files and the siblings
     { args: ['-e', '.js', '--ext', 'css'], want: { 'a.html': [], 'b.css': ['.br', '.gz'], 'c.js': ['.br', '.gz'] } },
     { args: ['--no-brotli'], want: { 'a.html': ['.gz'], 'b.css': ['.gz'], 'c.js': ['.gz'] } },
     { args: ['--no-gzip', '--ext=.js'], want: { 'a.html': [], 'b.css': [], 'c.js': ['.br'] } },
-    { args: ['--zstd', '--no-brotli'], want: { 'a.html': ['.gz', '.zst'], 'b.css': ['.gz', '.zst'], 'c.js': ['.gz', '.zst'] } },
-    { args: ['--zstd', '--no-brotli', '--no-gzip', '-e', 'css'], want: { 'a.html': [], 'b.css': ['.zst'], 'c.js': [] } },
+    {
+      args: ['--zstd', '--no-brotli'],
+      want: { 'a.html': ['.gz', '.zst'], 'b.css': ['.gz', '.zst'], 'c.js': ['.gz', '.zst'] },
+    },
+    {
+      args: ['--zstd', '--no-brotli', '--no-gzip', '-e', 'css'],
+      want: { 'a.html': [], 'b.css': ['.zst'], 'c.js': [] },
+    },
   ];
   for (const { args, want } of cases) {
     await t.test(args.join(' '), async () => {
-      const dir = makeTree({ 'a.html': text('a'), 'b.css': 'body { color: red; }\n'.repeat(30), 'c.js': 'let x = 1;\n'.repeat(50) });
+      const dir = makeTree({
+        'a.html': text('a'),
+        'b.css': 'body { color: red; }\n'.repeat(30),
+        'c.js': 'let x = 1;\n'.repeat(50),
+      });
       try {
         const result = await tamble([...args, dir]);
         assert.equal(result.status, 0, result.stderr);
@@ -122,8 +139,11 @@ test('--ext, --no-brotli, --no-gzip and --zstd choose the files and the siblings
           assertDecodes(path.join(dir, rel), suffixes);
         }
         const passes = engineCounts(result.stdout).map(([pass]) => pass);
-        assert.deepEqual(passes, [...(args.includes('--no-brotli') ? [] : ['brotli']), ...(args.includes('--no-gzip') ? [] : ['gzip']),
-          ...(args.includes('--zstd') ? ['zstd'] : [])]);
+        assert.deepEqual(passes, [
+          ...(args.includes('--no-brotli') ? [] : ['brotli']),
+          ...(args.includes('--no-gzip') ? [] : ['gzip']),
+          ...(args.includes('--zstd') ? ['zstd'] : []),
+        ]);
       } finally {
         removeTree(dir);
       }
@@ -224,14 +244,17 @@ test('a standard output that breaks or fills up crashes nothing', async (t) => {
   t.after(() => removeTree(dir));
   const env = { ...process.env, NO_COLOR: '1' };
   delete env.TAMBLE_LOG;
-  const runWith = (stdout, { closeAtOnce = false } = {}) => new Promise((resolve) => {
-    const child = spawn(process.execPath, [bin, dir], { env, stdio: ['ignore', stdout, 'pipe'] });
-    // The reader goes away before the command writes its first line.
-    if (closeAtOnce) child.stdout.destroy();
-    let stderr = '';
-    child.stderr.on('data', (chunk) => { stderr += chunk; });
-    child.on('close', (status) => resolve({ status, stderr }));
-  });
+  const runWith = (stdout, { closeAtOnce = false } = {}) =>
+    new Promise((resolve) => {
+      const child = spawn(process.execPath, [bin, dir], { env, stdio: ['ignore', stdout, 'pipe'] });
+      // The reader goes away before the command writes its first line.
+      if (closeAtOnce) child.stdout.destroy();
+      let stderr = '';
+      child.stderr.on('data', (chunk) => {
+        stderr += chunk;
+      });
+      child.on('close', (status) => resolve({ status, stderr }));
+    });
   const full = fs.openSync('/dev/full', 'w');
   t.after(() => fs.closeSync(full));
   const cases = [
@@ -240,10 +263,15 @@ test('a standard output that breaks or fills up crashes nothing', async (t) => {
     ['/dev/full', () => runWith(full), 1, 'tamble: cannot write to standard output: no space left on device\n'],
   ];
   for (const [name, start, status, message] of cases) {
-    for (const f of ['a.html', 'b.css']) for (const s of ['.br', '.gz']) fs.rmSync(path.join(dir, f + s), { force: true });
+    for (const f of ['a.html', 'b.css'])
+      for (const s of ['.br', '.gz']) fs.rmSync(path.join(dir, f + s), { force: true });
     const result = await start();
     // The engine's own diagnostics for its lost lines stay; the command adds one line at most.
-    const own = result.stderr.split('\n').filter((line) => line !== '' && !line.startsWith('[tamble-log] ')).map((line) => `${line}\n`).join('');
+    const own = result.stderr
+      .split('\n')
+      .filter((line) => line !== '' && !line.startsWith('[tamble-log] '))
+      .map((line) => `${line}\n`)
+      .join('');
     assert.equal(own, message, `${name}: ${result.stderr}`);
     assert.equal(result.status, status, name);
     assertDecodes(path.join(dir, 'a.html'), ['.br', '.gz']);
@@ -251,25 +279,34 @@ test('a standard output that breaks or fills up crashes nothing', async (t) => {
   }
 });
 
-test('an addon that cannot be loaded: the remedy that fits, never the user\'s own build script', async (t) => {
+test("an addon that cannot be loaded: the remedy that fits, never the user's own build script", async (t) => {
   const dir = makeTree({ 'site/a.html': text('a') });
   t.after(() => removeTree(dir));
   // The package without any build of the addon, as where no prebuilt binary fits.
   const copy = path.join(dir, 'package');
-  for (const entry of ['bin', 'lib', 'index.js', 'package.json']) fs.cpSync(path.join(root, entry), path.join(copy, entry), { recursive: true });
+  for (const entry of ['bin', 'lib', 'index.js', 'package.json'])
+    fs.cpSync(path.join(root, entry), path.join(copy, entry), { recursive: true });
   // Then with a local build that does not load (the developer's own).
   const brokenBuild = () => writeFiles(copy, { 'build/Release/orvel_tamble.node': 'not a shared object' });
   const cases = [
-    [() => {}, /^tamble: cannot load the native addon: no native addon for .*\nBuild it from source with: npm rebuild orvel-tamble --build-from-source\n/],
-    [brokenBuild, /^tamble: cannot load the native addon \(.*\)\.\nRebuild it with: npm rebuild orvel-tamble --build-from-source\n$/],
+    [
+      () => {},
+      /^tamble: cannot load the native addon: no native addon for .*\nBuild it from source with: npm rebuild orvel-tamble --build-from-source\n/,
+    ],
+    [
+      brokenBuild,
+      /^tamble: cannot load the native addon \(.*\)\.\nRebuild it with: npm rebuild orvel-tamble --build-from-source\n$/,
+    ],
   ];
   // The sanitizer run points every test at its own build; this one needs none.
   const env = { ...process.env };
   delete env.TAMBLE_TEST_ADDON;
   for (const [setUp, message] of cases) {
     setUp();
-    const result = spawnSync(process.execPath, [path.join(copy, 'bin', 'tamble.js'), path.join(dir, 'site')],
-      { env, encoding: 'utf8' });
+    const result = spawnSync(process.execPath, [path.join(copy, 'bin', 'tamble.js'), path.join(dir, 'site')], {
+      env,
+      encoding: 'utf8',
+    });
     assert.equal(result.status, 1, result.stderr);
     assert.match(result.stderr, message);
     assert.doesNotMatch(result.stderr, /npm run build/);
@@ -306,7 +343,11 @@ test('an old sibling that a failed write left in place counts as failed', async 
   delete env.NO_COLOR;
   // --keep-larger: random bytes do not get smaller, and would have their
   // siblings removed, not written.
-  const result = spawnSync('bash', ['-c', 'trap "" XFSZ; ulimit -f 8; exec "$0" "$@"', process.execPath, bin, '--keep-larger', dir], { env, encoding: 'utf8' });
+  const result = spawnSync(
+    'bash',
+    ['-c', 'trap "" XFSZ; ulimit -f 8; exec "$0" "$@"', process.execPath, bin, '--keep-larger', dir],
+    { env, encoding: 'utf8' },
+  );
   assert.equal(result.status, 1, result.stdout + result.stderr);
   assert.equal(fs.readFileSync(path.join(dir, 'big.js.br'), 'utf8'), 'old');
   assert.match(result.stdout, /^ {4}big\.js +\.br +File too large \(os error 27\)$/m);
@@ -316,7 +357,12 @@ test('an old sibling that a failed write left in place counts as failed', async 
 });
 
 test('no sibling that is not smaller unless --keep-larger; --incremental keeps the unchanged ones; failures still named', async (t) => {
-  const dir = makeTree({ 'tiny.js': 'a', 'page.html': text('page'), 'other.css': 'p { margin: 0 }\n'.repeat(40), 'blocked.js': 'b' });
+  const dir = makeTree({
+    'tiny.js': 'a',
+    'page.html': text('page'),
+    'other.css': 'p { margin: 0 }\n'.repeat(40),
+    'blocked.js': 'b',
+  });
   t.after(() => removeTree(dir));
   fs.writeFileSync(path.join(dir, 'tiny.js.gz'), 'stale');
 
@@ -333,13 +379,19 @@ test('no sibling that is not smaller unless --keep-larger; --incremental keeps t
   assert.match(first.stdout, /brotli {3}0 files unchanged, 2 files not smaller/);
   assert.doesNotMatch(first.stdout, /failed|not written/);
 
-  const identity = (file) => { const st = fs.statSync(file, { bigint: true }); return `${st.ino}:${st.mtimeNs}`; };
+  const identity = (file) => {
+    const st = fs.statSync(file, { bigint: true });
+    return `${st.ino}:${st.mtimeNs}`;
+  };
   const before = ['.br', '.gz', '.zst'].map((suffix) => identity(path.join(dir, `page.html${suffix}`)));
   // A directory where blocked.js's sibling would be removed: a real failure.
   fs.mkdirSync(path.join(dir, 'blocked.js.br'));
   const second = await tamble(['--zstd', '--incremental', dir]);
   assert.equal(second.status, 1, second.stdout + second.stderr);
-  assert.deepEqual(['.br', '.gz', '.zst'].map((suffix) => identity(path.join(dir, `page.html${suffix}`))), before);
+  assert.deepEqual(
+    ['.br', '.gz', '.zst'].map((suffix) => identity(path.join(dir, `page.html${suffix}`))),
+    before,
+  );
   assert.match(second.stdout, /brotli {3}2 files unchanged, 1 files not smaller/);
   assert.match(second.stdout, /gzip {5}2 files unchanged, 2 files not smaller/);
   assert.match(second.stdout, /blocked\.js\b.*\.br.*Is a directory/);
@@ -387,19 +439,39 @@ test('--json: one JSON document on stdout with every format and failed file, and
   const summary = JSON.parse(result.stdout);
   const size = (rel) => fs.statSync(path.join(dir, rel)).size;
   const sources = ['a.html', 'blog/post.html', 'c.css'];
-  assert.deepEqual(summary.formats.map(({ format, extension, files, written, failed }) => ({ format, extension, files, written, failed })), [
-    { format: 'brotli', extension: '.br', files: 3, written: 3, failed: 0 },
-    { format: 'gzip', extension: '.gz', files: 3, written: 2, failed: 1 },
-  ]);
+  assert.deepEqual(
+    summary.formats.map(({ format, extension, files, written, failed }) => ({
+      format,
+      extension,
+      files,
+      written,
+      failed,
+    })),
+    [
+      { format: 'brotli', extension: '.br', files: 3, written: 3, failed: 0 },
+      { format: 'gzip', extension: '.gz', files: 3, written: 2, failed: 1 },
+    ],
+  );
   const [br, gz] = summary.formats;
-  assert.equal(br.bytesRead, sources.reduce((sum, rel) => sum + size(rel), 0));
-  assert.equal(br.bytesWritten, sources.reduce((sum, rel) => sum + size(`${rel}.br`), 0));
+  assert.equal(
+    br.bytesRead,
+    sources.reduce((sum, rel) => sum + size(rel), 0),
+  );
+  assert.equal(
+    br.bytesWritten,
+    sources.reduce((sum, rel) => sum + size(`${rel}.br`), 0),
+  );
   assert.equal(gz.bytesRead, size('a.html') + size('c.css'));
   assert.ok(br.saved > 0.5 && br.saved < 1, String(br.saved));
-  assert.deepEqual(summary.failed, [{
-    file: 'blog/post.html', path: path.join(dir, 'blog', 'post.html'), format: 'gzip', extension: '.gz',
-    error: 'Is a directory (os error 21)',
-  }]);
+  assert.deepEqual(summary.failed, [
+    {
+      file: 'blog/post.html',
+      path: path.join(dir, 'blog', 'post.html'),
+      format: 'gzip',
+      extension: '.gz',
+      error: 'Is a directory (os error 21)',
+    },
+  ]);
   assert.equal(summary.files, 3);
   assert.equal(summary.failedFiles, 1);
   assert.equal(summary.directory, dir);
@@ -417,11 +489,15 @@ test('a progress line on a terminal: self-updating on stderr, erased before the 
     return;
   }
   // On one CPU, 120 files of 20 KB at Brotli's quality 11 take a few seconds.
-  const files = Object.fromEntries(Array.from({ length: 120 }, (_, i) => [`f${i}.js`,
-    require('node:crypto').randomBytes(15_000).toString('base64')]));
+  const files = Object.fromEntries(
+    Array.from({ length: 120 }, (_, i) => [`f${i}.js`, require('node:crypto').randomBytes(15_000).toString('base64')]),
+  );
   const dir = makeTree(files);
   const small = makeTree({ 'a.html': text('a') });
-  t.after(() => { removeTree(dir); removeTree(small); });
+  t.after(() => {
+    removeTree(dir);
+    removeTree(small);
+  });
   const onTerminal = (args, env = {}, root = dir) => {
     const command = ['taskset', '-c', '0', process.execPath, bin, ...args, root].map((arg) => `'${arg}'`).join(' ');
     const childEnv = { ...process.env, NO_COLOR: '1', ...env };
@@ -433,7 +509,10 @@ test('a progress line on a terminal: self-updating on stderr, erased before the 
   assert.equal(shown.status, 0, shown.stdout);
   const updates = [...shown.stdout.matchAll(/\r\x1b\[Ktamble: (brotli|gzip) (\d+)\/120 files (\d+)%, [\d.]+ s/g)];
   assert.ok(updates.length >= 2, `at least two updates of the line: ${JSON.stringify(shown.stdout.slice(0, 400))}`);
-  assert.ok(updates.some((m) => m[1] === 'brotli' && Number(m[2]) < 120), 'a line drawn while the Brotli pass runs');
+  assert.ok(
+    updates.some((m) => m[1] === 'brotli' && Number(m[2]) < 120),
+    'a line drawn while the Brotli pass runs',
+  );
   // Erased before the summary; the engine's INFO lines are held back meanwhile.
   assert.match(shown.stdout, /\r\x1b\[K\r?\n*\r?\ntamble: 120 files in /);
   assert.doesNotMatch(shown.stdout, /INFO/);
@@ -475,7 +554,7 @@ test('colours: none through a pipe, none with NO_COLOR, some on a terminal', asy
   assert.ok(coloured.stdout.includes(`${ESC}[1mtamble${ESC}[0m`), 'the summary is coloured on a terminal');
   const plain = onTerminal({ NO_COLOR: '1' });
   assert.equal(plain.status, 0, plain.stdout);
-  assert.ok(!plain.stdout.includes(ESC), 'NO_COLOR turns every colour off, the engine\'s too');
+  assert.ok(!plain.stdout.includes(ESC), "NO_COLOR turns every colour off, the engine's too");
 });
 
 test('the published package carries the command and everything it loads', () => {
@@ -489,7 +568,18 @@ test('the published package carries the command and everything it loads', () => 
   for (const name of fs.readdirSync(path.join(root, 'lib', 'cli'))) {
     assert.ok(files.has(`lib/cli/${name}`), `lib/cli/${name} is packed`);
   }
-  for (const name of ['index.js', 'index.mjs', 'index.d.ts', 'vite.mjs', 'vite.d.ts', 'webpack.mjs', 'webpack.d.ts', 'plugin-options.d.ts', 'package.json', 'README.md']) {
+  for (const name of [
+    'index.js',
+    'index.mjs',
+    'index.d.ts',
+    'vite.mjs',
+    'vite.d.ts',
+    'webpack.mjs',
+    'webpack.d.ts',
+    'plugin-options.d.ts',
+    'package.json',
+    'README.md',
+  ]) {
     assert.ok(files.has(name), `${name} is packed`);
   }
 });

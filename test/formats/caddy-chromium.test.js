@@ -44,16 +44,28 @@ function startChild(command, args, options, ready) {
     // A process group of its own: stop() ends the helpers it starts too.
     const child = spawn(command, args, { ...options, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
     let text = '';
-    const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error(`${command} not ready:\n${text}`)); }, 30_000);
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`${command} not ready:\n${text}`));
+    }, 30_000);
     const look = (chunk) => {
       text += chunk;
       const match = ready.exec(text);
-      if (match) { clearTimeout(timer); resolve({ child, match }); }
+      if (match) {
+        clearTimeout(timer);
+        resolve({ child, match });
+      }
     };
     child.stdout.setEncoding('utf8').on('data', look);
     child.stderr.setEncoding('utf8').on('data', look);
-    child.on('error', (error) => { clearTimeout(timer); reject(error); });
-    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`${command} exited with ${code}:\n${text}`)); });
+    child.on('error', (error) => {
+      clearTimeout(timer);
+      reject(error);
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`${command} exited with ${code}:\n${text}`));
+    });
   });
 }
 
@@ -98,18 +110,22 @@ function devtools(url) {
       }
     });
     socket.on('error', reject);
-    socket.on('open', () => resolve({
-      send(method, params = {}, sessionId) {
-        const id = nextId++;
-        socket.send(JSON.stringify({ id, method, params, sessionId }));
-        return new Promise((done, failed) => pending.set(id, { resolve: done, reject: failed }));
-      },
-      on(method, listener) {
-        if (!listeners.has(method)) listeners.set(method, []);
-        listeners.get(method).push(listener);
-      },
-      close() { socket.close(); },
-    }));
+    socket.on('open', () =>
+      resolve({
+        send(method, params = {}, sessionId) {
+          const id = nextId++;
+          socket.send(JSON.stringify({ id, method, params, sessionId }));
+          return new Promise((done, failed) => pending.set(id, { resolve: done, reject: failed }));
+        },
+        on(method, listener) {
+          if (!listeners.has(method)) listeners.set(method, []);
+          listeners.get(method).push(listener);
+        },
+        close() {
+          socket.close();
+        },
+      }),
+    );
   });
 }
 
@@ -122,11 +138,16 @@ describe('served by Caddy, taken by Chromium', () => {
   before(async () => {
     dir = makeTree(page, 'tamble-serve-');
     home = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-serve-home-'));
-    const run = await runOnce({ gzip: true, brotli: true, zstd: true, fileExtensions: ['.html', '.css', '.js', '.svg'], batchSize: 4 }, dir);
+    const run = await runOnce(
+      { gzip: true, brotli: true, zstd: true, fileExtensions: ['.html', '.css', '.js', '.svg'], batchSize: 4 },
+      dir,
+    );
     assert.deepEqual(run.outcome, ['resolved undefined']);
     port = await freePort();
     const caddyfile = path.join(home, 'Caddyfile');
-    fs.writeFileSync(caddyfile, `{
+    fs.writeFileSync(
+      caddyfile,
+      `{
 \tadmin off
 \tauto_https off
 }
@@ -136,7 +157,8 @@ http://127.0.0.1:${port} {
 \t\tprecompressed zstd br gzip
 \t}
 }
-`);
+`,
+    );
     const env = {
       PATH: process.env.PATH,
       HOME: home,
@@ -144,8 +166,12 @@ http://127.0.0.1:${port} {
       XDG_DATA_HOME: path.join(home, 'data'),
       XDG_CACHE_HOME: path.join(home, 'cache'),
     };
-    ({ child: caddy } = await startChild('caddy', ['run', '--config', caddyfile, '--adapter', 'caddyfile'], { env, cwd: home },
-      /server running|serving initial configuration/));
+    ({ child: caddy } = await startChild(
+      'caddy',
+      ['run', '--config', caddyfile, '--adapter', 'caddyfile'],
+      { env, cwd: home },
+      /server running|serving initial configuration/,
+    ));
   });
 
   after(async () => {
@@ -156,7 +182,12 @@ http://127.0.0.1:${port} {
 
   it('sends each sibling byte for byte to a client that asks for its encoding', async () => {
     for (const name of Object.keys(page)) {
-      for (const [accept, encoding, ext] of [['zstd', 'zstd', 'zst'], ['br', 'br', 'br'], ['gzip', 'gzip', 'gz'], ['gzip, br, zstd', 'zstd', 'zst']]) {
+      for (const [accept, encoding, ext] of [
+        ['zstd', 'zstd', 'zst'],
+        ['br', 'br', 'br'],
+        ['gzip', 'gzip', 'gz'],
+        ['gzip, br, zstd', 'zstd', 'zst'],
+      ]) {
         const response = await get(port, `/${name}`, accept);
         assert.equal(response.status, 200, `${name} ${accept}`);
         assert.equal(response.headers['content-encoding'], encoding, `${name} ${accept}`);
@@ -172,17 +203,31 @@ http://127.0.0.1:${port} {
   it('headless Chromium gets every resource of the page zstd-encoded', async (t) => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-chromium-'));
     const args = [
-      '--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--disable-default-apps', '--disable-extensions', '--disable-sync', '--no-first-run', '--no-default-browser-check',
-      '--mute-audio', '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+      '--headless',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-default-apps',
+      '--disable-extensions',
+      '--disable-sync',
+      '--no-first-run',
+      '--no-default-browser-check',
+      '--mute-audio',
+      '--remote-debugging-address=127.0.0.1',
+      '--remote-debugging-port=0',
+      `--user-data-dir=${profile}`,
       ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
       'about:blank',
     ];
     // Not under the sanitizer runtime that the suite may preload into node.
     const env = { ...process.env, HOME: home };
     delete env.LD_PRELOAD;
-    const { child: chromium, match } = await startChild('chromium', args, { env },
-      /DevTools listening on (ws:\/\/\S+)/);
+    const { child: chromium, match } = await startChild(
+      'chromium',
+      args,
+      { env },
+      /DevTools listening on (ws:\/\/\S+)/,
+    );
     t.after(async () => {
       await stop(chromium);
       // Chromium's helper processes may still be writing there for a moment.
@@ -196,15 +241,22 @@ http://127.0.0.1:${port} {
     browser.on('Network.responseReceived', (params, session) => {
       if (session === sessionId) responses.set(params.response.url, params.response);
     });
-    const loaded = new Promise((resolve) => browser.on('Page.loadEventFired', (params, session) => {
-      if (session === sessionId) resolve();
-    }));
+    const loaded = new Promise((resolve) =>
+      browser.on('Page.loadEventFired', (params, session) => {
+        if (session === sessionId) resolve();
+      }),
+    );
     await browser.send('Network.enable', {}, sessionId);
     await browser.send('Network.setCacheDisabled', { cacheDisabled: true }, sessionId);
     await browser.send('Page.enable', {}, sessionId);
     await browser.send('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` }, sessionId);
     let timer;
-    await Promise.race([loaded, new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('page did not load')), 30_000); })]);
+    await Promise.race([
+      loaded,
+      new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error('page did not load')), 30_000);
+      }),
+    ]);
     clearTimeout(timer);
 
     for (const name of Object.keys(page)) {

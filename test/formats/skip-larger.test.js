@@ -12,7 +12,8 @@ const { runOnce, assertSibling } = require('./fixtures/formats.js');
 const options = { gzip: true, brotli: true, zstd: true, fileExtensions: ['.js'], batchSize: 4 };
 const EXTS = ['br', 'gz', 'zst'];
 const present = (file) => EXTS.filter((ext) => fs.existsSync(`${file}.${ext}`));
-const skippedLines = (run) => run.lines.filter((line) => / files unchanged, /.test(line)).map((line) => line.replace(/^.*compressor: /, ''));
+const skippedLines = (run) =>
+  run.lines.filter((line) => / files unchanged, /.test(line)).map((line) => line.replace(/^.*compressor: /, ''));
 
 describe('skipLarger', () => {
   it('writes no sibling that is not smaller and removes the stale ones, links included', async (t) => {
@@ -33,7 +34,10 @@ describe('skipLarger', () => {
 
     const run = await runOnce({ ...options, skipLarger: true }, dir);
     assert.deepEqual(run.outcome, ['resolved undefined']);
-    assert.deepEqual(run.lines.filter((line) => /ERROR/.test(line)), []);
+    assert.deepEqual(
+      run.lines.filter((line) => /ERROR/.test(line)),
+      [],
+    );
     for (const name of ['empty.js', 'tiny.js', 'noise.js']) assert.deepEqual(present(path.join(dir, name)), [], name);
     assert.equal(fs.existsSync(path.join(dir, 'tiny.js.gz')), false);
     assert.equal(fs.readFileSync(path.join(dir, 'outside.txt'), 'utf8'), 'the target of a link');
@@ -41,10 +45,16 @@ describe('skipLarger', () => {
       assertSibling(path.join(dir, 'text.js'), ext);
       assert.ok(fs.statSync(path.join(dir, `text.js.${ext}`)).size < 20_000);
     }
-    assert.deepEqual(skippedLines(run), ['brotli   0 files unchanged, 3 files not smaller',
-      'gzip     0 files unchanged, 3 files not smaller', 'zstd     0 files unchanged, 3 files not smaller']);
+    assert.deepEqual(skippedLines(run), [
+      'brotli   0 files unchanged, 3 files not smaller',
+      'gzip     0 files unchanged, 3 files not smaller',
+      'zstd     0 files unchanged, 3 files not smaller',
+    ]);
     // The summary still counts every listed file.
-    assert.match(run.lines.find((line) => /brotli +compressed/.test(line)), /compressed 4 files in/);
+    assert.match(
+      run.lines.find((line) => /brotli +compressed/.test(line)),
+      /compressed 4 files in/,
+    );
   });
 
   it('a directory where a sibling would be removed fails that file alone and stays', async (t) => {
@@ -52,8 +62,10 @@ describe('skipLarger', () => {
     t.after(() => removeTree(dir));
     const run = await runOnce({ ...options, brotli: false, zstd: false, skipLarger: true }, dir);
     assert.deepEqual(run.outcome, ['resolved undefined']);
-    assert.deepEqual(run.lines.filter((line) => /ERROR/.test(line)).map((line) => line.replace(/^.*compressor: /, '')),
-      ['Error compressing file: Io(Os { code: 21, kind: IsADirectory, message: "Is a directory" })']);
+    assert.deepEqual(
+      run.lines.filter((line) => /ERROR/.test(line)).map((line) => line.replace(/^.*compressor: /, '')),
+      ['Error compressing file: Io(Os { code: 21, kind: IsADirectory, message: "Is a directory" })'],
+    );
     assert.equal(fs.readFileSync(path.join(dir, 'tiny.js.gz/keep'), 'utf8'), 'x');
     assertSibling(path.join(dir, 'text.js'), 'gz');
     assert.deepEqual(skippedLines(run), ['gzip     0 files unchanged, 0 files not smaller']);
@@ -66,7 +78,10 @@ describe('skipLarger', () => {
     await runOnce(both, dir);
     const run = await runOnce(both, dir);
     assert.deepEqual(present(path.join(dir, 'tiny.js')), []);
-    assert.deepEqual(skippedLines(run), ['brotli   1 files unchanged, 1 files not smaller',
-      'gzip     1 files unchanged, 1 files not smaller', 'zstd     1 files unchanged, 1 files not smaller']);
+    assert.deepEqual(skippedLines(run), [
+      'brotli   1 files unchanged, 1 files not smaller',
+      'gzip     1 files unchanged, 1 files not smaller',
+      'zstd     1 files unchanged, 1 files not smaller',
+    ]);
   });
 });

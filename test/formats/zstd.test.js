@@ -26,14 +26,17 @@ describe('zstd siblings', () => {
     t.after(() => removeTree(dir));
     const run = await runOnce({ ...base, zstd: true }, dir);
     assert.deepEqual(run.outcome, ['resolved undefined']);
-    assert.deepEqual(run.lines.map((line) => line.replace(/in \d+ms$/, 'in Tms')), [
-      ' INFO orvel_tamble: starting brotli compression',
-      ' INFO compress{compression_type=Brotli}: orvel_tamble::compressor: brotli   compressed 4 files in Tms',
-      ' INFO orvel_tamble: starting gzip compression',
-      ' INFO compress{compression_type=Gzip}: orvel_tamble::compressor: gzip     compressed 4 files in Tms',
-      ' INFO orvel_tamble: starting zstd compression',
-      ' INFO compress{compression_type=Zstd}: orvel_tamble::compressor: zstd     compressed 4 files in Tms',
-    ]);
+    assert.deepEqual(
+      run.lines.map((line) => line.replace(/in \d+ms$/, 'in Tms')),
+      [
+        ' INFO orvel_tamble: starting brotli compression',
+        ' INFO compress{compression_type=Brotli}: orvel_tamble::compressor: brotli   compressed 4 files in Tms',
+        ' INFO orvel_tamble: starting gzip compression',
+        ' INFO compress{compression_type=Gzip}: orvel_tamble::compressor: gzip     compressed 4 files in Tms',
+        ' INFO orvel_tamble: starting zstd compression',
+        ' INFO compress{compression_type=Zstd}: orvel_tamble::compressor: zstd     compressed 4 files in Tms',
+      ],
+    );
     for (const name of Object.keys(files).filter((n) => n !== 'skip.txt')) {
       const file = path.join(dir, name);
       for (const ext of ['br', 'gz', 'zst']) assertSibling(file, ext);
@@ -70,12 +73,15 @@ describe('zstd siblings', () => {
     t.after(() => removeTree(dir));
     const run = await runOnce({ ...base, brotli: false, zstd: true }, dir);
     assert.deepEqual(run.outcome, ['resolved undefined']);
-    assert.deepEqual(run.lines.slice(2).map((line) => line.replace(/in \d+ms$/, 'in Tms')), [
-      ' INFO orvel_tamble: starting zstd compression',
-      'ERROR compress{compression_type=Zstd}: orvel_tamble::compressor: Error compressing file: '
-        + 'Io(Os { code: 21, kind: IsADirectory, message: "Is a directory" })',
-      ' INFO compress{compression_type=Zstd}: orvel_tamble::compressor: zstd     compressed 2 files in Tms',
-    ]);
+    assert.deepEqual(
+      run.lines.slice(2).map((line) => line.replace(/in \d+ms$/, 'in Tms')),
+      [
+        ' INFO orvel_tamble: starting zstd compression',
+        'ERROR compress{compression_type=Zstd}: orvel_tamble::compressor: Error compressing file: ' +
+          'Io(Os { code: 21, kind: IsADirectory, message: "Is a directory" })',
+        ' INFO compress{compression_type=Zstd}: orvel_tamble::compressor: zstd     compressed 2 files in Tms',
+      ],
+    );
     assertSibling(path.join(dir, 'b.js'), 'zst');
     assert.equal(fs.readFileSync(path.join(dir, 'a.js.zst/keep'), 'utf8'), 'x');
   });

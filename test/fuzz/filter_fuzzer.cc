@@ -31,18 +31,22 @@ void check(bool condition, const char* what) {
 
 constexpr std::array kLevels = {LogLevel::Trace, LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error};
 
-bool enabled(const LogFilter& filter, LogLevel level, std::string_view target,
-             const std::vector<std::string>& fields) {
+bool enabled(const LogFilter& filter, LogLevel level, std::string_view target, const std::vector<std::string>& fields) {
   // The filter takes field names as an initializer list, as the emitting
   // code writes them; up to four names cover every directive's list here.
   std::string_view f[4];
   for (std::size_t i = 0; i < fields.size() && i < 4; ++i) f[i] = fields[i];
   switch (fields.size()) {
-    case 0: return filter.event_enabled(level, target, {});
-    case 1: return filter.event_enabled(level, target, {f[0]});
-    case 2: return filter.event_enabled(level, target, {f[0], f[1]});
-    case 3: return filter.event_enabled(level, target, {f[0], f[1], f[2]});
-    default: return filter.event_enabled(level, target, {f[0], f[1], f[2], f[3]});
+    case 0:
+      return filter.event_enabled(level, target, {});
+    case 1:
+      return filter.event_enabled(level, target, {f[0]});
+    case 2:
+      return filter.event_enabled(level, target, {f[0], f[1]});
+    case 3:
+      return filter.event_enabled(level, target, {f[0], f[1], f[2]});
+    default:
+      return filter.event_enabled(level, target, {f[0], f[1], f[2], f[3]});
   }
 }
 
@@ -127,10 +131,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view value(reinterpret_cast<const char*>(data + 1), size - 1);
   std::optional<std::string_view> no_color;
   switch (mode % 4) {
-    case 0: break;
-    case 1: no_color = ""; break;
-    case 2: no_color = "1"; break;
-    case 3: no_color = value; break;
+    case 0:
+      break;
+    case 1:
+      no_color = "";
+      break;
+    case 2:
+      no_color = "1";
+      break;
+    case 3:
+      no_color = value;
+      break;
   }
 
   const Settings settings = settings_from(no_color, value);

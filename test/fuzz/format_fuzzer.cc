@@ -69,7 +69,8 @@ sys_time<microseconds> parse_timestamp(std::string_view text, std::size_t& lengt
   i += 7;
   check(text[i] == 'Z', "no Z after the fraction");
   length = i + 1;
-  const year_month_day date{std::chrono::year(static_cast<int>(year)), std::chrono::month(month), std::chrono::day(day)};
+  const year_month_day date{std::chrono::year(static_cast<int>(year)), std::chrono::month(month),
+                            std::chrono::day(day)};
   check(date.ok(), "not a calendar date");
   check(hour < 24 && minute < 60 && second < 60, "not a time of day");
   return sys_days{date} + hours(hour) + minutes(minute) + seconds(second) + microseconds(micros);
@@ -103,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t next = 0;
   auto take = [&]() -> std::string_view { return next < pieces.size() ? pieces[next++] : std::string_view(); };
   const std::string_view target = take();
-  const bool inputs_have_escape =
-      std::memchr(data + 9, '\x1b', size - 9) != nullptr;
+  const bool inputs_have_escape = std::memchr(data + 9, '\x1b', size - 9) != nullptr;
 
   // Spans are rendered twice, once per colour flag, as a subscriber with
   // either flag would have rendered them at creation.

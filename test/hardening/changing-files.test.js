@@ -8,7 +8,17 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 
 const {
-  fixtures, text, tempDir, makeTree, removeTree, checkSiblings, runNode, spawnChild, reports, fileErrors, crashPattern,
+  fixtures,
+  text,
+  tempDir,
+  makeTree,
+  removeTree,
+  checkSiblings,
+  runNode,
+  spawnChild,
+  reports,
+  fileErrors,
+  crashPattern,
 } = require('./fixtures/helpers.js');
 const { pattern } = require('./fixtures/mutate-pattern.js');
 
@@ -56,14 +66,29 @@ describe('files that change under the run', () => {
       for (let i = 0; i < 300; i += 1) files[`f${String(i).padStart(3, '0')}.js`] = text(3_000, i);
       const dir = makeTree(files);
       const outside = tempDir();
-      t.after(() => { removeTree(dir); removeTree(outside); });
+      t.after(() => {
+        removeTree(dir);
+        removeTree(outside);
+      });
       fs.writeFileSync(path.join(outside, 'secret'), 'root:$6$not-for-the-web-server');
       // A bound on memory, so that reading /dev/zero to its end would fail
       // with ENOMEM instead of exhausting the machine (ASan needs the whole
       // address space, so not under it).
       const limit = /libasan/.test(process.env.LD_PRELOAD ?? '') ? '' : 'ulimit -v 4000000 && ';
-      const child = await spawnChild('bash', ['-c', `${limit}exec "$@"`, 'bash', process.execPath,
-        path.join(fixtures, 'swap-for-links.js'), dir, targetOf(outside), '10'], { env: { NO_COLOR: '1' } });
+      const child = await spawnChild(
+        'bash',
+        [
+          '-c',
+          `${limit}exec "$@"`,
+          'bash',
+          process.execPath,
+          path.join(fixtures, 'swap-for-links.js'),
+          dir,
+          targetOf(outside),
+          '10',
+        ],
+        { env: { NO_COLOR: '1' } },
+      );
       assert.doesNotMatch(child.stderr, crashPattern);
       const lines = reports(child.stdout);
       assert.ok(lines.includes('fulfilled undefined'), child.stdout + child.stderr);
@@ -87,13 +112,21 @@ describe('files that change under the run', () => {
     for (let i = 0; i < 300; i += 1) files[`sub/f${String(i).padStart(3, '0')}.js`] = text(3_000, i);
     const dir = makeTree(files);
     // Outside: files under the same names, as an attacker would plant them.
-    const outside = makeTree(Object.fromEntries(Object.entries(files).map(([name, content]) => [path.basename(name), content])));
-    t.after(() => { removeTree(dir); removeTree(outside); });
+    const outside = makeTree(
+      Object.fromEntries(Object.entries(files).map(([name, content]) => [path.basename(name), content])),
+    );
+    t.after(() => {
+      removeTree(dir);
+      removeTree(outside);
+    });
 
     const child = await runNode([path.join(fixtures, 'swap-dir-for-link.js'), dir, 'sub', outside]);
     assert.doesNotMatch(child.stderr, crashPattern);
     assert.deepEqual(reports(child.stdout).sort(), ['fulfilled undefined', 'swapped'], child.stderr);
-    assert.deepEqual(fs.readdirSync(outside).filter((name) => name.endsWith('.br')), []);
+    assert.deepEqual(
+      fs.readdirSync(outside).filter((name) => name.endsWith('.br')),
+      [],
+    );
     // The files not yet read when the link came fail alone, as a link at
     // their own name would; those read before it have their siblings beside
     // them, in the directory that was moved.
@@ -115,17 +148,25 @@ describe('files that change under the run', () => {
     const file = path.join(dir, 'changing.js');
 
     let started;
-    const mutating = new Promise((resolve) => { started = resolve; });
+    const mutating = new Promise((resolve) => {
+      started = resolve;
+    });
     let mutatorProcess;
     const mutator = spawnChild(process.execPath, [path.join(fixtures, 'mutate-file.js'), file, low, high], {
-      onSpawn: (child) => { mutatorProcess = child; },
-      onStdout: (stdout) => { if (stdout.includes('mutating')) started(); },
+      onSpawn: (child) => {
+        mutatorProcess = child;
+      },
+      onStdout: (stdout) => {
+        if (stdout.includes('mutating')) started();
+      },
     });
     await mutating;
     const lengths = [];
     for (let round = 0; round < 6; round += 1) {
-      const child = await runNode([path.join(fixtures, 'run.js'),
-        JSON.stringify({ runs: [{ dir, options: { brotli: false } }] })]);
+      const child = await runNode([
+        path.join(fixtures, 'run.js'),
+        JSON.stringify({ runs: [{ dir, options: { brotli: false } }] }),
+      ]);
       assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stderr);
       const decoded = zlib.gunzipSync(fs.readFileSync(`${file}.gz`));
       assert.ok(decoded.length >= low && decoded.length <= high, `decoded ${decoded.length} bytes`);
@@ -148,7 +189,10 @@ describe('files that change under the run', () => {
     }
     const dir = makeTree(files);
     const trash = tempDir();
-    t.after(() => { removeTree(dir); removeTree(trash); });
+    t.after(() => {
+      removeTree(dir);
+      removeTree(trash);
+    });
     const removed = Array.from({ length: 20 }, (_, i) => `d${i * 2 + 1}`);
 
     const child = await runNode([path.join(fixtures, 'remove-during-walk.js'), dir, trash, ...removed]);

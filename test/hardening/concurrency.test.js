@@ -6,13 +6,23 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 
 const {
-  fixtures, text, noise, makeTree, removeTree, checkSiblings, runNode, reports, logLines, crashPattern,
+  fixtures,
+  text,
+  noise,
+  makeTree,
+  removeTree,
+  checkSiblings,
+  runNode,
+  reports,
+  logLines,
+  crashPattern,
 } = require('./fixtures/helpers.js');
 
 function treeFiles(seed) {
   const files = {};
   for (let i = 0; i < 60; i += 1) {
-    files[`d${i % 4}/f${i}.${i % 2 ? 'js' : 'css'}`] = i % 6 === 0 ? noise(5_000, seed + i) : text(200 + i * 150, seed + i);
+    files[`d${i % 4}/f${i}.${i % 2 ? 'js' : 'css'}`] =
+      i % 6 === 0 ? noise(5_000, seed + i) : text(200 + i * 150, seed + i);
   }
   return files;
 }

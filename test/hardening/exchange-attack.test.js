@@ -12,8 +12,20 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  fixtures, text, tempDir, writeFiles, removeTree, walk, digest, checkSiblings, runNode, reports, fileErrors,
-  directoryErrors, crashPattern, isRoot,
+  fixtures,
+  text,
+  tempDir,
+  writeFiles,
+  removeTree,
+  walk,
+  digest,
+  checkSiblings,
+  runNode,
+  reports,
+  fileErrors,
+  directoryErrors,
+  crashPattern,
+  isRoot,
 } = require('./fixtures/helpers.js');
 
 const nobody = 65534;
@@ -22,11 +34,13 @@ const kUser = ['--reuid=65534', '--regid=65534', '--clear-groups'];
 // Every entry beneath `dir`, not following links: its type, and for a file
 // its hash and mode.
 function inventory(dir) {
-  return walk(dir).map((entry) => {
-    const st = fs.lstatSync(entry.path);
-    const content = entry.type === 'file' ? digest(fs.readFileSync(entry.path)) : '';
-    return `${entry.path.toString('latin1')} ${entry.type} ${(st.mode & 0o7777).toString(8)} ${content}`;
-  }).sort();
+  return walk(dir)
+    .map((entry) => {
+      const st = fs.lstatSync(entry.path);
+      const content = entry.type === 'file' ? digest(fs.readFileSync(entry.path)) : '';
+      return `${entry.path.toString('latin1')} ${entry.type} ${(st.mode & 0o7777).toString(8)} ${content}`;
+    })
+    .sort();
 }
 
 function chownTree(dir, uid) {
@@ -45,14 +59,18 @@ describe('a directory exchanged for a link out of the tree during a root run', (
     const built = tempDir('tamble-attacker-');
     fs.chmodSync(built, 0o755);
     attacker = path.join(built, 'exchange-attack');
-    const compiled = spawnSync('g++', ['-O2', '-o', attacker, path.join(fixtures, 'exchange-attack.cc')],
-      { encoding: 'utf8' });
+    const compiled = spawnSync('g++', ['-O2', '-o', attacker, path.join(fixtures, 'exchange-attack.cc')], {
+      encoding: 'utf8',
+    });
     if (compiled.status !== 0) reason = `cannot build the attacker: ${compiled.stderr || compiled.error?.message}`;
     const probe = spawnSync('setpriv', [...kUser, 'true']);
     if (!reason && probe.status !== 0) reason = 'setpriv cannot switch to an unprivileged user here';
   });
 
-  for (const [mode, hold] of [['timed', 20_000], ['loop', 0]]) {
+  for (const [mode, hold] of [
+    ['timed', 20_000],
+    ['loop', 0],
+  ]) {
     it(`${mode}: nothing outside is read or written, every sibling is its own source's`, async (t) => {
       if (reason) {
         t.skip(reason);
@@ -71,7 +89,7 @@ describe('a directory exchanged for a link out of the tree during a root run', (
       // sibling already there, a file the run would select.
       const victim = path.join(base, 'victim');
       const victimFiles = Object.fromEntries(names.map((name, i) => [name, `victim ${i} ${'v'.repeat(i * 7)}`]));
-      victimFiles['f00.js.br'] = 'the victim\'s own sibling';
+      victimFiles['f00.js.br'] = "the victim's own sibling";
       victimFiles['unknown.json'] = '{"secret": true}';
       writeFiles(victim, victimFiles);
       for (const entry of walk(victim)) fs.chmodSync(entry.path, entry.type === 'dir' ? 0o700 : 0o600);
@@ -89,7 +107,9 @@ describe('a directory exchanged for a link out of the tree during a root run', (
         });
         swapper.on('exit', (code) => reject(new Error(`the attacker exited with ${code}`)));
       });
-      swapper.stderr.on('data', (chunk) => { swapperOut += chunk; });
+      swapper.stderr.on('data', (chunk) => {
+        swapperOut += chunk;
+      });
       const ended = new Promise((resolve) => swapper.on('exit', resolve));
       await ready;
 
@@ -116,8 +136,10 @@ describe('a directory exchanged for a link out of the tree during a root run', (
         // file is found at all.
         assert.match(lines[0], /^settled 0 rejected Error GenericFailure/, child.stdout + child.stderr);
       }
-      t.diagnostic(`${swapperOut.trim().split('\n').pop()}; siblings ${counts.br} br, ${counts.gz} gz of `
-        + `${names.length}; ${lines[0]}`);
+      t.diagnostic(
+        `${swapperOut.trim().split('\n').pop()}; siblings ${counts.br} br, ${counts.gz} gz of ` +
+          `${names.length}; ${lines[0]}`,
+      );
     });
   }
 });

@@ -8,15 +8,30 @@ const { spawnSync } = require('node:child_process');
 const path = require('node:path');
 
 const {
-  fixtures, text, noise, tempDir, makeTree, writeFiles, removeTree, snapshot, checkSiblings, spawnChild, reports,
-  fileErrors, directoryErrors, runNode, crashPattern, underSanitizer,
+  fixtures,
+  text,
+  noise,
+  tempDir,
+  makeTree,
+  writeFiles,
+  removeTree,
+  snapshot,
+  checkSiblings,
+  spawnChild,
+  reports,
+  fileErrors,
+  directoryErrors,
+  runNode,
+  crashPattern,
+  underSanitizer,
 } = require('./fixtures/helpers.js');
 
 // A small tmpfs of its own, or the reason there cannot be one here.
 function mountSmallFs(size) {
   const dir = tempDir('tamble-full-');
-  const mounted = spawnSync('mount', ['-t', 'tmpfs', '-o', `size=${size},mode=0755`, 'tamble-full', dir],
-    { encoding: 'utf8' });
+  const mounted = spawnSync('mount', ['-t', 'tmpfs', '-o', `size=${size},mode=0755`, 'tamble-full', dir], {
+    encoding: 'utf8',
+  });
   if (mounted.status !== 0) {
     removeTree(dir);
     return { skip: `cannot mount a tmpfs here (${(mounted.stderr || mounted.error?.message || '').trim()})` };
@@ -92,29 +107,38 @@ describe('out of file descriptors', () => {
   for (const [wanted, outcome, unread] of cases) {
     const free = wanted;
     const skip = underSanitizer() ? 'the sanitizers need descriptors of their own' : false;
-    it(`${wanted} descriptors left: ${outcome.split(' ')[0]}, nothing partial, each failed file logged`, { skip }, async (t) => {
-      const files = {};
-      for (let i = 0; i < 120; i += 1) files[`d${i % 3}/f${i}.js`] = text(400 + i * 10, i);
-      const dir = makeTree(files);
-      t.after(() => removeTree(dir));
-      const config = JSON.stringify({ runs: [{ dir }], freeDescriptors: free });
-      const child = await spawnChild('bash', ['-c', 'ulimit -n 512 && exec "$@"', 'bash', process.execPath,
-        path.join(fixtures, 'run.js'), config], { env: { NO_COLOR: '1' } });
-      assert.doesNotMatch(child.stderr, crashPattern);
-      assert.deepEqual(reports(child.stdout), [`settled 0 ${outcome}`, 'done'], child.stderr);
-      const counts = checkSiblings(dir);
-      assert.deepEqual(counts.temporaries, []);
-      // A directory that could not be opened is an error of its own, never
-      // an empty directory.
-      const tooMany = ': Io(Os { code: 24, kind: Uncategorized, message: "Too many open files" })';
-      assert.deepEqual(directoryErrors(child.stdout, 'Brotli').sort(),
-        unread.map((sub) => `${JSON.stringify(dir + sub)}${tooMany}`));
-      if (unread.length > 0) return;
-      const errors = { br: fileErrors(child.stdout, 'Brotli'), gz: fileErrors(child.stdout, 'Gzip') };
-      for (const error of [...errors.br, ...errors.gz]) assert.match(error, /^Io\(Os \{ code: 24, /);
-      assert.equal(counts.br + errors.br.length, 120);
-      assert.equal(counts.gz + errors.gz.length, 120);
-      t.diagnostic(`EMFILE failures: ${errors.br.length} brotli, ${errors.gz.length} gzip`);
-    });
+    it(
+      `${wanted} descriptors left: ${outcome.split(' ')[0]}, nothing partial, each failed file logged`,
+      { skip },
+      async (t) => {
+        const files = {};
+        for (let i = 0; i < 120; i += 1) files[`d${i % 3}/f${i}.js`] = text(400 + i * 10, i);
+        const dir = makeTree(files);
+        t.after(() => removeTree(dir));
+        const config = JSON.stringify({ runs: [{ dir }], freeDescriptors: free });
+        const child = await spawnChild(
+          'bash',
+          ['-c', 'ulimit -n 512 && exec "$@"', 'bash', process.execPath, path.join(fixtures, 'run.js'), config],
+          { env: { NO_COLOR: '1' } },
+        );
+        assert.doesNotMatch(child.stderr, crashPattern);
+        assert.deepEqual(reports(child.stdout), [`settled 0 ${outcome}`, 'done'], child.stderr);
+        const counts = checkSiblings(dir);
+        assert.deepEqual(counts.temporaries, []);
+        // A directory that could not be opened is an error of its own, never
+        // an empty directory.
+        const tooMany = ': Io(Os { code: 24, kind: Uncategorized, message: "Too many open files" })';
+        assert.deepEqual(
+          directoryErrors(child.stdout, 'Brotli').sort(),
+          unread.map((sub) => `${JSON.stringify(dir + sub)}${tooMany}`),
+        );
+        if (unread.length > 0) return;
+        const errors = { br: fileErrors(child.stdout, 'Brotli'), gz: fileErrors(child.stdout, 'Gzip') };
+        for (const error of [...errors.br, ...errors.gz]) assert.match(error, /^Io\(Os \{ code: 24, /);
+        assert.equal(counts.br + errors.br.length, 120);
+        assert.equal(counts.gz + errors.gz.length, 120);
+        t.diagnostic(`EMFILE failures: ${errors.br.length} brotli, ${errors.gz.length} gzip`);
+      },
+    );
   }
 });

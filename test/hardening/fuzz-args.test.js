@@ -7,9 +7,7 @@ const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 
-const {
-  fixtures, makeTree, removeTree, runNode, reports, crashPattern,
-} = require('./fixtures/helpers.js');
+const { fixtures, makeTree, removeTree, runNode, reports, crashPattern } = require('./fixtures/helpers.js');
 
 const calls = Number(process.env.TAMBLE_FUZZ_CALLS ?? 20_000);
 const seeds = (process.env.TAMBLE_FUZZ_SEED ?? '1,2').split(',').map(Number);
@@ -19,13 +17,17 @@ describe('fuzzed arguments', () => {
     it(`${calls} calls from seed ${seed}`, async (t) => {
       const dir = makeTree({ 'a.js': 'export const a = 1;\n', 'b/c.css': 'c { margin: 0 }', 'd.txt': 'd' });
       t.after(() => removeTree(dir));
-      const child = await runNode([path.join(fixtures, 'fuzz-args.js'), String(seed), String(calls), dir],
-        { env: { TAMBLE_LOG: 'off' } });
+      const child = await runNode([path.join(fixtures, 'fuzz-args.js'), String(seed), String(calls), dir], {
+        env: { TAMBLE_LOG: 'off' },
+      });
       assert.doesNotMatch(child.stderr, crashPattern);
       assert.equal(child.signal, null, child.stderr);
       assert.equal(child.status, 0, child.stderr);
       const lines = reports(child.stdout);
-      assert.deepEqual(lines.filter((line) => line.startsWith('violation')), []);
+      assert.deepEqual(
+        lines.filter((line) => line.startsWith('violation')),
+        [],
+      );
       const [done] = lines.filter((line) => line.startsWith('done'));
       assert.ok(done, child.stdout);
       const [made, threw, promised] = done.split(' ').slice(1).map(Number);

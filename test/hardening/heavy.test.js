@@ -11,18 +11,31 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 
 const {
-  fixtures, tempDir, removeTree, checkSiblings, runNode, reports, logLines, crashPattern,
+  fixtures,
+  tempDir,
+  removeTree,
+  checkSiblings,
+  runNode,
+  reports,
+  logLines,
+  crashPattern,
 } = require('./fixtures/helpers.js');
 
 const skip = process.env.TAMBLE_HEAVY_TESTS === '1' ? false : 'heavy: run with node scripts/test-heavy.js';
 
 async function run(t, dir, options) {
   const started = Date.now();
-  const child = await runNode([path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir, options }], peakMemory: true })]);
+  const child = await runNode([
+    path.join(fixtures, 'run.js'),
+    JSON.stringify({ runs: [{ dir, options }], peakMemory: true }),
+  ]);
   assert.doesNotMatch(child.stderr, crashPattern);
   const lines = reports(child.stdout);
-  assert.deepEqual(lines.filter((line) => !line.startsWith('peak')), ['settled 0 fulfilled undefined', 'done'],
-    child.stderr);
+  assert.deepEqual(
+    lines.filter((line) => !line.startsWith('peak')),
+    ['settled 0 fulfilled undefined', 'done'],
+    child.stderr,
+  );
   assert.ok(!logLines(child.stdout).some((line) => line.startsWith('ERROR')), child.stdout.slice(0, 2000));
   t.diagnostic(`${((Date.now() - started) / 1000).toFixed(1)} s, ${lines.find((l) => l.startsWith('peak'))} kB`);
   return child;
@@ -35,7 +48,10 @@ describe('large trees', { skip }, () => {
     for (let d = 0; d < 100; d += 1) {
       fs.mkdirSync(path.join(dir, `d${d}`));
       for (let i = 0; i < 1000; i += 1) {
-        fs.writeFileSync(path.join(dir, `d${d}`, `f${i}.js`), `export const f${i} = ${d * 1000 + i}; // ${'x'.repeat(i % 97)}\n`);
+        fs.writeFileSync(
+          path.join(dir, `d${d}`, `f${i}.js`),
+          `export const f${i} = ${d * 1000 + i}; // ${'x'.repeat(i % 97)}\n`,
+        );
       }
     }
     const child = await run(t, dir, { fileExtensions: ['.js'] });

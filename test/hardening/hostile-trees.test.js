@@ -9,7 +9,16 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  fixtures, text, tempDir, removeTree, walk, checkSiblings, runNode, reports, fileErrors, crashPattern,
+  fixtures,
+  text,
+  tempDir,
+  removeTree,
+  walk,
+  checkSiblings,
+  runNode,
+  reports,
+  fileErrors,
+  crashPattern,
 } = require('./fixtures/helpers.js');
 
 const run = (dir, options) => runNode([path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir, options }] })]);
@@ -33,16 +42,32 @@ describe('hostile trees', () => {
     const dir = tempDir();
     t.after(() => removeTree(dir));
     const names = [
-      b('line\nbreak.js'), b('\n.js'), b('with space.js'), b(' leading and trailing .js'),
-      b('back\\slash\\.js'), b('"quoted" \'and\' `ticked`.css'), b('-rf.js'), b('*?[glob].js'),
-      b('tab\there.js'), b('caf\u00e9 \u{1F600}.js'), b('a.b.c.js'), b('not', [0xff, 0xfe], 'utf8.js'),
-      b([0xc3, 0x28], '.css'), b('empty.js'), b('empty.css'),
+      b('line\nbreak.js'),
+      b('\n.js'),
+      b('with space.js'),
+      b(' leading and trailing .js'),
+      b('back\\slash\\.js'),
+      b('"quoted" \'and\' `ticked`.css'),
+      b('-rf.js'),
+      b('*?[glob].js'),
+      b('tab\there.js'),
+      b('caf\u00e9 \u{1F600}.js'),
+      b('a.b.c.js'),
+      b('not', [0xff, 0xfe], 'utf8.js'),
+      b([0xc3, 0x28], '.css'),
+      b('empty.js'),
+      b('empty.css'),
       // 252 bytes: the sibling's name is 255, the longest there can be; at
       // 253 the sibling cannot be named, and that file fails.
-      b('y'.repeat(249), '.js'), b('x'.repeat(250), '.js'),
+      b('y'.repeat(249), '.js'),
+      b('x'.repeat(250), '.js'),
       // Never selected: an extension that is not UTF-8, a dot only at the
       // front, no extension, an empty extension, another case.
-      b('bad.', [0xff]), b('.js'), b('README'), b('trailing.'), b('UPPER.JS'),
+      b('bad.', [0xff]),
+      b('.js'),
+      b('README'),
+      b('trailing.'),
+      b('UPPER.JS'),
     ];
     const dirs = [b('sub dir'), b('new\nline'), b('bytes', [0x80, 0x81]), b('back\\slash')];
     const extensions = ['.js', '.css'];
@@ -102,7 +127,11 @@ describe('hostile trees', () => {
     // find walks with chdir, so it sees every depth.
     const found = spawnSync('find', [dir, '-name', '*.br', '-o', '-name', '*.gz'], { encoding: 'utf8' });
     assert.equal(found.status, 0, found.stderr);
-    const written = found.stdout.trim().split('\n').map((p) => path.basename(p)).sort();
+    const written = found.stdout
+      .trim()
+      .split('\n')
+      .map((p) => path.basename(p))
+      .sort();
     assert.deepEqual(written, ['f1.js.br', 'f1.js.gz', 'f150.js.br', 'f150.js.gz', 'f50.js.br', 'f50.js.gz']);
     assert.match(child.stdout, /brotli {3}compressed 3 files/);
   });

@@ -9,7 +9,17 @@ const { spawnSync } = require('node:child_process');
 const path = require('node:path');
 
 const {
-  fixtures, text, noise, makeTree, removeTree, snapshot, checkSiblings, isTemporary, spawnChild, runNode, reports,
+  fixtures,
+  text,
+  noise,
+  makeTree,
+  removeTree,
+  snapshot,
+  checkSiblings,
+  isTemporary,
+  spawnChild,
+  runNode,
+  reports,
   logLines,
 } = require('./fixtures/helpers.js');
 
@@ -25,8 +35,10 @@ function withoutProcUnavailable() {
 
 function runChild(prefix, args, options) {
   if (!prefix) return runNode(args, options);
-  return spawnChild(prefix[0], [...prefix.slice(1), process.execPath, ...args],
-    { ...options, env: { NO_COLOR: '1', ...options?.env } });
+  return spawnChild(prefix[0], [...prefix.slice(1), process.execPath, ...args], {
+    ...options,
+    env: { NO_COLOR: '1', ...options?.env },
+  });
 }
 
 // A few hundred files of mixed sizes, so that reads, encodings and writes
@@ -44,11 +56,16 @@ function treeFiles() {
 
 // When to kill: at a log line of the run (or at the start), plus a delay.
 const moments = [
-  ['start', 0], ['start', 30],
-  ['starting brotli compression', 0], ['starting brotli compression', 20], ['starting brotli compression', 80],
+  ['start', 0],
+  ['start', 30],
+  ['starting brotli compression', 0],
+  ['starting brotli compression', 20],
+  ['starting brotli compression', 80],
   ['starting brotli compression', 250],
   ['brotli   compressed', 0],
-  ['starting gzip compression', 0], ['starting gzip compression', 3], ['starting gzip compression', 15],
+  ['starting gzip compression', 0],
+  ['starting gzip compression', 3],
+  ['starting gzip compression', 15],
   ['starting gzip compression', 40],
   ['gzip     compressed', 0],
 ];
@@ -61,8 +78,12 @@ function killedRun(dir, [trigger, delay], prefix) {
     setTimeout(() => child.kill('SIGKILL'), delay);
   };
   return runChild(prefix, [path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir }] })], {
-    onSpawn: (child) => { if (trigger === 'start') arm(child); },
-    onStdout: (stdout, child) => { if (stdout.includes(trigger)) arm(child); },
+    onSpawn: (child) => {
+      if (trigger === 'start') arm(child);
+    },
+    onStdout: (stdout, child) => {
+      if (stdout.includes(trigger)) arm(child);
+    },
   });
 }
 
@@ -76,8 +97,10 @@ async function killAndRecover(t, prefix, when) {
     if (result.signal === 'SIGKILL') killed += 1;
     const counts = checkSiblings(dir);
     assert.deepEqual(snapshot(dir), sources, `sources changed after a kill at ${moment}`);
-    t.diagnostic(`kill at ${moment.join('+')}ms: ${result.signal ?? `exit ${result.status}`}, `
-      + `${counts.br} .br, ${counts.gz} .gz, ${counts.temporaries.length} temporaries`);
+    t.diagnostic(
+      `kill at ${moment.join('+')}ms: ${result.signal ?? `exit ${result.status}`}, ` +
+        `${counts.br} .br, ${counts.gz} .gz, ${counts.temporaries.length} temporaries`,
+    );
   }
   // Most kills must land while the run was going on, or the test shows
   // nothing; a run that finished first is possible on a fast machine.
@@ -119,7 +142,10 @@ describe('SIGKILL during a run', () => {
     const config = { runs: [{ dir }], staleTemporaries: 300 };
     const child = await runChild(withoutProc, [path.join(fixtures, 'run.js'), JSON.stringify(config)]);
     assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stderr);
-    assert.deepEqual(logLines(child.stdout).filter((line) => line.startsWith('ERROR')), []);
+    assert.deepEqual(
+      logLines(child.stdout).filter((line) => line.startsWith('ERROR')),
+      [],
+    );
     const counts = checkSiblings(dir);
     assert.deepEqual([counts.br, counts.gz, counts.temporaries.length], [3, 3, 300]);
   });

@@ -10,7 +10,17 @@ const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 
 const {
-  fixtures, text, makeTree, removeTree, tempDir, checkSiblings, spawnChild, reports, fileErrors, crashPattern, isRoot,
+  fixtures,
+  text,
+  makeTree,
+  removeTree,
+  tempDir,
+  checkSiblings,
+  spawnChild,
+  reports,
+  fileErrors,
+  crashPattern,
+  isRoot,
   underSanitizer,
 } = require('./fixtures/helpers.js');
 
@@ -19,8 +29,20 @@ const kNobody = 65534;
 // Runs the load fixture as nobody with these prlimit options, so that the
 // limit counts this child's threads alone.
 function loadAsNobody(limits, dir, timeout = 60_000) {
-  return spawnChild('setpriv', [`--reuid=${kNobody}`, `--regid=${kNobody}`, '--clear-groups', 'prlimit', ...limits,
-    process.execPath, path.join(fixtures, 'load-under-limit.js'), dir], { timeout, env: { NO_COLOR: '1' } });
+  return spawnChild(
+    'setpriv',
+    [
+      `--reuid=${kNobody}`,
+      `--regid=${kNobody}`,
+      '--clear-groups',
+      'prlimit',
+      ...limits,
+      process.execPath,
+      path.join(fixtures, 'load-under-limit.js'),
+      dir,
+    ],
+    { timeout, env: { NO_COLOR: '1' } },
+  );
 }
 
 describe('thread limit', () => {
@@ -28,30 +50,34 @@ describe('thread limit', () => {
   // fails the load with nothing left running, or loads with fewer threads
   // and runs. A hang is the fault (asio::thread_pool joined its threads
   // forever when a later one failed).
-  it('require() fails cleanly or loads with fewer threads, and never hangs', { skip: !isRoot() && 'needs root for setpriv' }, async (t) => {
-    const dir = makeTree({ 'a.js': text(3_000), 'b.js': text(5_000, 2) });
-    fs.chownSync(dir, kNobody, kNobody);
-    t.after(() => removeTree(dir));
-    const outcomes = new Set();
-    for (let nproc = 8; nproc <= 36; nproc += 2) {
-      const child = await loadAsNobody([`--nproc=${nproc}`], dir, 30_000);
-      const lines = reports(child.stdout);
-      if (!lines.includes('started')) continue;  // Node.js itself could not start
-      const shown = `nproc ${nproc}: ${JSON.stringify(lines)} ${child.stderr}`;
-      const failed = /^load failed Failed to start the runtime: .* (\d+) (\d+)$/.exec(lines[1] ?? '');
-      if (failed) {
-        assert.equal(failed[2], failed[1], `threads left running: ${shown}`);
-        outcomes.add('failed');
-      } else {
-        assert.match(lines[1] ?? '', /^loaded \d+$/, shown);
-        assert.deepEqual([lines[0], lines[2]], ['started', 'fulfilled undefined'], shown);
-        assert.deepEqual(checkSiblings(dir), { br: 2, gz: 2, temporaries: [] });
-        outcomes.add('loaded');
+  it(
+    'require() fails cleanly or loads with fewer threads, and never hangs',
+    { skip: !isRoot() && 'needs root for setpriv' },
+    async (t) => {
+      const dir = makeTree({ 'a.js': text(3_000), 'b.js': text(5_000, 2) });
+      fs.chownSync(dir, kNobody, kNobody);
+      t.after(() => removeTree(dir));
+      const outcomes = new Set();
+      for (let nproc = 8; nproc <= 36; nproc += 2) {
+        const child = await loadAsNobody([`--nproc=${nproc}`], dir, 30_000);
+        const lines = reports(child.stdout);
+        if (!lines.includes('started')) continue; // Node.js itself could not start
+        const shown = `nproc ${nproc}: ${JSON.stringify(lines)} ${child.stderr}`;
+        const failed = /^load failed Failed to start the runtime: .* (\d+) (\d+)$/.exec(lines[1] ?? '');
+        if (failed) {
+          assert.equal(failed[2], failed[1], `threads left running: ${shown}`);
+          outcomes.add('failed');
+        } else {
+          assert.match(lines[1] ?? '', /^loaded \d+$/, shown);
+          assert.deepEqual([lines[0], lines[2]], ['started', 'fulfilled undefined'], shown);
+          assert.deepEqual(checkSiblings(dir), { br: 2, gz: 2, temporaries: [] });
+          outcomes.add('loaded');
+        }
+        assert.equal(child.status, 0, shown);
       }
-      assert.equal(child.status, 0, shown);
-    }
-    assert.deepEqual([...outcomes].sort(), ['failed', 'loaded']);
-  });
+      assert.deepEqual([...outcomes].sort(), ['failed', 'loaded']);
+    },
+  );
 });
 
 // A child cgroup of our own in the v1 cpu hierarchy, or the reason there
@@ -63,10 +89,19 @@ function makeCpuCgroup(quotaUs, periodUs) {
     fs.writeFileSync(path.join(dir, 'cpu.cfs_period_us'), String(periodUs));
     fs.writeFileSync(path.join(dir, 'cpu.cfs_quota_us'), String(quotaUs));
   } catch (error) {
-    try { fs.rmdirSync(dir); } catch {}
+    try {
+      fs.rmdirSync(dir);
+    } catch {}
     return { skip: `no cgroup v1 cpu hierarchy to make a child in (${error.code})` };
   }
-  return { dir, remove: () => { try { fs.rmdirSync(dir); } catch {} } };
+  return {
+    dir,
+    remove: () => {
+      try {
+        fs.rmdirSync(dir);
+      } catch {}
+    },
+  };
 }
 
 describe('CPU quota', () => {
@@ -79,9 +114,23 @@ describe('CPU quota', () => {
       return;
     }
     const dir = makeTree({ 'a.js': text(3_000) });
-    t.after(() => { removeTree(dir); cgroup.remove(); });
-    const child = await spawnChild('sh', ['-c', 'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"', 'sh',
-      cgroup.dir, process.execPath, path.join(fixtures, 'load-under-limit.js'), dir], { env: { NO_COLOR: '1' } });
+    t.after(() => {
+      removeTree(dir);
+      cgroup.remove();
+    });
+    const child = await spawnChild(
+      'sh',
+      [
+        '-c',
+        'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"',
+        'sh',
+        cgroup.dir,
+        process.execPath,
+        path.join(fixtures, 'load-under-limit.js'),
+        dir,
+      ],
+      { env: { NO_COLOR: '1' } },
+    );
     assert.deepEqual(reports(child.stdout), ['started', 'loaded 4', 'fulfilled undefined'], child.stderr);
   });
 });
@@ -94,12 +143,23 @@ function makeMemoryCgroup(limit) {
   try {
     fs.mkdirSync(dir);
     fs.writeFileSync(path.join(dir, 'memory.limit_in_bytes'), String(limit));
-    try { fs.writeFileSync(path.join(dir, 'memory.memsw.limit_in_bytes'), String(limit)); } catch {}
+    try {
+      fs.writeFileSync(path.join(dir, 'memory.memsw.limit_in_bytes'), String(limit));
+    } catch {}
   } catch (error) {
-    try { fs.rmdirSync(dir); } catch {}
+    try {
+      fs.rmdirSync(dir);
+    } catch {}
     return { skip: `no cgroup v1 memory hierarchy to make a child in (${error.code})` };
   }
-  return { dir, remove: () => { try { fs.rmdirSync(dir); } catch {} } };
+  return {
+    dir,
+    remove: () => {
+      try {
+        fs.rmdirSync(dir);
+      } catch {}
+    },
+  };
 }
 
 const kMiB = 1024 * 1024;
@@ -118,43 +178,78 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
   // of files and streams in flight: the kernel killed the process.
   const windowFiles = 2 * os.availableParallelism();
   const cases = [
-    ['an 8 GiB sparse file under 1 GiB fails alone', 1024 * kMiB, (dir) => {
-      sparseFile(path.join(dir, 'holes.js'), 8 * 1024 * kMiB);
-      for (let i = 0; i < 6; i += 1) fs.writeFileSync(path.join(dir, `s${i}.js`), text(20_000, i));
-      return { failed: 1, whole: 6 };
-    }, { brotli: true, gzip: true }],
+    [
+      'an 8 GiB sparse file under 1 GiB fails alone',
+      1024 * kMiB,
+      (dir) => {
+        sparseFile(path.join(dir, 'holes.js'), 8 * 1024 * kMiB);
+        for (let i = 0; i < 6; i += 1) fs.writeFileSync(path.join(dir, `s${i}.js`), text(20_000, i));
+        return { failed: 1, whole: 6 };
+      },
+      { brotli: true, gzip: true },
+    ],
     // Files sized so that a window of them and their streams is well over
     // the limit, whatever the number of CPUs.
-    [`${windowFiles + 2} files that only fit a few at a time under 768 MiB`, 768 * kMiB, (dir) => {
-      const size = Math.round((1.6 * 768 * kMiB) / (2 * windowFiles));
-      const bytes = crypto.randomFillSync(Buffer.allocUnsafe(size));
-      for (let i = 0; i < windowFiles + 2; i += 1) fs.writeFileSync(path.join(dir, `b${i}.js`), bytes);
-      return { failed: 0, whole: windowFiles + 2 };
-    }, { brotli: false, gzip: true }],
+    [
+      `${windowFiles + 2} files that only fit a few at a time under 768 MiB`,
+      768 * kMiB,
+      (dir) => {
+        const size = Math.round((1.6 * 768 * kMiB) / (2 * windowFiles));
+        const bytes = crypto.randomFillSync(Buffer.allocUnsafe(size));
+        for (let i = 0; i < windowFiles + 2; i += 1) fs.writeFileSync(path.join(dir, `b${i}.js`), bytes);
+        return { failed: 0, whole: windowFiles + 2 };
+      },
+      { brotli: false, gzip: true },
+    ],
   ];
   for (const [name, limit, fill, options] of cases) {
-    it(`${name}, the process alive and every other sibling whole`, { skip: !isRoot() && 'needs root for a cgroup' }, async (t) => {
-      const cgroup = makeMemoryCgroup(limit);
-      if (cgroup.skip) {
-        t.skip(cgroup.skip);
-        return;
-      }
-      const dir = tempDir();
-      t.after(() => { removeTree(dir); cgroup.remove(); });
-      const { failed, whole } = fill(dir);
-      const config = JSON.stringify({ runs: [{ dir, options: { fileExtensions: ['.js'], ...options } }] });
-      const child = await spawnChild('sh', ['-c', 'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"', 'sh',
-        cgroup.dir, process.execPath, path.join(fixtures, 'run.js'), config], { env: { NO_COLOR: '1' } });
-      assert.equal(child.signal, null, `killed: ${child.stderr}`);
-      assert.doesNotMatch(child.stderr, crashPattern);
-      assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stderr);
-      for (const [type, on] of [['Brotli', options.brotli], ['Gzip', options.gzip]]) {
-        const errors = fileErrors(child.stdout, type);
-        assert.equal(errors.length, on ? failed : 0, errors.join('\n'));
-        for (const error of errors) assert.match(error, OOM);
-      }
-      assert.deepEqual(checkSiblings(dir), { br: options.brotli ? whole : 0, gz: options.gzip ? whole : 0, temporaries: [] });
-    });
+    it(
+      `${name}, the process alive and every other sibling whole`,
+      { skip: !isRoot() && 'needs root for a cgroup' },
+      async (t) => {
+        const cgroup = makeMemoryCgroup(limit);
+        if (cgroup.skip) {
+          t.skip(cgroup.skip);
+          return;
+        }
+        const dir = tempDir();
+        t.after(() => {
+          removeTree(dir);
+          cgroup.remove();
+        });
+        const { failed, whole } = fill(dir);
+        const config = JSON.stringify({ runs: [{ dir, options: { fileExtensions: ['.js'], ...options } }] });
+        const child = await spawnChild(
+          'sh',
+          [
+            '-c',
+            'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"',
+            'sh',
+            cgroup.dir,
+            process.execPath,
+            path.join(fixtures, 'run.js'),
+            config,
+          ],
+          { env: { NO_COLOR: '1' } },
+        );
+        assert.equal(child.signal, null, `killed: ${child.stderr}`);
+        assert.doesNotMatch(child.stderr, crashPattern);
+        assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stderr);
+        for (const [type, on] of [
+          ['Brotli', options.brotli],
+          ['Gzip', options.gzip],
+        ]) {
+          const errors = fileErrors(child.stdout, type);
+          assert.equal(errors.length, on ? failed : 0, errors.join('\n'));
+          for (const error of errors) assert.match(error, OOM);
+        }
+        assert.deepEqual(checkSiblings(dir), {
+          br: options.brotli ? whole : 0,
+          gz: options.gzip ? whole : 0,
+          temporaries: [],
+        });
+      },
+    );
   }
 
   // Under RLIMIT_AS a failed allocation returns NULL, where Brotli 1.0.9
@@ -162,22 +257,33 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
   // set once the runtime's threads have their heaps, 100 MiB above what is
   // then mapped: too little for the big file's encoder, enough for the rest.
   it('under RLIMIT_AS a file whose encoder cannot have its memory fails alone', async (t) => {
-    const warmUp = makeTree(Object.fromEntries(Array.from({ length: 4 * windowFiles }, (_, i) => [`w${i}.js`, text(5_000, i)])));
+    const warmUp = makeTree(
+      Object.fromEntries(Array.from({ length: 4 * windowFiles }, (_, i) => [`w${i}.js`, text(5_000, i)])),
+    );
     const files = { 'big.js': text(20 * kMiB, 9) };
     for (let i = 0; i < 8; i += 1) files[`s${i}.js`] = text(20_000, i);
     const dir = makeTree(files);
-    t.after(() => { removeTree(warmUp); removeTree(dir); });
-    let limited = null;
-    const child = await spawnChild(process.execPath, [path.join(fixtures, 'run-after-limit.js'), warmUp, dir,
-      JSON.stringify({ gzip: false })], {
-      env: { NO_COLOR: '1' },
-      onStdout(out, running) {
-        if (limited !== null || !reports(out).includes('ready')) return;
-        const mapped = Number(/VmSize:\s*(\d+) kB/.exec(fs.readFileSync(`/proc/${running.pid}/status`, 'utf8'))[1]) * 1024;
-        limited = spawnSync('prlimit', ['--pid', String(running.pid), `--as=${mapped + 100 * kMiB}`], { encoding: 'utf8' });
-        running.stdin.write('go\n');
-      },
+    t.after(() => {
+      removeTree(warmUp);
+      removeTree(dir);
     });
+    let limited = null;
+    const child = await spawnChild(
+      process.execPath,
+      [path.join(fixtures, 'run-after-limit.js'), warmUp, dir, JSON.stringify({ gzip: false })],
+      {
+        env: { NO_COLOR: '1' },
+        onStdout(out, running) {
+          if (limited !== null || !reports(out).includes('ready')) return;
+          const mapped =
+            Number(/VmSize:\s*(\d+) kB/.exec(fs.readFileSync(`/proc/${running.pid}/status`, 'utf8'))[1]) * 1024;
+          limited = spawnSync('prlimit', ['--pid', String(running.pid), `--as=${mapped + 100 * kMiB}`], {
+            encoding: 'utf8',
+          });
+          running.stdin.write('go\n');
+        },
+      },
+    );
     assert.equal(limited?.status, 0, limited?.stderr);
     assert.equal(child.status, 0, `exit ${child.status} ${child.signal}: ${child.stderr}`);
     assert.doesNotMatch(child.stderr, crashPattern);

@@ -10,8 +10,17 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  packageRoot, text, tempDir, removeTree, snapshot, checkSiblings, spawnChild, reports, fileErrors,
-  crashPattern, isRoot,
+  packageRoot,
+  text,
+  tempDir,
+  removeTree,
+  snapshot,
+  checkSiblings,
+  spawnChild,
+  reports,
+  fileErrors,
+  crashPattern,
+  isRoot,
 } = require('./fixtures/helpers.js');
 
 const kUser = ['--reuid=nobody', '--regid=nogroup', '--clear-groups'];
@@ -32,8 +41,9 @@ const kChild = `
 // Why the test cannot run here, or null.
 function unprivilegedUnavailable(addon) {
   if (!isRoot()) return 'needs root to switch to the user nobody';
-  const probe = spawnSync('setpriv', [...kUser, process.execPath, '-e', `require(${JSON.stringify(addon)})`],
-    { encoding: 'utf8' });
+  const probe = spawnSync('setpriv', [...kUser, process.execPath, '-e', `require(${JSON.stringify(addon)})`], {
+    encoding: 'utf8',
+  });
   if (probe.error) return `setpriv is not available (${probe.error.message})`;
   if (probe.status !== 0) return `nobody cannot run node with the addon here: ${probe.stderr.trim().split('\n').pop()}`;
   return null;
@@ -73,21 +83,30 @@ describe('permissions', () => {
     const before = snapshot(dir);
     const pageTime = fs.statSync(path.join(dir, 'readonly/page.js')).mtimeMs;
 
-    const child = await spawnChild('setpriv', [...kUser, process.execPath, '-e', kChild, addon, dir],
-      { env: { NO_COLOR: '1' } });
+    const child = await spawnChild('setpriv', [...kUser, process.execPath, '-e', kChild, addon, dir], {
+      env: { NO_COLOR: '1' },
+    });
     assert.doesNotMatch(child.stderr, crashPattern);
     assert.deepEqual(reports(child.stdout), ['fulfilled undefined'], child.stderr);
 
     const exists = (rel) => fs.existsSync(path.join(dir, rel));
-    assert.deepEqual(['ok.js', 'open/b.css'].map((f) => [exists(`${f}.br`), exists(`${f}.gz`)]),
-      [[true, true], [true, true]]);
+    assert.deepEqual(
+      ['ok.js', 'open/b.css'].map((f) => [exists(`${f}.br`), exists(`${f}.gz`)]),
+      [
+        [true, true],
+        [true, true],
+      ],
+    );
     for (const f of ['secret.js', 'locked/hidden.js', 'readonly/page.js']) {
       assert.deepEqual([exists(`${f}.br`), exists(`${f}.gz`)], [false, false], f);
     }
     checkSiblings(dir);
     // Each sibling is exactly as readable and writable as its source, the
     // umask (022) does not narrow it.
-    for (const [f, mode] of [['ok.js', 0o640], ['open/b.css', 0o666]]) {
+    for (const [f, mode] of [
+      ['ok.js', 0o640],
+      ['open/b.css', 0o666],
+    ]) {
       for (const ext of ['br', 'gz']) {
         const st = fs.statSync(path.join(dir, `${f}.${ext}`));
         assert.deepEqual([st.mode & 0o7777, st.uid], [mode, 65534], `${f}.${ext}`);

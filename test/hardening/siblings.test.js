@@ -9,7 +9,17 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  fixtures, text, makeTree, tempDir, removeTree, digest, checkSiblings, runNode, reports, fileErrors, isRoot,
+  fixtures,
+  text,
+  makeTree,
+  tempDir,
+  removeTree,
+  digest,
+  checkSiblings,
+  runNode,
+  reports,
+  fileErrors,
+  isRoot,
 } = require('./fixtures/helpers.js');
 
 describe('what is found at a sibling path', () => {
@@ -20,7 +30,10 @@ describe('what is found at a sibling path', () => {
       files[`${name}.js`] = text(2_000, name.length);
     }
     const dir = makeTree(files);
-    t.after(() => { removeTree(dir); removeTree(outside); });
+    t.after(() => {
+      removeTree(dir);
+      removeTree(outside);
+    });
     const at = (rel) => path.join(dir, rel);
     const victim = path.join(outside, 'victim.txt');
     fs.writeFileSync(victim, 'must stay as it is');

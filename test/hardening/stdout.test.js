@@ -8,10 +8,18 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  fixtures, text, makeTree, removeTree, tempDir, checkSiblings, spawnChild, reports,
+  fixtures,
+  text,
+  makeTree,
+  removeTree,
+  tempDir,
+  checkSiblings,
+  spawnChild,
+  reports,
 } = require('./fixtures/helpers.js');
 
-const diagnostic = (error) => `[tamble-log] Unable to write an event to the Writer for this Subscriber! Error: ${error}\n\n`;
+const diagnostic = (error) =>
+  `[tamble-log] Unable to write an event to the Writer for this Subscriber! Error: ${error}\n\n`;
 
 // Each row: how the shell connects the child's standard output, what the
 // child waits for, and what its standard error then holds. Four lines are
@@ -29,11 +37,24 @@ describe('standard output that fails', () => {
     it(`${name}: the run completes`, async (t) => {
       const dir = makeTree({ 'a.js': text(4_000), 'b/c.css': 'c { margin: 0 }' });
       const scratch = tempDir();
-      t.after(() => { removeTree(dir); removeTree(scratch); });
+      t.after(() => {
+        removeTree(dir);
+        removeTree(scratch);
+      });
       const reportFile = path.join(scratch, 'report');
       const config = JSON.stringify({ runs: [{ dir }], reportFile, ...wait });
-      const child = await spawnChild('bash', ['-c', `"$@" ${redirect}; exit \${PIPESTATUS[0]}`, 'bash',
-        process.execPath, path.join(fixtures, 'run.js'), config], { env: { NO_COLOR: '1' } });
+      const child = await spawnChild(
+        'bash',
+        [
+          '-c',
+          `"$@" ${redirect}; exit \${PIPESTATUS[0]}`,
+          'bash',
+          process.execPath,
+          path.join(fixtures, 'run.js'),
+          config,
+        ],
+        { env: { NO_COLOR: '1' } },
+      );
       assert.equal(child.status, 0, child.stderr);
       assert.equal(child.stderr, expected);
       assert.deepEqual(reports(fs.readFileSync(reportFile, 'utf8')), ['settled 0 fulfilled undefined', 'done']);
@@ -52,11 +73,16 @@ it('fds 1 and 2 closed by the host after loading: every sibling decodes', async 
   const dirs = Array.from({ length: 12 }, () => makeTree(files));
   const empty = Array.from({ length: 4 }, () => tempDir());
   const scratch = tempDir();
-  t.after(() => { for (const dir of [...dirs, ...empty, scratch]) removeTree(dir); });
+  t.after(() => {
+    for (const dir of [...dirs, ...empty, scratch]) removeTree(dir);
+  });
   const reportFile = path.join(scratch, 'report');
   const runs = [...dirs, ...empty].map((dir) => ({ dir, options: { batchSize: 1 } }));
-  const child = await spawnChild(process.execPath, [path.join(fixtures, 'run.js'),
-    JSON.stringify({ runs, reportFile, closeStandardStreams: true })], { env: { TAMBLE_LOG: 'info' } });
+  const child = await spawnChild(
+    process.execPath,
+    [path.join(fixtures, 'run.js'), JSON.stringify({ runs, reportFile, closeStandardStreams: true })],
+    { env: { TAMBLE_LOG: 'info' } },
+  );
   assert.equal(child.status, 0, child.stderr);
   const settled = reports(fs.readFileSync(reportFile, 'utf8'));
   assert.equal(settled.filter((line) => / fulfilled /.test(line)).length, dirs.length);

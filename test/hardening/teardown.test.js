@@ -7,7 +7,16 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 
 const {
-  fixtures, random, text, noise, makeTree, removeTree, checkSiblings, runNode, reports, crashPattern,
+  fixtures,
+  random,
+  text,
+  noise,
+  makeTree,
+  removeTree,
+  checkSiblings,
+  runNode,
+  reports,
+  crashPattern,
 } = require('./fixtures/helpers.js');
 
 function treeFiles(count, seed, sizes = [50, 3_000, 15_000]) {
@@ -55,12 +64,23 @@ describe('teardown during runs', () => {
     // Runs of terminated workers go on to their end on the shared runtime:
     // a small tree keeps a hundred of them cheap.
     const workerDir = makeTree(treeFiles(12, 2, [50, 2_000]));
-    t.after(() => { removeTree(mainDir); removeTree(workerDir); });
-    const child = await runNode([path.join(fixtures, 'workers-terminated.js'), mainDir, workerDir, '100', String(seed)]);
+    t.after(() => {
+      removeTree(mainDir);
+      removeTree(workerDir);
+    });
+    const child = await runNode([
+      path.join(fixtures, 'workers-terminated.js'),
+      mainDir,
+      workerDir,
+      '100',
+      String(seed),
+    ]);
     assertClean(child);
     assert.equal(child.status, 0, child.stderr);
     assert.deepEqual(reports(child.stdout), [
-      'workers terminated 100', 'main runs fulfilled undefined', 'after fulfilled undefined',
+      'workers terminated 100',
+      'main runs fulfilled undefined',
+      'after fulfilled undefined',
     ]);
     assert.deepEqual(checkSiblings(mainDir), { br: 40, gz: 40, temporaries: [] });
     checkSiblings(workerDir);

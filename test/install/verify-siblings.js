@@ -14,7 +14,10 @@ let bad = 0;
 function walk(dir) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const full = path.join(dir, entry.name);
-    if (entry.isDirectory()) { walk(full); continue; }
+    if (entry.isDirectory()) {
+      walk(full);
+      continue;
+    }
     const suffix = path.extname(entry.name);
     if (decoders[suffix]) continue;
     const siblings = Object.keys(decoders).filter((s) => fs.existsSync(full + s));
@@ -22,7 +25,10 @@ function walk(dir) {
     sources += 1;
     const original = fs.readFileSync(full);
     for (const s of siblings) {
-      if (!decoders[s](fs.readFileSync(full + s)).equals(original)) { bad += 1; console.error(`${full}${s} does not decode to its source`); }
+      if (!decoders[s](fs.readFileSync(full + s)).equals(original)) {
+        bad += 1;
+        console.error(`${full}${s} does not decode to its source`);
+      }
     }
   }
 }

@@ -30,8 +30,10 @@ function runChild(spec, { env = {}, stdout = 'pipe', shellPrefix, beforeGo } = {
   return new Promise((resolve, reject) => {
     const json = JSON.stringify(spec);
     const child = shellPrefix
-      ? spawn('bash', ['-c', `${shellPrefix} exec "$0" "$1" "$2"`, process.execPath, childScript, json],
-        { env: childEnv(env), stdio: ['pipe', stdout, 'pipe', 'pipe'] })
+      ? spawn('bash', ['-c', `${shellPrefix} exec "$0" "$1" "$2"`, process.execPath, childScript, json], {
+          env: childEnv(env),
+          stdio: ['pipe', stdout, 'pipe', 'pipe'],
+        })
       : spawn(process.execPath, [childScript, json], { env: childEnv(env), stdio: ['pipe', stdout, 'pipe', 'pipe'] });
     const out = [];
     const err = [];
@@ -59,12 +61,18 @@ function runChild(spec, { env = {}, stdout = 'pipe', shellPrefix, beforeGo } = {
 // Standard output as lines without their timestamps; each timestamp checked.
 function lines(stdout) {
   assert.ok(stdout === '' || stdout.endsWith('\n'), `output ends mid-line: ${JSON.stringify(stdout)}`);
-  return stdout.split('\n').slice(0, -1).map((line) => {
-    const plain = line.startsWith(`${ESC}[2m`) ? line.slice(4) : line;
-    const stamp = plain.slice(0, 27);
-    assert.match(stamp, TIMESTAMP, `no timestamp in ${JSON.stringify(line)}`);
-    return plain.slice(27).replace(/^\x1b\[0m/, '').slice(1);
-  });
+  return stdout
+    .split('\n')
+    .slice(0, -1)
+    .map((line) => {
+      const plain = line.startsWith(`${ESC}[2m`) ? line.slice(4) : line;
+      const stamp = plain.slice(0, 27);
+      assert.match(stamp, TIMESTAMP, `no timestamp in ${JSON.stringify(line)}`);
+      return plain
+        .slice(27)
+        .replace(/^\x1b\[0m/, '')
+        .slice(1);
+    });
 }
 
 const RECORD_BROTLI = ' INFO orvel_tamble: starting brotli compression';
@@ -74,8 +82,11 @@ const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const context = (type) => (type ? escape(`compress{compression_type=${type}}: `) : '');
 const fileError = (type) =>
   new RegExp(`^ERROR ${context(type)}orvel_tamble::compressor: Error compressing file: Io\\(.*\\)$`);
-const summary = (type, files) => new RegExp(`^ INFO ${context(type)}orvel_tamble::compressor: `
-  + `${type === 'Brotli' ? 'brotli  ' : 'gzip    '} compressed ${files} files in \\d+ms$`);
+const summary = (type, files) =>
+  new RegExp(
+    `^ INFO ${context(type)}orvel_tamble::compressor: ` +
+      `${type === 'Brotli' ? 'brotli  ' : 'gzip    '} compressed ${files} files in \\d+ms$`,
+  );
 
 // Matches each line against a string (equal) or a RegExp.
 function assertLines(actual, expected) {
@@ -119,8 +130,11 @@ describe('TAMBLE_LOG', () => {
     ['"+3" means info', '+3', everything],
     ['a bare target enables its targets at every level', 'orvel', everything],
     ['a bare target enables nothing else', 'other', () => []],
-    ['"orvel_tamble::compressor=error": the pass errors only, without span context',
-      'orvel_tamble::compressor=error', errorsOnly],
+    [
+      '"orvel_tamble::compressor=error": the pass errors only, without span context',
+      'orvel_tamble::compressor=error',
+      errorsOnly,
+    ],
     ['"off": nothing', 'off', () => []],
     ['"orvel_tamble=off": nothing', 'orvel_tamble=off', () => []],
   ];
@@ -134,24 +148,31 @@ describe('TAMBLE_LOG', () => {
   }
 
   it('"orvel_tamble::compressor=error": a failed pass shows no span and no run record', async () => {
-    const child = await runChild({ waves: [[empty]] }, { env: { TAMBLE_LOG: 'orvel_tamble::compressor=error', NO_COLOR: '1' } });
+    const child = await runChild(
+      { waves: [[empty]] },
+      { env: { TAMBLE_LOG: 'orvel_tamble::compressor=error', NO_COLOR: '1' } },
+    );
     assert.deepEqual(child.settled, [['rejected: GenericFailure']]);
     assertLines(lines(child.stdout), ['ERROR orvel_tamble::compressor: error=No files found to compress']);
   });
 
   it('an unparsable value: one diagnostic, then silence for every run of the process', async () => {
     const child = await runChild({ waves: [[tree, tree], [tree]] }, { env: { TAMBLE_LOG: 'a=b=c' } });
-    assert.equal(child.stderr,
-      "Ignoring `TAMBLE_LOG=\"a=b=c\"`: invalid filter directive: too many '=' in filter directive, expected 0 or 1\n");
+    assert.equal(
+      child.stderr,
+      'Ignoring `TAMBLE_LOG="a=b=c"`: invalid filter directive: too many \'=\' in filter directive, expected 0 or 1\n',
+    );
     assert.equal(child.stdout, '');
     assert.deepEqual(child.settled, [['fulfilled', 'fulfilled'], ['fulfilled']]);
   });
 
   it('a level error names the value in its debug form', async () => {
     const child = await runChild({ waves: [[tree]] }, { env: { TAMBLE_LOG: 'x="6"' } });
-    assert.equal(child.stderr,
-      'Ignoring `TAMBLE_LOG="x=\\"6\\""`: error parsing level filter: expected one of "off", "error", "warn", '
-      + '"info", "debug", "trace", or a number 0-5\n');
+    assert.equal(
+      child.stderr,
+      'Ignoring `TAMBLE_LOG="x=\\"6\\""`: error parsing level filter: expected one of "off", "error", "warn", ' +
+        '"info", "debug", "trace", or a number 0-5\n',
+    );
     assert.equal(child.stdout, '');
   });
 
@@ -166,7 +187,9 @@ describe('TAMBLE_LOG', () => {
 // TAMBLE_LOG's form. Blanks around the number count alike on either side.
 describe('TAMBLE_WORKER_THREADS', () => {
   let tree;
-  before(() => { tree = makeTree({ 'a.js': 'const a = 1;\n' }); });
+  before(() => {
+    tree = makeTree({ 'a.js': 'const a = 1;\n' });
+  });
   after(() => fs.rmSync(tree, { recursive: true, force: true }));
 
   const cases = [
@@ -177,7 +200,10 @@ describe('TAMBLE_WORKER_THREADS', () => {
   ];
   for (const [value, diagnostics] of cases) {
     it(`${JSON.stringify(value)}: ${diagnostics ? 'one diagnostic' : 'taken'}, and the runs go on`, async () => {
-      const child = await runChild({ waves: [[tree], [tree]] }, { env: { TAMBLE_WORKER_THREADS: value, NO_COLOR: '1' } });
+      const child = await runChild(
+        { waves: [[tree], [tree]] },
+        { env: { TAMBLE_WORKER_THREADS: value, NO_COLOR: '1' } },
+      );
       assert.equal(child.stderr, diagnostics);
       assert.deepEqual(child.settled, [['fulfilled'], ['fulfilled']]);
     });
@@ -186,7 +212,9 @@ describe('TAMBLE_WORKER_THREADS', () => {
 
 describe('NO_COLOR', () => {
   let tree;
-  before(() => { tree = makeTree({ 'a.js': 'const a = 1;\n' }); });
+  before(() => {
+    tree = makeTree({ 'a.js': 'const a = 1;\n' });
+  });
   after(() => fs.rmSync(tree, { recursive: true, force: true }));
 
   // Every coloured line starts with the dim timestamp and holds its level colour.
@@ -198,12 +226,18 @@ describe('NO_COLOR', () => {
       assert.ok(line.includes(`${ESC}[32m INFO${ESC}[0m `), JSON.stringify(line));
     }
     assert.ok(all[0].endsWith(`${ESC}[2morvel_tamble${ESC}[0m${ESC}[2m:${ESC}[0m starting brotli compression`));
-    assert.ok(all[1].includes(
-      `${ESC}[1mcompress${ESC}[0m${ESC}[1m{${ESC}[0m${ESC}[3mcompression_type${ESC}[0m${ESC}[2m=${ESC}[0mBrotli`
-      + `${ESC}[1m}${ESC}[0m${ESC}[2m:${ESC}[0m ${ESC}[2morvel_tamble::compressor${ESC}[0m${ESC}[2m:${ESC}[0m brotli   `));
+    assert.ok(
+      all[1].includes(
+        `${ESC}[1mcompress${ESC}[0m${ESC}[1m{${ESC}[0m${ESC}[3mcompression_type${ESC}[0m${ESC}[2m=${ESC}[0mBrotli` +
+          `${ESC}[1m}${ESC}[0m${ESC}[2m:${ESC}[0m ${ESC}[2morvel_tamble::compressor${ESC}[0m${ESC}[2m:${ESC}[0m brotli   `,
+      ),
+    );
   }
 
-  for (const [name, value] of [['unset: colours', undefined], ['empty: colours', '']]) {
+  for (const [name, value] of [
+    ['unset: colours', undefined],
+    ['empty: colours', ''],
+  ]) {
     it(name, async () => {
       const child = await runChild({ waves: [[tree]] }, { env: { NO_COLOR: value } });
       assert.equal(child.stderr, '');
@@ -214,8 +248,7 @@ describe('NO_COLOR', () => {
   it('"1": no escape byte at all', async () => {
     const child = await runChild({ waves: [[tree]] }, { env: { NO_COLOR: '1' } });
     assert.ok(!child.stdout.includes(ESC));
-    assertLines(lines(child.stdout), [
-      RECORD_BROTLI, summary('Brotli', 1), RECORD_GZIP, summary('Gzip', 1)]);
+    assertLines(lines(child.stdout), [RECORD_BROTLI, summary('Brotli', 1), RECORD_GZIP, summary('Gzip', 1)]);
   });
 
   it('not UTF-8: colours stay on', async () => {
@@ -239,16 +272,22 @@ describe('NO_COLOR', () => {
 
 describe('standard output', () => {
   let tree;
-  before(() => { tree = makeTree({ 'a.js': 'const a = 1;\n' }); });
+  before(() => {
+    tree = makeTree({ 'a.js': 'const a = 1;\n' });
+  });
   after(() => fs.rmSync(tree, { recursive: true, force: true }));
 
   it('a pipe whose reader has gone: one diagnostic per line, and the run completes', async () => {
-    const child = await runChild({ waves: [[tree]], waitForGo: true }, {
-      env: { NO_COLOR: '1' },
-      beforeGo: (c) => c.stdout.destroy(),
-    });
-    const diagnostic = '[tamble-log] Unable to write an event to the Writer for this Subscriber! Error: '
-      + 'Broken pipe (os error 32)\n\n';
+    const child = await runChild(
+      { waves: [[tree]], waitForGo: true },
+      {
+        env: { NO_COLOR: '1' },
+        beforeGo: (c) => c.stdout.destroy(),
+      },
+    );
+    const diagnostic =
+      '[tamble-log] Unable to write an event to the Writer for this Subscriber! Error: ' +
+      'Broken pipe (os error 32)\n\n';
     assert.equal(child.stderr, diagnostic.repeat(4));
     assert.deepEqual(child.settled, [['fulfilled']]);
     assert.equal(child.status, 0);

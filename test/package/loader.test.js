@@ -49,10 +49,19 @@ test('the binary chosen for each platform, C library and glibc version', (t) => 
   const cases = [
     { facts: { platform: 'linux', arch: process.arch, libc: 'glibc', glibc: GLIBC_FLOOR }, kind: 'prebuilt' },
     { facts: { platform: 'linux', arch: process.arch, libc: 'glibc', glibc: '2.40' }, kind: 'prebuilt' },
-    { facts: { platform: 'linux', arch: process.arch, libc: 'glibc', glibc: below }, reason: [`glibc ${GLIBC_FLOOR} or later`, `has glibc ${below}`] },
+    {
+      facts: { platform: 'linux', arch: process.arch, libc: 'glibc', glibc: below },
+      reason: [`glibc ${GLIBC_FLOOR} or later`, `has glibc ${below}`],
+    },
     { facts: { platform: 'linux', arch: process.arch, libc: 'musl' }, reason: ['C library is musl'] },
-    { facts: { platform: 'linux', arch: 'ia32', libc: 'glibc', glibc: '2.36' }, reason: ['no prebuilt binary is made for linux-ia32'] },
-    { facts: { platform: 'darwin', arch: 'arm64', libc: 'none' }, reason: ['no prebuilt binary is made for darwin-arm64'] },
+    {
+      facts: { platform: 'linux', arch: 'ia32', libc: 'glibc', glibc: '2.36' },
+      reason: ['no prebuilt binary is made for linux-ia32'],
+    },
+    {
+      facts: { platform: 'darwin', arch: 'arm64', libc: 'none' },
+      reason: ['no prebuilt binary is made for darwin-arm64'],
+    },
   ];
   for (const { facts, kind, reason } of cases) {
     const choice = chooseBinary(pkg, { facts });
@@ -78,7 +87,10 @@ test('require loads the prebuilt binary, or fails with the platform and the reme
   assert.notEqual(none.status, 0);
   assert.match(none.stderr, new RegExp(`no native addon for linux-${process.arch} \\(glibc [\\d.]+\\)`));
   assert.match(none.stderr, /npm rebuild orvel-tamble --build-from-source/);
-  assert.match(none.stderr, /apt-get install cmake make g\+\+ libbrotli-dev libdeflate-dev libzstd-dev libxxhash-dev libasio-dev/);
+  assert.match(
+    none.stderr,
+    /apt-get install cmake make g\+\+ libbrotli-dev libdeflate-dev libzstd-dev libxxhash-dev libasio-dev/,
+  );
   assert.match(none.stderr, /dnf install .*gcc-c\+\+/);
   assert.match(none.stderr, /apk add /);
 
@@ -90,7 +102,10 @@ test('require loads the prebuilt binary, or fails with the platform and the reme
   // A prebuilt binary that does not load names itself and the remedy.
   fs.writeFileSync(prebuiltPath(pkg, 'linux', process.arch), 'not an ELF file');
   const broken = node(probe, { cwd: pkg });
-  assert.match(broken.stderr, /the prebuilt addon .*node\.napi\.glibc\.node did not load: .*(invalid ELF header|file too short)/);
+  assert.match(
+    broken.stderr,
+    /the prebuilt addon .*node\.napi\.glibc\.node did not load: .*(invalid ELF header|file too short)/,
+  );
   assert.match(broken.stderr, /npm rebuild orvel-tamble --build-from-source/);
 });
 
@@ -121,11 +136,19 @@ test('a source build that cannot start names every missing tool with its package
   addPrebuilt(pkg);
   const cases = [
     // Asked for, with make missing: the prebuilt binary is not used.
-    { env: { npm_config_build_from_source: 'true', PATH: pathWith(t, ['cmake', 'g++', 'c++']) },
-      names: ['make'], absent: ['cmake', 'g\\+\\+'], why: '--build-from-source' },
+    {
+      env: { npm_config_build_from_source: 'true', PATH: pathWith(t, ['cmake', 'g++', 'c++']) },
+      names: ['make'],
+      absent: ['cmake', 'g\\+\\+'],
+      why: '--build-from-source',
+    },
     // No binary fits (none shipped), nothing on PATH.
-    { remove: true, env: { PATH: pathWith(t, []) }, names: ['cmake', 'make', 'g\\+\\+ 12 or later'],
-      why: 'this copy of the package has no prebuilt binary' },
+    {
+      remove: true,
+      env: { PATH: pathWith(t, []) },
+      names: ['cmake', 'make', 'g\\+\\+ 12 or later'],
+      why: 'this copy of the package has no prebuilt binary',
+    },
   ];
   for (const { remove, env, names, absent = [], why } of cases) {
     if (remove) fs.rmSync(path.join(pkg, 'prebuilds'), { recursive: true });

@@ -40,14 +40,21 @@ const options = "{ gzip: true, brotli: true, fileExtensions: ['.js'], batchSize:
 const cases = [
   {
     name: 'require',
-    args: ['-e', `const { runTambler } = require('orvel-tamble');
-      runTambler(${options}, 'dist').then((value) => console.log(typeof runTambler, value));`],
+    args: [
+      '-e',
+      `const { runTambler } = require('orvel-tamble');
+      runTambler(${options}, 'dist').then((value) => console.log(typeof runTambler, value));`,
+    ],
   },
   {
     name: 'ES module named import',
-    args: ['--input-type=module', '-e', `import { runTambler } from 'orvel-tamble';
+    args: [
+      '--input-type=module',
+      '-e',
+      `import { runTambler } from 'orvel-tamble';
       const value = await runTambler(${options}, 'dist');
-      console.log(typeof runTambler, value);`],
+      console.log(typeof runTambler, value);`,
+    ],
   },
   {
     name: 'ES module file (.mjs) next to a CommonJS file (.cjs)',
@@ -76,12 +83,13 @@ for (const { name, args, files = {} } of cases) {
   });
 }
 
-
 // The plugins' subpaths: the same function or class by require(), by default
 // import and by named import, and neither loads the addon before it runs.
 test('orvel-tamble/vite and orvel-tamble/webpack load both ways', async (t) => {
   const dir = makeProject(t);
-  fs.writeFileSync(path.join(dir, 'check.mjs'), `
+  fs.writeFileSync(
+    path.join(dir, 'check.mjs'),
+    `
     import { createRequire } from 'node:module';
     import tamble, { tamble as namedTamble } from 'orvel-tamble/vite';
     import TamblePlugin, { TamblePlugin as NamedPlugin } from 'orvel-tamble/webpack';
@@ -93,7 +101,8 @@ test('orvel-tamble/vite and orvel-tamble/webpack load both ways', async (t) => {
     const plugin = tamble();
     const loaded = Object.keys(require.cache).some((file) => file.endsWith('.node'));
     console.log(same.join(' '), plugin.name, plugin.apply, typeof new TamblePlugin().apply, loaded);
-  `);
+  `,
+  );
   const result = await node(['check.mjs'], dir);
   assert.equal(result.status, 0, result.stderr);
   assert.equal(result.stdout, 'true true true true orvel-tamble build function false\n');

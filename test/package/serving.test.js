@@ -21,7 +21,8 @@ const root = path.join(__dirname, '..', '..');
 const bin = path.join(root, require('../../package.json').bin.tamble);
 
 function filesUnder(dir) {
-  return fs.readdirSync(dir, { recursive: true, withFileTypes: true })
+  return fs
+    .readdirSync(dir, { recursive: true, withFileTypes: true })
     .filter((entry) => entry.isFile())
     .map((entry) => path.relative(dir, path.join(entry.parentPath ?? entry.path, entry.name)));
 }
@@ -38,7 +39,10 @@ test('@fastify/static with preCompressed serves our siblings as they are', async
   const all = filesUnder(site);
   const compressed = all.filter((rel) => all.includes(`${rel}.br`) && all.includes(`${rel}.gz`));
   const pages = compressed.filter((rel) => rel.endsWith('.html'));
-  assert.ok(pages.length >= 5 && compressed.length > pages.length, `pages and assets compressed: ${compressed.join(', ')}`);
+  assert.ok(
+    pages.length >= 5 && compressed.length > pages.length,
+    `pages and assets compressed: ${compressed.join(', ')}`,
+  );
 
   const server = Fastify();
   await server.register(fastifyStatic, { root: site, preCompressed: true });
@@ -56,8 +60,14 @@ test('@fastify/static with preCompressed serves our siblings as they are', async
         const response = await get(port, urlPath, encoding);
         assert.equal(response.status, 200, urlPath);
         assert.equal(response.headers['content-encoding'], encoding, urlPath);
-        assert.ok(response.body.equals(fs.readFileSync(path.join(site, rel + suffix[encoding]))), `${urlPath} is our ${suffix[encoding]} sibling`);
-        assert.ok(decoders[encoding](response.body).equals(fs.readFileSync(path.join(site, rel))), `${urlPath} decodes to the file`);
+        assert.ok(
+          response.body.equals(fs.readFileSync(path.join(site, rel + suffix[encoding]))),
+          `${urlPath} is our ${suffix[encoding]} sibling`,
+        );
+        assert.ok(
+          decoders[encoding](response.body).equals(fs.readFileSync(path.join(site, rel))),
+          `${urlPath} decodes to the file`,
+        );
       }
     });
   }

@@ -15,11 +15,24 @@ const root = path.join(__dirname, '..', '..');
 for (const file of ['usage.ts', 'plugins.ts']) {
   test(`test/package/fixtures/${file} type-checks`, () => {
     const tsc = require.resolve('typescript/bin/tsc');
-    const result = spawnSync(process.execPath, [
-      tsc, '--noEmit', '--strict', '--target', 'es2022',
-      '--module', 'nodenext', '--moduleResolution', 'nodenext', '--types', 'node',
-      path.join(__dirname, 'fixtures', file),
-    ], { cwd: root, encoding: 'utf8' });
+    const result = spawnSync(
+      process.execPath,
+      [
+        tsc,
+        '--noEmit',
+        '--strict',
+        '--target',
+        'es2022',
+        '--module',
+        'nodenext',
+        '--moduleResolution',
+        'nodenext',
+        '--types',
+        'node',
+        path.join(__dirname, 'fixtures', file),
+      ],
+      { cwd: root, encoding: 'utf8' },
+    );
     assert.equal(result.status, 0, result.stdout + result.stderr);
   });
 }

@@ -38,12 +38,15 @@ const sources = {
   'index.html': `<!doctype html><html><head><title>t</title></head><body>${'<p>some text</p>'.repeat(50)}<script type="module" src="/src/main.js"></script></body></html>\n`,
   'src/main.js': `import './style.css';\nexport const lines = [];\nfor (let i = 0; i < 100; i += 1) lines.push('line ' + i);\ndocument.body.append(lines.join('\\n'));\n`,
   // Rules that stay many after minifying: their siblings are smaller.
-  'src/style.css': Array.from({ length: 40 }, (_, i) => `.c${i} { color: #12345${i % 10}; margin: ${i}px auto; }\n`).join(''),
+  'src/style.css': Array.from(
+    { length: 40 },
+    (_, i) => `.c${i} { color: #12345${i % 10}; margin: ${i}px auto; }\n`,
+  ).join(''),
   'public/robots.txt': 'User-agent: *\nAllow: /\n'.repeat(10),
   'public/photo.png': 'not really a png',
 };
 
-test('vite build: siblings of every listed output file, the user\'s plugins still run', async (t) => {
+test("vite build: siblings of every listed output file, the user's plugins still run", async (t) => {
   const dir = makeProject({ ...sources, 'vite.config.mjs': config({}) }, ['vite']);
   t.after(() => removeProject(dir));
   const result = await runIn(dir, VITE, ['build']);
@@ -51,7 +54,7 @@ test('vite build: siblings of every listed output file, the user\'s plugins stil
   const dist = path.join(dir, 'dist');
   const files = listFiles(dist);
   const listed = files.filter((f) => /\.(html|js|css|txt)$/.test(f));
-  assert.ok(listed.includes('stamp.txt'), 'the user\'s plugin emitted its file');
+  assert.ok(listed.includes('stamp.txt'), "the user's plugin emitted its file");
   assert.ok(listed.some((f) => f.endsWith('.js')) && listed.some((f) => f.endsWith('.css')), files.join(' '));
   assertSiblings(dist, listed);
   assert.ok(!files.includes('photo.png.br'), 'an unlisted file gets no sibling');
@@ -61,7 +64,10 @@ test('vite build: siblings of every listed output file, the user\'s plugins stil
 });
 
 test('vite build with zstd and incremental: .zst siblings, none for a file they would not shrink, none rewritten', async (t) => {
-  const dir = makeProject({ ...sources, 'public/tiny.txt': 'a', 'vite.config.mjs': config({ zstd: true, incremental: true }) }, ['vite']);
+  const dir = makeProject(
+    { ...sources, 'public/tiny.txt': 'a', 'vite.config.mjs': config({ zstd: true, incremental: true }) },
+    ['vite'],
+  );
   t.after(() => removeProject(dir));
   const result = await runIn(dir, VITE, ['build']);
   assert.equal(result.status, 0, result.stdout + result.stderr);
@@ -73,7 +79,10 @@ test('vite build with zstd and incremental: .zst siblings, none for a file they 
     assert.ok(decoded.equals(fs.readFileSync(path.join(dist, rel))), `${rel}.zst`);
   }
   // skipLarger is the plugin's default.
-  assert.deepEqual(listFiles(dist).filter((f) => f.startsWith('tiny.txt.')), []);
+  assert.deepEqual(
+    listFiles(dist).filter((f) => f.startsWith('tiny.txt.')),
+    [],
+  );
   assert.match(result.stdout, /zstd {5}\d+ files unchanged, 1 files not smaller/);
 });
 
@@ -82,7 +91,11 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
     {
       name: 'a failed sibling',
       // The gzip sibling's path is a directory that Vite copies from public/.
-      files: { 'vite.config.mjs': config({}), 'public/blocked.txt': 'text\n'.repeat(50), 'public/blocked.txt.gz/keep': 'x' },
+      files: {
+        'vite.config.mjs': config({}),
+        'public/blocked.txt': 'text\n'.repeat(50),
+        'public/blocked.txt.gz/keep': 'x',
+      },
       status: 1,
       output: /orvel-tamble: 1 sibling not written:\s+.*dist\/blocked\.txt \(\.gz\): Is a directory \(os error 21\)/,
     },
@@ -126,24 +139,32 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
 
 test('vite build --watch: every rebuild gets its siblings', async (t) => {
   const dir = makeProject({ ...sources, 'vite.config.mjs': config({}) }, ['vite']);
-  const child = spawn(process.execPath, [path.join(dir, 'node_modules', VITE), 'build', '--watch'],
-    { cwd: dir, env: childEnv(), stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(process.execPath, [path.join(dir, 'node_modules', VITE), 'build', '--watch'], {
+    cwd: dir,
+    env: childEnv(),
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   let output = '';
-  child.stdout.on('data', (chunk) => { output += chunk; });
-  child.stderr.on('data', (chunk) => { output += chunk; });
+  child.stdout.on('data', (chunk) => {
+    output += chunk;
+  });
+  child.stderr.on('data', (chunk) => {
+    output += chunk;
+  });
   t.after(() => {
     child.kill();
     removeProject(dir);
   });
   // Waits until the engine has written its gzip pass `count` times.
-  const passes = (count) => new Promise((resolve, reject) => {
-    const check = () => {
-      if ((output.match(/gzip +compressed \d+ files/g) ?? []).length >= count) resolve();
-      else if (child.exitCode !== null) reject(new Error(`vite exited: ${output}`));
-      else setTimeout(check, 50);
-    };
-    check();
-  });
+  const passes = (count) =>
+    new Promise((resolve, reject) => {
+      const check = () => {
+        if ((output.match(/gzip +compressed \d+ files/g) ?? []).length >= count) resolve();
+        else if (child.exitCode !== null) reject(new Error(`vite exited: ${output}`));
+        else setTimeout(check, 50);
+      };
+      check();
+    });
   const scripts = () => listFiles(path.join(dir, 'dist')).filter((f) => /^assets\/.*\.js$/.test(f));
   await passes(1);
   const [first] = scripts();

@@ -44,13 +44,20 @@ const sources = {
   'src/index.js': `const lines = [];\nfor (let i = 0; i < 100; i += 1) lines.push('line ' + i);\nconsole.log(lines.join('\\n'), ${JSON.stringify('a string that compresses well '.repeat(40))});\n`,
 };
 
-test('webpack build: siblings of the emitted files, the user\'s plugin still runs', async (t) => {
+test("webpack build: siblings of the emitted files, the user's plugin still runs", async (t) => {
   const dir = makeProject({ ...sources, 'webpack.config.js': config({}) }, DEPENDENCIES);
   t.after(() => removeProject(dir));
   const result = await runIn(dir, WEBPACK, ['build']);
   assert.equal(result.status, 0, result.stdout + result.stderr);
   const dist = path.join(dir, 'dist');
-  assert.deepEqual(listFiles(dist), ['main.js', 'main.js.br', 'main.js.gz', 'stamp.txt', 'stamp.txt.br', 'stamp.txt.gz']);
+  assert.deepEqual(listFiles(dist), [
+    'main.js',
+    'main.js.br',
+    'main.js.gz',
+    'stamp.txt',
+    'stamp.txt.br',
+    'stamp.txt.gz',
+  ]);
   assertSiblings(dist, ['main.js', 'stamp.txt']);
 });
 
@@ -62,7 +69,8 @@ test('webpack build: a sibling that cannot be written is an error by name; nothi
       // Where the gzip sibling would go stands a directory.
       plant: (dist) => fs.mkdirSync(path.join(dist, 'main.js.gz'), { recursive: true }),
       status: 1,
-      output: /ERROR in TamblePlugin: 1 sibling not written:\s+.*dist\/main\.js \(\.gz\): Is a directory \(os error 21\)/,
+      output:
+        /ERROR in TamblePlugin: 1 sibling not written:\s+.*dist\/main\.js \(\.gz\): Is a directory \(os error 21\)/,
     },
     {
       name: 'no listed file',
@@ -95,15 +103,21 @@ function get(url, ms) {
       response.resume();
       response.on('end', () => resolve(response.statusCode));
     });
-    request.setTimeout(ms, () => { request.destroy(); resolve('timed out'); });
+    request.setTimeout(ms, () => {
+      request.destroy();
+      resolve('timed out');
+    });
     request.on('error', (error) => resolve(error.code));
   });
 }
 
 test('webpack serve with the plugin answers at once and writes nothing to disk', async (t) => {
   const dir = makeProject({ ...sources, 'webpack.config.js': config({}) }, DEPENDENCIES);
-  const child = spawn(process.execPath, [path.join(dir, 'node_modules', WEBPACK), 'serve'],
-    { cwd: dir, env: childEnv(), stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(process.execPath, [path.join(dir, 'node_modules', WEBPACK), 'serve'], {
+    cwd: dir,
+    env: childEnv(),
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   t.after(() => {
     child.kill();
     removeProject(dir);
@@ -143,11 +157,19 @@ test('an in-memory compiler, as tests make them, is left alone', async (t) => {
     });
   `;
   const result = await new Promise((resolve) => {
-    const child = spawn(process.execPath, ['-e', script], { cwd: dir, env: childEnv(), stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(process.execPath, ['-e', script], {
+      cwd: dir,
+      env: childEnv(),
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
     let stdout = '';
     let stderr = '';
-    child.stdout.on('data', (chunk) => { stdout += chunk; });
-    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.stdout.on('data', (chunk) => {
+      stdout += chunk;
+    });
+    child.stderr.on('data', (chunk) => {
+      stderr += chunk;
+    });
     child.on('close', (status) => resolve({ status, stdout, stderr }));
   });
   assert.equal(result.status, 0, result.stderr);

@@ -11,7 +11,8 @@ if (file) {
   const chosen = path.resolve(file);
   const load = Module._load;
   Module._load = function loadOverridden(request, parent, isMain) {
-    const wanted = typeof request === 'string' && path.isAbsolute(request) && path.basename(request) === 'orvel_tamble.node';
+    const wanted =
+      typeof request === 'string' && path.isAbsolute(request) && path.basename(request) === 'orvel_tamble.node';
     return load.call(this, wanted ? chosen : request, parent, isMain);
   };
 }

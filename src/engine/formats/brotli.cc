@@ -36,8 +36,8 @@ bool encode_in_arena(EncoderArena& arena, std::span<const std::uint8_t> input, B
   encoded = true;
   while (true) {
     std::size_t available_out = 0;
-    if (!BrotliEncoderCompressStream(state, BROTLI_OPERATION_FINISH, &available_in, &next_in, &available_out,
-                                     nullptr, nullptr)) {
+    if (!BrotliEncoderCompressStream(state, BROTLI_OPERATION_FINISH, &available_in, &next_in, &available_out, nullptr,
+                                     nullptr)) {
       encoded = false;
       break;
     }

@@ -131,8 +131,10 @@ void EncoderArena::release(void* p) {
   auto* at = static_cast<std::byte*>(p);
   if (at < base_ || at >= end_) {
     auto* block = static_cast<Fallback*>(p) - 1;
-    if (block->prev != nullptr) block->prev->next = block->next;
-    else fallbacks_ = block->next;
+    if (block->prev != nullptr)
+      block->prev->next = block->next;
+    else
+      fallbacks_ = block->next;
     if (block->next != nullptr) block->next->prev = block->prev;
     fallback_bytes_ -= block->size;
     std::free(block);

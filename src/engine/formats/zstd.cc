@@ -43,7 +43,8 @@ std::expected<Bytes, IoError> zstd_frame(std::span<const std::uint8_t> input) {
   }
 
   const std::size_t bound = ZSTD_compressBound(input.size());
-  if (ZSTD_isError(bound)) return std::unexpected(IoError::custom(IoErrorKind::InvalidInput, "input too large for zstd"));
+  if (ZSTD_isError(bound))
+    return std::unexpected(IoError::custom(IoErrorKind::InvalidInput, "input too large for zstd"));
   // Bytes grow without zero-fill: only the pages the frame uses get touched.
   Bytes out(bound);
   const std::size_t size = ZSTD_compress2(cctx, out.data(), out.size(), input.data(), input.size());

@@ -5,8 +5,7 @@
 namespace tamble {
 
 void order_for_admission(std::vector<FoundFile>& files) {
-  std::stable_sort(files.begin(), files.end(),
-                   [](const FoundFile& a, const FoundFile& b) { return a.size > b.size; });
+  std::stable_sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) { return a.size > b.size; });
 }
 
 }  // namespace tamble

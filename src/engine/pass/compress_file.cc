@@ -33,7 +33,7 @@ struct FileJob {
   SourcePermissions permissions;
   Bytes content;  // the source, until it is encoded
   std::uint64_t source_size = 0;
-  Bytes stream;   // the sibling's bytes, until they are written
+  Bytes stream;        // the sibling's bytes, until they are written
   std::string digest;  // incremental: the source's content digest
   bool not_smaller = false;
 };
@@ -56,9 +56,7 @@ void finish(Job job, FileOutcome outcome) {
 void finish_on_io(Job job, FileOutcome outcome) {
   if (job->one_thread) return finish(std::move(job), std::move(outcome));
   const PoolExecutor io = job->pools.io;
-  asio::post(io, [done = std::move(job->done), outcome = std::move(outcome)]() mutable {
-    done(std::move(outcome));
-  });
+  asio::post(io, [done = std::move(job->done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
 }
 
 // Runs on an I/O pool thread. Incremental: true when the sibling there
@@ -163,8 +161,20 @@ void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundF
   // The size the walk saw: a file that has grown since still runs as one
   // job, and is read whole all the same.
   const bool one_thread = file.size <= kOneThreadLimit;
-  auto job = std::make_unique<FileJob>(FileJob{pools, one_thread, std::move(tree), std::move(file), type,
-                                               std::move(done), settings, {}, {}, {}, 0, {}, {}, false});
+  auto job = std::make_unique<FileJob>(FileJob{pools,
+                                               one_thread,
+                                               std::move(tree),
+                                               std::move(file),
+                                               type,
+                                               std::move(done),
+                                               settings,
+                                               {},
+                                               {},
+                                               {},
+                                               0,
+                                               {},
+                                               {},
+                                               false});
   // Deferred: called from a thread of the same pool (a lane taking its next
   // file), the read runs on that same thread after the current job, without
   // waking another one.

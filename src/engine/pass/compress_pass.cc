@@ -40,8 +40,8 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 // mid-pass.
 struct PassState {
   PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
-            CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor,
-            std::size_t lanes, std::uint64_t budget, bool memory_cgroup, std::shared_ptr<PassProgress> counters)
+            CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor, std::size_t lanes,
+            std::uint64_t budget, bool memory_cgroup, std::shared_ptr<PassProgress> counters)
       : files(std::move(found)),
         tree(std::move(walked)),
         pools(blocking),
@@ -75,9 +75,9 @@ struct PassState {
   // Admission: the next file in order, the files in flight by estimate
   // against the pass's memory budget, and the lanes waiting for room.
   std::mutex mutex;
-  std::size_t next = 0;                // guarded by mutex
-  MemoryAdmission admission;           // guarded by mutex
-  std::size_t waiting_lanes = 0;       // guarded by mutex
+  std::size_t next = 0;           // guarded by mutex
+  MemoryAdmission admission;      // guarded by mutex
+  std::size_t waiting_lanes = 0;  // guarded by mutex
 };
 
 void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome);
@@ -219,11 +219,11 @@ std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_
 
 // Runs on runtime worker threads.
 asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type) {
-  const logging::Span span = logging::Span::open(LogLevel::Info, "compress", kCompressorTarget,
-                                                 {{"compression_type", debug_text(type)}});
-  Walked walked = co_await asio::co_spawn(
-      compressor.pools().io, walk(compressor.tree(), compressor.root_dir(), compressor.extensions()),
-      asio::use_awaitable);
+  const logging::Span span =
+      logging::Span::open(LogLevel::Info, "compress", kCompressorTarget, {{"compression_type", debug_text(type)}});
+  Walked walked = co_await asio::co_spawn(compressor.pools().io,
+                                          walk(compressor.tree(), compressor.root_dir(), compressor.extensions()),
+                                          asio::use_awaitable);
   // A directory that could not be listed is a failure of the pass's, not
   // an empty directory; the pass goes on with what it found.
   for (const DirectoryError& failed : walked.found.errors) {
@@ -234,9 +234,8 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     }
   }
   std::vector<FoundFile> files = std::move(walked.found.files);
-  const auto progress = compressor.observer()
-                            ? std::make_shared<PassProgress>(compressor.observer(), type, files.size())
-                            : nullptr;
+  const auto progress =
+      compressor.observer() ? std::make_shared<PassProgress>(compressor.observer(), type, files.size()) : nullptr;
   if (progress) progress->directories_failed(std::move(walked.found.errors));
   if (files.empty()) {
     if (progress) progress->end();
@@ -256,10 +255,9 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   // lane takes it. Only failures and the lanes' ends reach this frame.
   const auto executor = co_await asio::this_coro::executor;
   const std::size_t lanes = std::min(compressor.batch_size(), listed);
-  const auto state =
-      std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
-                                  compressor.settings(), executor, lanes, walked.memory_budget,
-                                  walked.memory_cgroup, progress);
+  const auto state = std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
+                                                 compressor.settings(), executor, lanes, walked.memory_budget,
+                                                 walked.memory_cgroup, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   if (progress) asio::co_spawn(executor, tick(progress), asio::detached);
   for (std::size_t running = lanes; running > 0;) {

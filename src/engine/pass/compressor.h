@@ -19,9 +19,8 @@ class Compressor {
  public:
   // A batch size of 0 is taken as 1, so that a pass always makes progress.
   // Each pass reports to `observer`, when there is one.
-  Compressor(std::string root_dir, std::vector<std::string> extensions, std::size_t batch_size,
-             BlockingPools pools, FileSettings settings = {},
-             std::shared_ptr<ProgressObserver> observer = nullptr)
+  Compressor(std::string root_dir, std::vector<std::string> extensions, std::size_t batch_size, BlockingPools pools,
+             FileSettings settings = {}, std::shared_ptr<ProgressObserver> observer = nullptr)
       : root_dir_(std::move(root_dir)),
         extensions_(std::move(extensions)),
         batch_size_(batch_size == 0 ? 1 : batch_size),

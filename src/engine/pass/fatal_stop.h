@@ -17,7 +17,6 @@ class FatalStop : public std::runtime_error {
 // Writes a report holding `text` and the source location to standard error
 // (its private copy taken at load),
 // then throws FatalStop(text).
-[[noreturn]] void fatal_stop(const std::string& text,
-                             std::source_location where = std::source_location::current());
+[[noreturn]] void fatal_stop(const std::string& text, std::source_location where = std::source_location::current());
 
 }  // namespace tamble

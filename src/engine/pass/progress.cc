@@ -37,8 +37,7 @@ void PassProgress::file_not_smaller() {
 bool PassProgress::tick() {
   std::lock_guard lock(mutex_);
   if (ended_) return false;
-  if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() ||
-      !failed_directories_.empty()) {
+  if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() || !failed_directories_.empty()) {
     report_locked(false);
   }
   return true;

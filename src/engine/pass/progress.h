@@ -27,14 +27,14 @@ struct FailedFile {
 struct ProgressReport {
   CompressionType type = CompressionType::Brotli;
   bool pass_ended = false;
-  std::size_t files_done = 0;   // sibling written, kept, rightly none, or failed
-  std::size_t files_total = 0;  // listed by the pass's walk
-  std::uint64_t bytes_read = 0;     // of the files whose sibling was written
-  std::uint64_t bytes_written = 0;  // their siblings
-  std::vector<FailedFile> failed;   // since the pass's previous report
+  std::size_t files_done = 0;                  // sibling written, kept, rightly none, or failed
+  std::size_t files_total = 0;                 // listed by the pass's walk
+  std::uint64_t bytes_read = 0;                // of the files whose sibling was written
+  std::uint64_t bytes_written = 0;             // their siblings
+  std::vector<FailedFile> failed;              // since the pass's previous report
   std::vector<FailedFile> failed_directories;  // likewise
-  std::size_t files_unchanged = 0;    // incremental: siblings kept as they were
-  std::size_t files_not_smaller = 0;  // skipLarger: rightly no sibling
+  std::size_t files_unchanged = 0;             // incremental: siblings kept as they were
+  std::size_t files_not_smaller = 0;           // skipLarger: rightly no sibling
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -85,10 +85,10 @@ class PassProgress {
   std::atomic<std::size_t> unchanged_{0};
   std::atomic<std::size_t> not_smaller_{0};
   std::mutex mutex_;
-  std::vector<FailedFile> failed_;  // guarded by mutex_
+  std::vector<FailedFile> failed_;              // guarded by mutex_
   std::vector<FailedFile> failed_directories_;  // guarded by mutex_
-  std::size_t reported_done_ = 0;   // guarded by mutex_
-  bool ended_ = false;              // guarded by mutex_
+  std::size_t reported_done_ = 0;               // guarded by mutex_
+  bool ended_ = false;                          // guarded by mutex_
 };
 
 }  // namespace tamble

@@ -59,8 +59,8 @@ std::optional<Mount> find_mount(std::string_view mountinfo, std::string_view con
     while (dash < fields.size() && fields[dash] != "-") ++dash;
     if (dash < 5 || dash + 3 > fields.size()) continue;
     const std::string_view type = fields[dash + 1];
-    const bool wanted = controller.empty() ? type == "cgroup2"
-                                           : type == "cgroup" && contains(fields[dash + 3], controller);
+    const bool wanted =
+        controller.empty() ? type == "cgroup2" : type == "cgroup" && contains(fields[dash + 3], controller);
     if (wanted) return Mount{unescape(fields[3]), unescape(fields[4])};
   }
   return std::nullopt;
@@ -73,8 +73,8 @@ std::optional<std::string> find_path(std::string_view proc_cgroup, std::string_v
     const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
     if (second == std::string_view::npos) continue;
     const std::string_view controllers = line.substr(first + 1, second - first - 1);
-    const bool wanted = controller.empty() ? line.substr(0, first) == "0" && controllers.empty()
-                                           : contains(controllers, controller);
+    const bool wanted =
+        controller.empty() ? line.substr(0, first) == "0" && controllers.empty() : contains(controllers, controller);
     if (wanted) return std::string(line.substr(second + 1));
   }
   return std::nullopt;

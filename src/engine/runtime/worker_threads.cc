@@ -47,8 +47,7 @@ WorkerThreadsSetting worker_threads_from(std::optional<std::string_view> value) 
 
 std::optional<std::size_t> configured_worker_threads() {
   const char* value = std::getenv(kVariable);
-  WorkerThreadsSetting setting =
-      worker_threads_from(value ? std::optional<std::string_view>(value) : std::nullopt);
+  WorkerThreadsSetting setting = worker_threads_from(value ? std::optional<std::string_view>(value) : std::nullopt);
   logging::write_best_effort(logging::standard_error(), setting.diagnostics);
   return setting.workers;
 }

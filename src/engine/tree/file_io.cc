@@ -140,8 +140,8 @@ std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name
                                              std::uint64_t max_size) {
   // O_NONBLOCK: opening a FIFO swapped in after discovery never hangs an
   // I/O thread; it does not affect regular files.
-  FileDescriptor fd(::openat(dir_fd, name.c_str(),
-                             O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW)));
+  FileDescriptor fd(
+      ::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW)));
   if (!fd.valid()) return std::unexpected(last_error());
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());

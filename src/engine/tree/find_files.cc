@@ -91,8 +91,7 @@ class Walker {
     } catch (const std::bad_alloc&) {
       try {
         found_.errors.push_back({path_, IoError::from_errno(ENOMEM)});
-      } catch (const std::bad_alloc&) {
-      }
+      } catch (const std::bad_alloc&) {}
     }
     return std::move(found_);
   }

@@ -13,9 +13,12 @@ namespace tamble {
 
 std::string_view format_settings(CompressionType type) {
   switch (type) {
-    case CompressionType::Gzip: return "gzip level=9";
-    case CompressionType::Brotli: return "brotli quality=11 window=22 mode=generic";
-    case CompressionType::Zstd: return "zstd level=19 window=23 checksum=1";
+    case CompressionType::Gzip:
+      return "gzip level=9";
+    case CompressionType::Brotli:
+      return "brotli quality=11 window=22 mode=generic";
+    case CompressionType::Zstd:
+      return "zstd level=19 window=23 checksum=1";
   }
   return {};
 }

@@ -37,9 +37,9 @@ TEST(LoggingDebugString, QuotesAndEscapes) {
       // Bytes outside a valid sequence: \xNN in upper case, one per byte.
       {"\xff", R"("\xFF")"},
       {"a\xc3", R"("a\xC3")"},
-      {"\xc0\x80", R"("\xC0\x80")"},          // overlong NUL
-      {"\xe0\x80\xaf", R"("\xE0\x80\xAF")"},  // overlong "/"
-      {"\xed\xa0\x80", R"("\xED\xA0\x80")"},  // a surrogate
+      {"\xc0\x80", R"("\xC0\x80")"},                  // overlong NUL
+      {"\xe0\x80\xaf", R"("\xE0\x80\xAF")"},          // overlong "/"
+      {"\xed\xa0\x80", R"("\xED\xA0\x80")"},          // a surrogate
       {"\xf4\x90\x80\x80", R"("\xF4\x90\x80\x80")"},  // above U+10FFFF
       {"\x80x", R"("\x80x")"},
       {"\xe2\x82\xe2\x82\xac", "\"\\xE2\\x82\u20ac\""},  // a cut sequence, then a whole one

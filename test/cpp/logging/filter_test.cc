@@ -16,19 +16,39 @@ TEST(LoggingLevel, ParsesEveryFormOfALevelLimit) {
     std::optional<LevelLimit> limit;
   };
   const Case cases[] = {
-      {"off", LevelLimit::Off},     {"error", LevelLimit::Error}, {"warn", LevelLimit::Warn},
-      {"info", LevelLimit::Info},   {"debug", LevelLimit::Debug}, {"trace", LevelLimit::Trace},
-      {"INFO", LevelLimit::Info},   {"TrAcE", LevelLimit::Trace}, {"OFF", LevelLimit::Off},
-      {"0", LevelLimit::Off},       {"1", LevelLimit::Error},     {"2", LevelLimit::Warn},
-      {"3", LevelLimit::Info},      {"+3", LevelLimit::Info},     {"4", LevelLimit::Debug},
-      {"5", LevelLimit::Trace},     {"+0", LevelLimit::Off},      {"005", LevelLimit::Trace},
+      {"off", LevelLimit::Off},
+      {"error", LevelLimit::Error},
+      {"warn", LevelLimit::Warn},
+      {"info", LevelLimit::Info},
+      {"debug", LevelLimit::Debug},
+      {"trace", LevelLimit::Trace},
+      {"INFO", LevelLimit::Info},
+      {"TrAcE", LevelLimit::Trace},
+      {"OFF", LevelLimit::Off},
+      {"0", LevelLimit::Off},
+      {"1", LevelLimit::Error},
+      {"2", LevelLimit::Warn},
+      {"3", LevelLimit::Info},
+      {"+3", LevelLimit::Info},
+      {"4", LevelLimit::Debug},
+      {"5", LevelLimit::Trace},
+      {"+0", LevelLimit::Off},
+      {"005", LevelLimit::Trace},
       {"", LevelLimit::Error},
       // Not level limits.
-      {"6", std::nullopt},          {"10", std::nullopt},         {"-1", std::nullopt},
-      {"+", std::nullopt},          {"++3", std::nullopt},        {" info", std::nullopt},
-      {"info ", std::nullopt},      {"3 ", std::nullopt},         {"inf", std::nullopt},
-      {"warning", std::nullopt},    {"99999999999999999999999", std::nullopt},
-      {"0x3", std::nullopt},        {"3.0", std::nullopt},
+      {"6", std::nullopt},
+      {"10", std::nullopt},
+      {"-1", std::nullopt},
+      {"+", std::nullopt},
+      {"++3", std::nullopt},
+      {" info", std::nullopt},
+      {"info ", std::nullopt},
+      {"3 ", std::nullopt},
+      {"inf", std::nullopt},
+      {"warning", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"0x3", std::nullopt},
+      {"3.0", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parse_level_limit(c.text), c.limit) << '"' << c.text << '"';
@@ -45,10 +65,8 @@ TEST(LoggingLevel, PassesAtTheLimitAndEverythingMoreSevere) {
   EXPECT_FALSE(passes(LogLevel::Error, LevelLimit::Off));
 }
 
-const std::string kTooManyEquals =
-    "invalid filter directive: too many '=' in filter directive, expected 0 or 1";
-const std::string kTooManyFieldLists =
-    "invalid filter directive: too many '[{' in filter directive, expected 0 or 1";
+const std::string kTooManyEquals = "invalid filter directive: too many '=' in filter directive, expected 0 or 1";
+const std::string kTooManyFieldLists = "invalid filter directive: too many '[{' in filter directive, expected 0 or 1";
 const std::string kFieldsListEnd = "invalid filter directive: expected fields list to end with '}]'";
 const std::string kLevelError =
     R"(error parsing level filter: expected one of "off", "error", "warn", "info", "debug", "trace", or a number 0-5)";
@@ -219,8 +237,8 @@ TEST(LoggingFilter, FirstApplyingDirectiveDecides) {
   for (const Case& c : cases) {
     auto filter = parse_filter(c.filter);
     ASSERT_TRUE(filter.has_value()) << c.filter;
-    bool enabled = c.kind == kEvent ? filter->event_enabled(c.level, c.target, c.fields)
-                                    : filter->span_enabled(c.level, c.target);
+    bool enabled =
+        c.kind == kEvent ? filter->event_enabled(c.level, c.target, c.fields) : filter->span_enabled(c.level, c.target);
     EXPECT_EQ(enabled, c.enabled) << "filter \"" << c.filter << "\", " << (c.kind == kEvent ? "event" : "span")
                                   << " at level " << static_cast<int>(c.level) << " of " << c.target;
   }

@@ -15,9 +15,7 @@ using namespace std::chrono_literals;
 constexpr std::string_view kRun = "orvel_tamble";
 constexpr std::string_view kPass = "orvel_tamble::compressor";
 
-sys_time<microseconds> at(year_month_day date, microseconds time_of_day) {
-  return sys_days{date} + time_of_day;
-}
+sys_time<microseconds> at(year_month_day date, microseconds time_of_day) { return sys_days{date} + time_of_day; }
 
 const sys_time<microseconds> kNow = at(2025y / March / 1, 10h + 15min + 30s + 123456us);
 
@@ -54,22 +52,28 @@ TEST(LoggingFormat, PlainLinesOfTheSystem) {
     std::string expected;
   };
   const Case cases[] = {
-      {{LogLevel::Info, kRun, record}, {},
+      {{LogLevel::Info, kRun, record},
+       {},
        "2025-03-01T10:15:30.123456Z  INFO orvel_tamble: starting brotli compression\n"},
-      {{LogLevel::Info, kPass, summary}, {&brotli},
+      {{LogLevel::Info, kPass, summary},
+       {&brotli},
        "2025-03-01T10:15:30.123456Z  INFO compress{compression_type=Brotli}: orvel_tamble::compressor: "
        "brotli   compressed 42 files in 1234ms\n"},
-      {{LogLevel::Info, kPass, gzip_summary}, {&gzip},
+      {{LogLevel::Info, kPass, gzip_summary},
+       {&gzip},
        "2025-03-01T10:15:30.123456Z  INFO compress{compression_type=Gzip}: orvel_tamble::compressor: "
        "gzip     compressed 42 files in 987ms\n"},
-      {{LogLevel::Error, kPass, file_error}, {&brotli},
+      {{LogLevel::Error, kPass, file_error},
+       {&brotli},
        "2025-03-01T10:15:30.123456Z ERROR compress{compression_type=Brotli}: orvel_tamble::compressor: "
        "Error compressing file: Io(Os { code: 13 })\n"},
-      {{LogLevel::Error, kPass, no_files}, {&gzip},
+      {{LogLevel::Error, kPass, no_files},
+       {&gzip},
        "2025-03-01T10:15:30.123456Z ERROR compress{compression_type=Gzip}: orvel_tamble::compressor: "
        "error=No files found to compress\n"},
       // The same failure when the INFO span was never created.
-      {{LogLevel::Error, kPass, no_files}, {},
+      {{LogLevel::Error, kPass, no_files},
+       {},
        "2025-03-01T10:15:30.123456Z ERROR orvel_tamble::compressor: error=No files found to compress\n"},
   };
   for (const Case& c : cases) {
@@ -85,10 +89,8 @@ TEST(LoggingFormat, LevelTextsAreFiveCharacters) {
     std::string_view coloured;
   };
   const Case cases[] = {
-      {LogLevel::Trace, "TRACE", "\x1b[35mTRACE\x1b[0m"},
-      {LogLevel::Debug, "DEBUG", "\x1b[34mDEBUG\x1b[0m"},
-      {LogLevel::Info, " INFO", "\x1b[32m INFO\x1b[0m"},
-      {LogLevel::Warn, " WARN", "\x1b[33m WARN\x1b[0m"},
+      {LogLevel::Trace, "TRACE", "\x1b[35mTRACE\x1b[0m"}, {LogLevel::Debug, "DEBUG", "\x1b[34mDEBUG\x1b[0m"},
+      {LogLevel::Info, " INFO", "\x1b[32m INFO\x1b[0m"},  {LogLevel::Warn, " WARN", "\x1b[33m WARN\x1b[0m"},
       {LogLevel::Error, "ERROR", "\x1b[31mERROR\x1b[0m"},
   };
   for (const Case& c : cases) {

@@ -65,8 +65,8 @@ TEST(LoggingSettings, FromTheEnvironmentValues) {
   };
   for (const Case& c : cases) {
     Settings settings = settings_from(c.no_color, c.log_filter);
-    std::string label = "NO_COLOR " + (c.no_color ? '"' + std::string(*c.no_color) + '"' : "unset") +
-                        ", TAMBLE_LOG " + (c.log_filter ? '"' + std::string(*c.log_filter) + '"' : "unset");
+    std::string label = "NO_COLOR " + (c.no_color ? '"' + std::string(*c.no_color) + '"' : "unset") + ", TAMBLE_LOG " +
+                        (c.log_filter ? '"' + std::string(*c.log_filter) + '"' : "unset");
     EXPECT_EQ(settings.colour, c.colour) << label;
     EXPECT_EQ(describe(settings.filter), c.directives) << label;
     EXPECT_EQ(settings.diagnostics, c.diagnostics) << label;
@@ -76,9 +76,7 @@ TEST(LoggingSettings, FromTheEnvironmentValues) {
 #define CHECK(condition) \
   if (!(condition)) failures += "failed: " #condition "\n"
 
-void record(LogLevel level, std::string_view message) {
-  log_record(level, kRun, message, kRun, "src/lib/run.cc", 12);
-}
+void record(LogLevel level, std::string_view message) { log_record(level, kRun, message, kRun, "src/lib/run.cc", 12); }
 
 void event(LogLevel level, std::string_view name, std::string_view value) {
   if (event_enabled(level, kPass, {name})) emit_event(level, kPass, {{name, value}});

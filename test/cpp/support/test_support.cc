@@ -23,8 +23,8 @@ TempDir::~TempDir() {
            path_, std::filesystem::directory_options::skip_permission_denied, ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
     if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                   ignored);
     }
   }
   std::filesystem::remove_all(path_, ignored);
@@ -54,8 +54,8 @@ ByteVector random_bytes(std::size_t size, std::uint32_t seed) {
 }
 
 ByteVector text_bytes(std::size_t size) {
-  static const std::string words[] = {"function ", "return ", "const ", "value", " = ", "(x) ",
-                                      "{ ", "} ", ";\n", "export ", "import ", "from "};
+  static const std::string words[] = {"function ", "return ", "const ", "value",   " = ",     "(x) ",
+                                      "{ ",        "} ",      ";\n",    "export ", "import ", "from "};
   std::mt19937 engine(7);
   ByteVector bytes;
   bytes.reserve(size);

@@ -77,7 +77,7 @@ TEST(Brotli, TheStateEstimateHoldsTheEncodersPeak) {
 // (the first encoding of each input) and decode to its input.
 TEST(Brotli, RecycledRegionsGiveTheSameStreams) {
   const std::vector<test::ByteVector> inputs = {test::text_bytes(3000), test::random_bytes(200 * 1024),
-                                          test::text_bytes(150 * 1024), test::text_bytes(40)};
+                                                test::text_bytes(150 * 1024), test::text_bytes(40)};
   std::vector<test::ByteVector> first;
   for (const test::ByteVector& input : inputs) {
     auto stream = brotli_compress(input);

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 // order.
 TEST(Admission, LargestFirstWithSizesFromTheWalk) {
   test::TempDir dir;
-  const std::pair<const char*, std::size_t> files[] = {{"a.js", 5}, {"b.js", 300}, {"c.js", 5}, {"d.js", 0}, {"e.js", 40}};
+  const std::pair<const char*, std::size_t> files[] = {
+      {"a.js", 5}, {"b.js", 300}, {"c.js", 5}, {"d.js", 0}, {"e.js", 40}};
   for (const auto& [name, size] : files) test::write_file(dir / name, std::string(size, 'x'));
   std::vector<FoundFile> found = find_files(Tree::open(dir.path().string()), {".js"}).files;
   std::vector<std::string> walked;

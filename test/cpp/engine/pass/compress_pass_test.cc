@@ -140,7 +140,8 @@ TEST(CompressPassWalk, ADirectoryThatCannotBeReadIsLogged) {
     Runtime runtime{2, 2, 2};
     const Compressor compressor(root, {".js"}, 1, runtime.blocking());
     // One descriptor left: the tree's, none for "sub".
-    auto result = test::with_descriptors_left(1, [&] { return test::run_on(runtime, compress(compressor, CompressionType::Gzip)); });
+    auto result = test::with_descriptors_left(
+        1, [&] { return test::run_on(runtime, compress(compressor, CompressionType::Gzip)); });
     std::string failures;
     if (result) failures += "the pass found a file\n";
     const std::vector<std::string> expected = {
@@ -196,9 +197,12 @@ TEST(CompressPassOrder, ABatchOfOneLogsFailuresLargestFirst) {
     if (!test::run_on(runtime, compress(compressor, CompressionType::Gzip))) failures += "the pass failed\n";
     std::vector<std::string> logged;
     for (const std::string& line : out.lines()) {
-      if (line.find("File name too long") != std::string::npos) logged.push_back("File name too long");
-      else if (line.find("Is a directory") != std::string::npos) logged.push_back("Is a directory");
-      else logged.push_back(line);
+      if (line.find("File name too long") != std::string::npos)
+        logged.push_back("File name too long");
+      else if (line.find("Is a directory") != std::string::npos)
+        logged.push_back("Is a directory");
+      else
+        logged.push_back(line);
     }
     return failures + test::compare(logged, expected);
   });

@@ -14,10 +14,9 @@ TEST(AvailableCpus, CpuMaxQuotaRoundsUpToWholeCpus) {
     Count cpus;
   };
   const Case cases[] = {
-      {"max 100000\n", nullopt},    {"200000 100000\n", 2}, {"150000 100000\n", 2},
-      {"50000 100000", 1},          {"1000 100000\n", 1},   {"0 100000\n", 1},
-      {"100000 0\n", nullopt},      {"", nullopt},          {"100000\n", nullopt},
-      {"12x 100000\n", nullopt},    {"-5 100000\n", nullopt},
+      {"max 100000\n", nullopt}, {"200000 100000\n", 2},    {"150000 100000\n", 2},   {"50000 100000", 1},
+      {"1000 100000\n", 1},      {"0 100000\n", 1},         {"100000 0\n", nullopt},  {"", nullopt},
+      {"100000\n", nullopt},     {"12x 100000\n", nullopt}, {"-5 100000\n", nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -33,8 +32,8 @@ TEST(AvailableCpus, CfsQuotaRoundsUpToWholeCpus) {
   };
   const Case cases[] = {
       {"-1\n", "100000\n", nullopt}, {"200000\n", "100000\n", 2}, {"150000\n", "100000\n", 2},
-      {"50000", "100000", 1},        {"1000\n", "100000\n", 1},  {"100000\n", "0\n", nullopt},
-      {"", "100000\n", nullopt},     {"100000\n", "", nullopt},  {"12x\n", "100000\n", nullopt},
+      {"50000", "100000", 1},        {"1000\n", "100000\n", 1},   {"100000\n", "0\n", nullopt},
+      {"", "100000\n", nullopt},     {"100000\n", "", nullopt},   {"12x\n", "100000\n", nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.quota);
@@ -49,14 +48,14 @@ TEST(AvailableCpus, TheTightestOfAffinityAndEveryQuotaOnThePathWins) {
     Count cpus;
   };
   const Case cases[] = {
-      {8, {}, 8},                           // no cgroup v2
-      {8, {nullopt, nullopt}, 8},           // no quota anywhere
-      {8, {2, nullopt}, 2},                 // a quota tighter than the mask
-      {2, {8}, 2},                          // a mask tighter than the quota
-      {8, {6, 3, nullopt}, 3},              // a tighter parent wins
-      {8, {3, 6}, 3},                       // and a tighter child
-      {nullopt, {nullopt, 4}, 4},           // the quota alone
-      {nullopt, {}, nullopt},               // nothing learnt
+      {8, {}, 8},                  // no cgroup v2
+      {8, {nullopt, nullopt}, 8},  // no quota anywhere
+      {8, {2, nullopt}, 2},        // a quota tighter than the mask
+      {2, {8}, 2},                 // a mask tighter than the quota
+      {8, {6, 3, nullopt}, 3},     // a tighter parent wins
+      {8, {3, 6}, 3},              // and a tighter child
+      {nullopt, {nullopt, 4}, 4},  // the quota alone
+      {nullopt, {}, nullopt},      // nothing learnt
   };
   for (const auto& c : cases) {
     EXPECT_EQ(combine_cpus(c.affinity, c.quotas), c.cpus);

@@ -73,7 +73,7 @@ TEST_F(FileIo, ASiblingGetsItsSourcesReadAndWriteBitsOnly) {
     mode_t sibling;
   };
   const Case cases[] = {
-      {0600, 0, 0600}, {0644, 0, 0644}, {0666, 0, 0666}, {0400, 0, 0400},
+      {0600, 0, 0600},  {0644, 0, 0644},     {0666, 0, 0666},    {0400, 0, 0400},
       {06777, 0, 0666}, {0640, 06777, 0640}, {0600, 0644, 0600},
   };
   const mode_t old_mask = ::umask(077);

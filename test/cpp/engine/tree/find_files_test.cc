@@ -40,21 +40,21 @@ TEST(FindFiles, SelectsByExactExtension) {
   };
   const Case cases[] = {
       {"app.js", {".js"}, true},
-      {"APP.JS", {".js"}, false},         // case-sensitive
-      {".eslintrc.js", {".js"}, true},    // a dot name with an extension
-      {"app.js", {"js"}, false},          // no leading dot, never matches
-      {"app.js", {"xjs"}, false},         // the right length, but no leading dot
-      {"app.js", {" .js"}, false},        // no trimming
-      {"a.tar.gz", {".gz"}, true},        // the text after the last dot
+      {"APP.JS", {".js"}, false},       // case-sensitive
+      {".eslintrc.js", {".js"}, true},  // a dot name with an extension
+      {"app.js", {"js"}, false},        // no leading dot, never matches
+      {"app.js", {"xjs"}, false},       // the right length, but no leading dot
+      {"app.js", {" .js"}, false},      // no trimming
+      {"a.tar.gz", {".gz"}, true},      // the text after the last dot
       {"a.tar.gz", {".tar.gz"}, false},
-      {"README", {".README", "."}, false},  // no dot at all
+      {"README", {".README", "."}, false},     // no dot at all
       {".profile", {".profile", "."}, false},  // the only dot leads
-      {"notes.", {"."}, true},            // empty extension
+      {"notes.", {"."}, true},                 // empty extension
       {"notes.", {".js"}, false},
       {"app.js", {".css", ".js", ".js"}, true},  // duplicates change nothing
       {"app.js", {}, false},
-      {"a\xff.js", {".js"}, true},        // a name that is not UTF-8, UTF-8 extension
-      {"a.j\xff", {".j\xff"}, false},     // an extension that is not UTF-8
+      {"a\xff.js", {".js"}, true},     // a name that is not UTF-8, UTF-8 extension
+      {"a.j\xff", {".j\xff"}, false},  // an extension that is not UTF-8
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -75,7 +75,7 @@ TEST(FindFiles, WalksTheWholeTreeWithoutFollowingLinks) {
   test::write_file(dir / ".hidden/x.js", "3");
   test::write_file(dir / "a/skip.css", "4");
   test::write_file(outside / "far.js", "5");
-  fs::create_directory(dir.path() / "dir.js");  // a directory is never selected
+  fs::create_directory(dir.path() / "dir.js");                // a directory is never selected
   fs::create_symlink(dir / "top.js", dir / "link.js");        // link to a file
   fs::create_directory_symlink(outside.path(), dir / "out");  // link to a directory
   fs::create_symlink(dir / "missing.js", dir / "dangling.js");
@@ -240,10 +240,9 @@ TEST(FileExtension, LastComponentRules) {
     std::optional<std::string_view> extension;
   };
   const Case cases[] = {
-      {"a/b.js", "js"},   {"b.js/", "js"},     {"a/b.tar.gz", "gz"}, {"notes.", ""},
-      {".profile", {}},   {"a/.profile", {}},  {"README", {}},       {"..", {}},
-      {"a/..", {}},       {".", {}},           {"/", {}},            {"..x", "x"},
-      {"a/b.js/.", "js"},
+      {"a/b.js", "js"},   {"b.js/", "js"}, {"a/b.tar.gz", "gz"}, {"notes.", ""}, {".profile", {}},
+      {"a/.profile", {}}, {"README", {}},  {"..", {}},           {"a/..", {}},   {".", {}},
+      {"/", {}},          {"..x", "x"},    {"a/b.js/.", "js"},
   };
   for (const auto& c : cases) EXPECT_EQ(file_extension(c.path), c.extension) << c.path;
 }

@@ -35,9 +35,8 @@ TEST(OpenBeneath, NeverFollowsALinkInAnyComponent) {
     int error;  // 0: opens
   };
   const Case cases[] = {
-      {"", 0},           {"a", 0},          {"a/b", 0},      {"a//b", 0},
-      {"out", ELOOP},    {"out/b", ELOOP},  {"a/inner", ELOOP}, {"../", EXDEV},
-      {"a/../..", EXDEV}, {"missing", ENOENT},
+      {"", 0},          {"a", 0},           {"a/b", 0},     {"a//b", 0},        {"out", ELOOP},
+      {"out/b", ELOOP}, {"a/inner", ELOOP}, {"../", EXDEV}, {"a/../..", EXDEV}, {"missing", ENOENT},
   };
   using Open = std::expected<FileDescriptor, IoError> (*)(int, std::string_view, int);
   for (Open open : {&open_beneath, &open_beneath_by_components}) {
@@ -77,7 +76,8 @@ TEST(OpenBeneath, FallsBackWhereOpenat2IsRefusedOrMissing) {
           BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       };
       sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-      if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+      if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
         return std::string("no seccomp filter\n");
       }
       std::string failures;
