@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -223,6 +226,76 @@ Status read_optional_flag(napi_env env, napi_value options, const char* key, boo
   return {};
 }
 
+// An opt-in string key: undefined (or no key) leaves `text` empty; any
+// other value must be a string without a NUL byte (the system's paths end
+// at one).
+Status read_optional_string(napi_env env, napi_value options, const char* key, std::optional<std::string>& text) {
+  napi_value value = nullptr;
+  napi_valuetype type = napi_undefined;
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
+  if (type == napi_undefined) return {};
+  auto converted = to_native_string(env, value);
+  if (!converted) {
+    converted.error().message += std::string(" on Options.") + key;
+    return std::unexpected(std::move(converted).error());
+  }
+  if (converted->empty() || converted->find('\0') != std::string::npos) {
+    return fail(napi_invalid_arg, std::string("Expected a non-empty string without a NUL byte on Options.") + key);
+  }
+  text = std::move(*converted);
+  return {};
+}
+
+// An opt-in count of bytes: undefined (or no key) leaves `bytes` as it is;
+// any other value must be a whole number from 0 to 2^53.
+Status read_optional_bytes(napi_env env, napi_value options, const char* key, std::uint64_t& bytes) {
+  napi_value value = nullptr;
+  napi_valuetype type = napi_undefined;
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
+  if (type == napi_undefined) return {};
+  double number = 0;
+  if (napi_status s = napi_get_value_double(env, value, &number); s != napi_ok) {
+    return fail(s, "Failed to convert a napi value of type " + value_type_name(type) +
+                       " into the native 64-bit float type on Options." + key);
+  }
+  if (!(number >= 0 && number <= 9007199254740992.0) || number != std::floor(number)) {
+    return fail(napi_invalid_arg, std::string("Expected a whole number of bytes from 0 to 2^53 on Options.") + key);
+  }
+  bytes = static_cast<std::uint64_t>(number);
+  return {};
+}
+
+// "k/n" with 1 <= k <= n, both decimal without sign or leading zero.
+std::optional<Options::Shard> parse_shard(std::string_view text) {
+  const auto read_count = [](std::string_view digits) -> std::optional<std::uint32_t> {
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+  };
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const auto index = read_count(text.substr(0, slash));
+  const auto count = read_count(text.substr(slash + 1));
+  if (!index || !count || *index > *count) return std::nullopt;
+  return Options::Shard{*index, *count};
+}
+
+// The opt-in shard key: undefined (or no key) leaves `shard` empty.
+Status read_optional_shard(napi_env env, napi_value options, const char* key, std::optional<Options::Shard>& shard) {
+  std::optional<std::string> text;
+  if (auto read = read_optional_string(env, options, key, text); !read) return read;
+  if (!text) return {};
+  shard = parse_shard(*text);
+  if (!shard) {
+    return fail(napi_invalid_arg, std::string("Expected \"k/n\", a shard k of n with 1 <= k <= n, on Options.") + key);
+  }
+  return {};
+}
+
 // The opt-in onProgress key: undefined (or no key) leaves `function` null;
 // any other value, null included, must be a function.
 Status read_optional_function(napi_env env, napi_value options, const char* key, napi_value& function) {
@@ -275,6 +348,11 @@ Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_pr
   TAMBLE_TRY(read_optional_flag(env, value, "zstd", options.zstd));
   TAMBLE_TRY(read_optional_flag(env, value, "incremental", options.incremental));
   TAMBLE_TRY(read_optional_flag(env, value, "skipLarger", options.skip_larger));
+  TAMBLE_TRY(read_optional_flag(env, value, "removeOrphans", options.remove_orphans));
+  TAMBLE_TRY(read_optional_string(env, value, "cache", options.cache));
+  TAMBLE_TRY(read_optional_bytes(env, value, "cacheMaxBytes", options.cache_max_bytes));
+  TAMBLE_TRY(read_optional_shard(env, value, "shard", options.shard));
+  TAMBLE_TRY(read_optional_flag(env, value, "splitBrotli", options.split_brotli));
   return options;
 }
 

@@ -106,6 +106,29 @@ describe('keys are read in order, each completely before the next', () => {
         'zstd',
         'incremental',
         'skipLarger',
+        'removeOrphans',
+        'cache',
+        'cacheMaxBytes',
+        'shard',
+        'splitBrotli',
+      ],
+    ],
+    [
+      'cache wrong',
+      withKeys({ cache: 7 }),
+      false,
+      [
+        'gzip',
+        'brotli',
+        'fileExtensions',
+        'fileExtensions[0]',
+        'batchSize',
+        'onProgress',
+        'zstd',
+        'incremental',
+        'skipLarger',
+        'removeOrphans',
+        'cache',
       ],
     ],
     [
@@ -181,6 +204,18 @@ describe('accepted values', () => {
     ['onProgress undefined', withKeys({ onProgress: undefined })],
     ['onProgress a bound method', withKeys({ onProgress: [].push.bind([]) })],
     ['the opt-in flags false', withKeys({ zstd: false, incremental: false, skipLarger: false })],
+    [
+      'the keys of this release undefined',
+      withKeys({
+        removeOrphans: undefined,
+        cache: undefined,
+        cacheMaxBytes: undefined,
+        shard: undefined,
+        splitBrotli: undefined,
+      }),
+    ],
+    ['the flags of this release false', withKeys({ removeOrphans: false, splitBrotli: false })],
+    ['one shard of one, no cache room', withKeys({ shard: '1/1', cacheMaxBytes: 0 })],
   ];
   for (const [name, options, ...extra] of cases) {
     it(name, async (t) => {

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tamble {
+
+inline constexpr std::uint64_t kDefaultCacheMaxBytes = std::uint64_t{1} << 30;
 
 struct Options {
   bool gzip = false;    // run the gzip pass
@@ -16,9 +19,22 @@ struct Options {
   // number of files in flight comes from the CPU count.
   std::int32_t batch_size = 0;
   // Opt-in; absent keys leave them false.
-  bool zstd = false;         // run the zstd pass, after the gzip pass
-  bool incremental = false;  // skip a file whose sibling records the same bytes and settings
-  bool skip_larger = false;  // write no sibling that is not smaller than its file
+  bool zstd = false;            // run the zstd pass, after the gzip pass
+  bool incremental = false;     // skip a file whose sibling records the same bytes and settings
+  bool skip_larger = false;     // write no sibling that is not smaller than its file
+  bool remove_orphans = false;  // remove siblings whose file is gone
+  // A directory of encoded streams keyed by their source's content, shared
+  // by runs and processes; none when absent.
+  std::optional<std::string> cache;
+  std::uint64_t cache_max_bytes = kDefaultCacheMaxBytes;  // of entries, kept at the end of a run
+  // Only the files of shard `index` of `count` (1 <= index <= count); all
+  // files when absent.
+  struct Shard {
+    std::uint32_t index = 1;
+    std::uint32_t count = 1;
+  };
+  std::optional<Shard> shard;
+  bool split_brotli = false;  // encode a large file's Brotli stream in parts, on several cores
 };
 
 }  // namespace tamble
