@@ -81,16 +81,37 @@ export interface TamblerProgress {
   /** Bytes of those siblings. */
   bytesWritten: number;
   /** The files that failed since the previous report, with the error's text. */
-  failed: Array<{ path: string; error: string }>;
+  failed: TamblerPath[];
   /**
    * The directories the pass's walk could not list for another reason than
    * permission or disappearance (EMFILE, EIO, ...), in its first report.
    */
-  failedDirectories: Array<{ path: string; error: string }>;
+  failedDirectories: TamblerPath[];
   /** Files of the pass so far whose sibling `incremental` kept as it was. */
   filesUnchanged: number;
   /** Files of the pass so far that `skipLarger` left without a sibling. */
   filesNotSmaller: number;
+  /** The sizes of the files the pass found, added up, as its walk saw them. */
+  bytesTotal: number;
+  /** The same for the files done so far (written, kept, none, or failed). */
+  bytesDone: number;
+  /**
+   * What the pass's walk left out although it may hold listed files, in its
+   * first report: directories it may not read (`error` "Permission denied
+   * (os error 13)"), listed files it may not look at, and directories and
+   * listed files whose path would be `PATH_MAX` bytes or longer ("File name
+   * too long (os error 36)"). Every pass walks afresh and reports them again.
+   */
+  skipped: Array<TamblerPath & { directory: boolean }>;
+}
+
+/** A path in a progress report, with the error's text. */
+export interface TamblerPath {
+  /** The path as a string; a byte that is not UTF-8 there is U+FFFD. */
+  path: string;
+  /** The path's exact bytes (a Buffer). */
+  pathBytes: Uint8Array;
+  error: string;
 }
 
 /**

@@ -38,23 +38,49 @@ Status set_string(napi_env env, napi_value object, const char* key, std::string_
   return check(napi_set_named_property(env, object, key, value));
 }
 
-// Runs on the JavaScript thread: [{ path, error }].
+// Runs on the JavaScript thread: { path, pathBytes, error }. A path need
+// not be UTF-8: the string has U+FFFD where it is not, the Buffer its bytes.
+Result<napi_value> path_entry(napi_env env, const std::string& path, const IoError& error) {
+  napi_value entry = nullptr;
+  TAMBLE_TRY(check(napi_create_object(env, &entry)));
+  TAMBLE_TRY(set_string(env, entry, "path", path));
+  napi_value bytes = nullptr;
+  TAMBLE_TRY(check(napi_create_buffer_copy(env, path.size(), path.data(), nullptr, &bytes)));
+  TAMBLE_TRY(check(napi_set_named_property(env, entry, "pathBytes", bytes)));
+  TAMBLE_TRY(set_string(env, entry, "error", error.display()));
+  return entry;
+}
+
+// Runs on the JavaScript thread: [{ path, pathBytes, error }].
 Status set_failures(napi_env env, napi_value object, const char* key, const std::vector<FailedFile>& failures) {
   napi_value list = nullptr;
   TAMBLE_TRY(check(napi_create_array_with_length(env, failures.size(), &list)));
   for (std::size_t i = 0; i < failures.size(); ++i) {
-    napi_value entry = nullptr;
-    TAMBLE_TRY(check(napi_create_object(env, &entry)));
-    TAMBLE_TRY(set_string(env, entry, "path", failures[i].path));
-    TAMBLE_TRY(set_string(env, entry, "error", failures[i].error.display()));
-    TAMBLE_TRY(check(napi_set_element(env, list, static_cast<std::uint32_t>(i), entry)));
+    auto entry = path_entry(env, failures[i].path, failures[i].error);
+    if (!entry) return std::unexpected(std::move(entry.error()));
+    TAMBLE_TRY(check(napi_set_element(env, list, static_cast<std::uint32_t>(i), *entry)));
   }
   return check(napi_set_named_property(env, object, key, list));
 }
 
+// Runs on the JavaScript thread: [{ path, pathBytes, error, directory }].
+Status set_skipped(napi_env env, napi_value object, const std::vector<SkippedPath>& skipped) {
+  napi_value list = nullptr;
+  TAMBLE_TRY(check(napi_create_array_with_length(env, skipped.size(), &list)));
+  for (std::size_t i = 0; i < skipped.size(); ++i) {
+    auto entry = path_entry(env, skipped[i].path, skipped[i].error);
+    if (!entry) return std::unexpected(std::move(entry.error()));
+    napi_value directory = nullptr;
+    TAMBLE_TRY(check(napi_get_boolean(env, skipped[i].directory, &directory)));
+    TAMBLE_TRY(check(napi_set_named_property(env, *entry, "directory", directory)));
+    TAMBLE_TRY(check(napi_set_element(env, list, static_cast<std::uint32_t>(i), *entry)));
+  }
+  return check(napi_set_named_property(env, object, "skipped", list));
+}
+
 // Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
 // bytesRead, bytesWritten, failed, failedDirectories, filesUnchanged,
-// filesNotSmaller }.
+// filesNotSmaller, bytesTotal, bytesDone, skipped }.
 Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   napi_value object = nullptr;
   TAMBLE_TRY(check(napi_create_object(env, &object)));
@@ -70,6 +96,9 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   TAMBLE_TRY(set_failures(env, object, "failedDirectories", report.failed_directories));
   TAMBLE_TRY(set_number(env, object, "filesUnchanged", static_cast<double>(report.files_unchanged)));
   TAMBLE_TRY(set_number(env, object, "filesNotSmaller", static_cast<double>(report.files_not_smaller)));
+  TAMBLE_TRY(set_number(env, object, "bytesTotal", static_cast<double>(report.bytes_total)));
+  TAMBLE_TRY(set_number(env, object, "bytesDone", static_cast<double>(report.bytes_done)));
+  TAMBLE_TRY(set_skipped(env, object, report.skipped));
   return object;
 }
 

@@ -33,6 +33,12 @@ describe('onProgress', () => {
     const dir = makeTree(files);
     t.after(() => removeTree(dir));
     fs.mkdirSync(path.join(dir, 'blocked.css.gz')); // the gzip sibling cannot be written
+    // A name that is not UTF-8: its string has U+FFFD, its bytes are exact.
+    const latin1 = Buffer.concat([Buffer.from(`${dir}/caf`), Buffer.from([0xe9]), Buffer.from('.css')]);
+    fs.writeFileSync(latin1, 'c { color: blue }\n'.repeat(50));
+    fs.mkdirSync(Buffer.concat([latin1, Buffer.from('.gz')]));
+    const sizes = Object.keys(files).map((rel) => fs.statSync(path.join(dir, rel)).size);
+    sizes.push(fs.statSync(latin1).size);
 
     const events = await observed({ brotli: true, gzip: true, fileExtensions: ['.js', '.css'] }, dir);
     assert.equal(events.at(-1), 'fulfilled');
@@ -43,7 +49,7 @@ describe('onProgress', () => {
       ['brotli', 'gzip'],
     );
     assert.ok(reports.at(-1).ended, 'the last report ends the last pass');
-    const total = Object.keys(files).length;
+    const total = Object.keys(files).length + 1;
     for (const pass of ['brotli', 'gzip']) {
       const mine = reports.filter((r) => r.pass === pass);
       assert.ok(mine.at(-1).ended && mine.filter((r) => r.ended).length === 1, `${pass}: one end, last`);
@@ -51,24 +57,38 @@ describe('onProgress', () => {
       const end = mine.at(-1);
       assert.equal(end.filesTotal, total);
       assert.equal(end.filesDone, total);
+      // Bytes listed and done: every file's size as the walk saw it, failed or not.
+      const listed = sizes.reduce((sum, size) => sum + size, 0);
+      assert.equal(end.bytesTotal, listed);
+      assert.equal(end.bytesDone, listed);
+      for (let i = 1; i < mine.length; i += 1) assert.ok(mine[i].bytesDone >= mine[i - 1].bytesDone, 'never backwards');
       // The failures of a pass, each in exactly one of its reports.
       const failed = mine.flatMap((r) => r.failed);
-      const expectedFailed = pass === 'gzip' ? [path.join(dir, 'blocked.css')] : [];
-      assert.deepEqual(
-        failed.map((f) => f.path),
-        expectedFailed,
-      );
+      const expectedFailed = pass === 'gzip' ? [path.join(dir, 'blocked.css'), latin1.toString()] : [];
+      assert.deepEqual(failed.map((f) => f.path).sort(), expectedFailed.sort());
+      if (pass === 'gzip') {
+        const bytes = failed.map((f) => f.pathBytes);
+        assert.ok(bytes.every(Buffer.isBuffer));
+        assert.ok(
+          bytes.some((b) => b.equals(latin1)),
+          'the bytes of a name that is not UTF-8',
+        );
+      }
       for (const f of failed) assert.equal(f.error, 'Is a directory (os error 21)');
-      // The bytes are those of the files whose sibling was written.
+      // The bytes read and written are those of the files whose sibling was written.
       const written = Object.keys(files).filter((rel) => !(pass === 'gzip' && rel === 'blocked.css'));
       const suffix = pass === 'brotli' ? '.br' : '.gz';
+      const extra = pass === 'brotli' ? [latin1] : [];
       assert.equal(
         end.bytesRead,
-        written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel)).size, 0),
+        [...written.map((rel) => path.join(dir, rel)), ...extra].reduce((sum, p) => sum + fs.statSync(p).size, 0),
       );
       assert.equal(
         end.bytesWritten,
-        written.reduce((sum, rel) => sum + fs.statSync(path.join(dir, rel + suffix)).size, 0),
+        [
+          ...written.map((rel) => path.join(dir, rel + suffix)),
+          ...extra.map((p) => Buffer.concat([p, Buffer.from(suffix)])),
+        ].reduce((sum, p) => sum + fs.statSync(p).size, 0),
       );
     }
     for (const r of reports) {
@@ -83,6 +103,9 @@ describe('onProgress', () => {
         'failedDirectories',
         'filesUnchanged',
         'filesNotSmaller',
+        'bytesTotal',
+        'bytesDone',
+        'skipped',
       ]);
     }
   });
@@ -103,6 +126,9 @@ describe('onProgress', () => {
         failedDirectories: [],
         filesUnchanged: 0,
         filesNotSmaller: 0,
+        bytesTotal: 0,
+        bytesDone: 0,
+        skipped: [],
       },
       'rejected GenericFailure',
     ]);

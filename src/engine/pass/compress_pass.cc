@@ -101,7 +101,10 @@ void take_next(std::shared_ptr<PassState> state) {
         return;
       case MemoryAdmission::Verdict::TooLarge: {
         const IoError error = IoError::from_errno(ENOMEM);
-        if (state->progress) state->progress->file_failed(std::move(state->files[state->next].path), error);
+        if (state->progress) {
+          FoundFile& file = state->files[state->next];
+          state->progress->file_failed(file.size, std::move(file.path), error);
+        }
         ++state->next;
         state->report(error);
         continue;
@@ -135,17 +138,21 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_
     state->stopped.store(true, std::memory_order_relaxed);
     state->report(std::move(*fault));
   } else if (auto* failure = std::get_if<IoError>(&outcome)) {
-    if (state->progress) state->progress->file_failed(std::move(state->files[index].path), *failure);
+    if (state->progress) {
+      FoundFile& file = state->files[index];
+      state->progress->file_failed(file.size, std::move(file.path), *failure);
+    }
     state->report(std::move(*failure));
   } else if (auto* written = std::get_if<SiblingWritten>(&outcome)) {
-    if (state->progress) state->progress->file_written(written->source_size, written->sibling_size);
+    if (state->progress)
+      state->progress->file_written(state->files[index].size, written->source_size, written->sibling_size);
   } else {
     if (std::holds_alternative<SiblingUnchanged>(outcome)) {
       state->unchanged.fetch_add(1, std::memory_order_relaxed);
-      if (state->progress) state->progress->file_unchanged();
+      if (state->progress) state->progress->file_unchanged(state->files[index].size);
     } else {
       state->not_smaller.fetch_add(1, std::memory_order_relaxed);
-      if (state->progress) state->progress->file_not_smaller();
+      if (state->progress) state->progress->file_not_smaller(state->files[index].size);
     }
   }
   std::size_t woken = 0;
@@ -234,9 +241,14 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     }
   }
   std::vector<FoundFile> files = std::move(walked.found.files);
-  const auto progress =
-      compressor.observer() ? std::make_shared<PassProgress>(compressor.observer(), type, files.size()) : nullptr;
-  if (progress) progress->directories_failed(std::move(walked.found.errors));
+  std::shared_ptr<PassProgress> progress;
+  if (compressor.observer()) {
+    std::uint64_t bytes = 0;
+    for (const FoundFile& file : files) bytes += file.size;
+    progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes);
+    progress->directories_failed(std::move(walked.found.errors));
+    progress->paths_skipped(std::move(walked.found.skipped));
+  }
   if (files.empty()) {
     if (progress) progress->end();
     const CompressionError error{NoFiles{}};

@@ -4,14 +4,16 @@
 
 namespace tamble {
 
-void PassProgress::file_written(std::uint64_t read, std::uint64_t written) {
+void PassProgress::file_written(std::uint64_t listed, std::uint64_t read, std::uint64_t written) {
+  done_bytes_.fetch_add(listed, std::memory_order_relaxed);
   read_.fetch_add(read, std::memory_order_relaxed);
   written_.fetch_add(written, std::memory_order_relaxed);
   // Release: a report that sees this file done sees its bytes too.
   done_.fetch_add(1, std::memory_order_release);
 }
 
-void PassProgress::file_failed(std::string path, IoError error) {
+void PassProgress::file_failed(std::uint64_t listed, std::string path, IoError error) {
+  done_bytes_.fetch_add(listed, std::memory_order_relaxed);
   {
     std::lock_guard lock(mutex_);
     failed_.push_back(FailedFile{std::move(path), std::move(error)});
@@ -24,12 +26,19 @@ void PassProgress::directories_failed(std::vector<DirectoryError> errors) {
   for (DirectoryError& e : errors) failed_directories_.push_back(FailedFile{std::move(e.path), std::move(e.error)});
 }
 
-void PassProgress::file_unchanged() {
+void PassProgress::paths_skipped(std::vector<SkippedPath> skipped) {
+  std::lock_guard lock(mutex_);
+  for (SkippedPath& s : skipped) skipped_.push_back(std::move(s));
+}
+
+void PassProgress::file_unchanged(std::uint64_t listed) {
+  done_bytes_.fetch_add(listed, std::memory_order_relaxed);
   unchanged_.fetch_add(1, std::memory_order_relaxed);
   done_.fetch_add(1, std::memory_order_release);
 }
 
-void PassProgress::file_not_smaller() {
+void PassProgress::file_not_smaller(std::uint64_t listed) {
+  done_bytes_.fetch_add(listed, std::memory_order_relaxed);
   not_smaller_.fetch_add(1, std::memory_order_relaxed);
   done_.fetch_add(1, std::memory_order_release);
 }
@@ -37,7 +46,8 @@ void PassProgress::file_not_smaller() {
 bool PassProgress::tick() {
   std::lock_guard lock(mutex_);
   if (ended_) return false;
-  if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() || !failed_directories_.empty()) {
+  if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() || !failed_directories_.empty() ||
+      !skipped_.empty()) {
     report_locked(false);
   }
   return true;
@@ -60,6 +70,9 @@ void PassProgress::report_locked(bool ended) {
   report.bytes_written = written_.load(std::memory_order_relaxed);
   report.files_unchanged = unchanged_.load(std::memory_order_relaxed);
   report.files_not_smaller = not_smaller_.load(std::memory_order_relaxed);
+  report.bytes_total = total_bytes_;
+  report.bytes_done = done_bytes_.load(std::memory_order_relaxed);
+  report.skipped = std::exchange(skipped_, {});
   report.failed = std::exchange(failed_, {});
   report.failed_directories = std::exchange(failed_directories_, {});
   reported_done_ = report.files_done;

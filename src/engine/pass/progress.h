@@ -35,6 +35,10 @@ struct ProgressReport {
   std::vector<FailedFile> failed_directories;  // likewise
   std::size_t files_unchanged = 0;             // incremental: siblings kept as they were
   std::size_t files_not_smaller = 0;           // skipLarger: rightly no sibling
+  // The sizes the walk saw: of every listed file, and of those done.
+  std::uint64_t bytes_total = 0;
+  std::uint64_t bytes_done = 0;
+  std::vector<SkippedPath> skipped;  // since the pass's previous report
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -53,17 +57,22 @@ inline constexpr std::chrono::milliseconds kProgressInterval{100};
 // report. Shared by the pass, its lanes and its ticker.
 class PassProgress {
  public:
-  PassProgress(std::shared_ptr<ProgressObserver> observer, CompressionType type, std::size_t total)
-      : observer_(std::move(observer)), type_(type), total_(total) {}
+  // `total` files of `total_bytes` bytes, as the walk saw them.
+  PassProgress(std::shared_ptr<ProgressObserver> observer, CompressionType type, std::size_t total,
+               std::uint64_t total_bytes)
+      : observer_(std::move(observer)), type_(type), total_(total), total_bytes_(total_bytes) {}
 
-  // Run on an I/O pool thread, at the end of a file.
-  void file_written(std::uint64_t read, std::uint64_t written);
-  void file_failed(std::string path, IoError error);
+  // Run on an I/O or compute pool thread, at the end of a file whose size
+  // the walk saw as `listed`.
+  void file_written(std::uint64_t listed, std::uint64_t read, std::uint64_t written);
+  void file_failed(std::uint64_t listed, std::string path, IoError error);
   // A sibling kept as unchanged, or rightly none (not smaller).
-  void file_unchanged();
-  void file_not_smaller();
-  // Runs on a runtime worker thread, after the walk: what it could not list.
+  void file_unchanged(std::uint64_t listed);
+  void file_not_smaller(std::uint64_t listed);
+  // Runs on a runtime worker thread, after the walk: what it could not
+  // list, and what it left out.
   void directories_failed(std::vector<DirectoryError> errors);
+  void paths_skipped(std::vector<SkippedPath> skipped);
 
   // Runs on a runtime worker thread: reports what changed since the last
   // report, if anything did. False once the pass has ended: the ticker stops.
@@ -79,7 +88,9 @@ class PassProgress {
   const std::shared_ptr<ProgressObserver> observer_;
   const CompressionType type_;
   const std::size_t total_;
+  const std::uint64_t total_bytes_;
   std::atomic<std::size_t> done_{0};
+  std::atomic<std::uint64_t> done_bytes_{0};
   std::atomic<std::uint64_t> read_{0};
   std::atomic<std::uint64_t> written_{0};
   std::atomic<std::size_t> unchanged_{0};
@@ -87,6 +98,7 @@ class PassProgress {
   std::mutex mutex_;
   std::vector<FailedFile> failed_;              // guarded by mutex_
   std::vector<FailedFile> failed_directories_;  // guarded by mutex_
+  std::vector<SkippedPath> skipped_;            // guarded by mutex_
   std::size_t reported_done_ = 0;               // guarded by mutex_
   bool ended_ = false;                          // guarded by mutex_
 };

@@ -110,7 +110,7 @@ class Walker {
     below_root_ = path_.size() + 1;
     // The root is listed through the tree's descriptor: from its start, since
     // an earlier pass of the run listed it too.
-    if (!tree_.is_listable()) return;  // not permitted
+    if (!tree_.is_listable()) return skip(tree_.root_dir(), EACCES, true);
     if (::lseek(tree_.fd(), 0, SEEK_SET) != 0) return directory_failed(tree_.root_dir(), errno);
     enter(tree_.fd(), {}, tree_.root_dir());
 
@@ -143,8 +143,22 @@ class Walker {
     found_.files.push_back({tree_.root_dir(), name_start, name_start, static_cast<std::uint64_t>(st.st_size)});
   }
 
+  // Permission is a skip the caller is told of; disappearance says nothing.
   void directory_failed(const std::string& path, int code) {
+    if (code == EACCES || code == EPERM) return skip(path, code, true);
     if (!is_silent_walk_error(code)) found_.errors.push_back({path, IoError::from_errno(code)});
+  }
+
+  void skip(std::string path, int code, bool directory) {
+    found_.skipped.push_back({std::move(path), IoError::from_errno(code), directory});
+  }
+
+  // An entry of the directory at path_, left out.
+  void skip_entry(std::string_view name, int code, bool directory) {
+    std::string path = path_;
+    path += '/';
+    path += name;
+    skip(std::move(path), code, directory);
   }
 
   // Lists the directory open at `fd` (owned by `held`, unless it is the
@@ -243,14 +257,16 @@ class Walker {
         const std::string_view name(entry.name);
         if (name == "." || name == "..") continue;
         // The path the entry would have: PATH_MAX or longer is skipped.
-        if (path_.size() + 1 + name.size() >= PATH_MAX) continue;
-        add_child(fd, name, entry.type, children);
+        add_child(fd, name, entry.type, children, path_.size() + 1 + name.size() >= PATH_MAX);
       }
     }
   }
 
-  void add_child(int fd, std::string_view name, unsigned char type, std::vector<Child>& children) {
+  // Keeps a directory or a selected file of the directory at path_; one
+  // whose path would be too long is skipped instead.
+  void add_child(int fd, std::string_view name, unsigned char type, std::vector<Child>& children, bool too_long) {
     if (type == DT_DIR) {
+      if (too_long) return skip_entry(name, ENAMETOOLONG, true);
       children.push_back({std::string(name), true, 0});
       return;
     }
@@ -259,10 +275,16 @@ class Walker {
     if (type == DT_REG && !wanted) return;
     const std::string owned(name);
     struct stat st;
-    if (::fstatat(fd, owned.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;  // vanished
+    if (::fstatat(fd, owned.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      // Vanished, or in a directory we may list but not search.
+      if (wanted && (errno == EACCES || errno == EPERM)) skip_entry(name, errno, false);
+      return;
+    }
     if (S_ISDIR(st.st_mode)) {
+      if (too_long) return skip_entry(name, ENAMETOOLONG, true);
       children.push_back({owned, true, 0});
     } else if (S_ISREG(st.st_mode) && wanted) {
+      if (too_long) return skip_entry(name, ENAMETOOLONG, false);
       children.push_back({owned, false, static_cast<std::uint64_t>(st.st_size)});
     }
   }

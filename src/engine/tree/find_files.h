@@ -38,9 +38,20 @@ struct DirectoryError {
   IoError error;
 };
 
+// What the walk left out although it may hold selected files: a directory
+// it may not read (EACCES, EPERM), a selected file it may not look at, and
+// a directory or selected file whose path would be PATH_MAX bytes or longer
+// (ENAMETOOLONG).
+struct SkippedPath {
+  std::string path;
+  IoError error;
+  bool directory = false;
+};
+
 struct FoundFiles {
   std::vector<FoundFile> files;
   std::vector<DirectoryError> errors;  // in walk order
+  std::vector<SkippedPath> skipped;    // in walk order
 };
 
 // Blocking; I/O pool thread (a pass's walk). Walks `tree` (pre-order,
@@ -52,7 +63,9 @@ struct FoundFiles {
 // be PATH_MAX bytes or longer are skipped, as are directories already being
 // walked (a bind-mount loop). A directory that cannot be listed for another
 // reason than permission or disappearance, the root included, is a
-// DirectoryError; the walk goes on.
+// DirectoryError; the walk goes on. What was left out for permission or a
+// path's length is a SkippedPath (the root's parts of the path included);
+// what disappeared, or was never a directory or a selected file, is not.
 FoundFiles find_files(const Tree& tree, const std::vector<std::string>& extensions);
 
 // The extension of a path's last component: the text after its last dot.

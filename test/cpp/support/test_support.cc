@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -105,6 +110,44 @@ ByteVector unbrotli(const ByteVector& stream) {
   EXPECT_EQ(available_in, 0u) << "bytes after the Brotli stream";
   BrotliDecoderDestroyInstance(state);
   return out;
+}
+
+namespace {
+
+constexpr std::uint32_t kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool capabilities(__user_cap_data_struct (&data)[2], bool set) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+}  // namespace
+
+WithoutPermissionOverride::WithoutPermissionOverride() {
+  __user_cap_data_struct data[2] = {};
+  if (!capabilities(data, false)) return;
+  saved_effective_ = data[0].effective;
+  data[0].effective &= ~kOverrides;
+  dropped_ = capabilities(data, true);
+}
+
+WithoutPermissionOverride::~WithoutPermissionOverride() {
+  if (!dropped_) return;
+  __user_cap_data_struct data[2] = {};
+  if (!capabilities(data, false)) return;
+  data[0].effective = saved_effective_;
+  capabilities(data, true);
+}
+
+int make_deep_directories(const std::string& dir, const std::string& name, int levels) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < levels && fd >= 0; ++i) {
+    const int parent = fd;
+    fd = ::mkdirat(parent, name.c_str(), 0755) == 0 ? ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                                    : -1;
+    ::close(parent);
+  }
+  return fd;
 }
 
 }  // namespace tamble::test

@@ -64,4 +64,24 @@ auto with_descriptors_left(int spare, F&& f) {
   return result;
 }
 
+// While it lives, the calling thread does without root's override of file
+// permissions (capabilities are a thread's own), so that a directory of
+// mode 000 denies it too; the other threads keep theirs.
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride();
+  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+  ~WithoutPermissionOverride();
+
+ private:
+  std::uint32_t saved_effective_ = 0;
+  bool dropped_ = false;
+};
+
+// Makes `levels` nested directories named `name` below `dir`, one at a time
+// from the last one's descriptor (a path beyond PATH_MAX cannot be named
+// whole), and returns the innermost one's descriptor; -1 on failure.
+int make_deep_directories(const std::string& dir, const std::string& name, int levels);
+
 }  // namespace tamble::test

@@ -46,10 +46,12 @@ class PassProgressTest : public ::testing::Test {
 
 TEST_F(PassProgressTest, TheEndReportCountsEveryFileAndEachFailureIsReportedOnce) {
   std::uint64_t read = 0;
+  std::uint64_t listed = 0;
   for (int i = 0; i < 6; ++i) {
     const std::string text(1000 + i, 'a' + i);
     test::write_file(dir_ / ("f" + std::to_string(i) + ".txt"), text);
     if (i != 3) read += text.size();
+    listed += text.size();
   }
   fs::create_directory(dir_.path() / "f3.txt.gz");  // the sibling path is taken by a directory
 
@@ -62,6 +64,9 @@ TEST_F(PassProgressTest, TheEndReportCountsEveryFileAndEachFailureIsReportedOnce
   EXPECT_EQ(end.files_total, 6u);
   EXPECT_EQ(end.files_done, 6u);
   EXPECT_EQ(end.bytes_read, read);
+  // Every file done counts its bytes, the failed one too.
+  EXPECT_EQ(end.bytes_total, listed);
+  EXPECT_EQ(end.bytes_done, listed);
   std::uint64_t written = 0;
   for (int i : {0, 1, 2, 4, 5}) written += fs::file_size(dir_.path() / ("f" + std::to_string(i) + ".txt.gz"));
   EXPECT_EQ(end.bytes_written, written);
@@ -88,14 +93,15 @@ TEST_F(PassProgressTest, APassWithoutFilesEndsWithAReportOfNone) {
 
 TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
   auto recorder = std::make_shared<Recorder>();
-  PassProgress progress(recorder, CompressionType::Brotli, 3);
+  PassProgress progress(recorder, CompressionType::Brotli, 3, 100);
   EXPECT_TRUE(progress.tick());  // nothing done yet: no report
   progress.directories_failed({DirectoryError{"d/sub", IoError::from_errno(EIO)}});
-  progress.file_written(10, 4);
-  progress.file_failed("b.js", IoError::from_errno(EACCES));
+  progress.paths_skipped({SkippedPath{"d/locked", IoError::from_errno(EACCES), true}});
+  progress.file_written(11, 10, 4);
+  progress.file_failed(30, "b.js", IoError::from_errno(EACCES));
   EXPECT_TRUE(progress.tick());
   EXPECT_TRUE(progress.tick());  // unchanged: no report
-  progress.file_written(20, 5);
+  progress.file_written(25, 20, 5);
   progress.end();
   EXPECT_FALSE(progress.tick());
   progress.end();
@@ -109,6 +115,12 @@ TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
   ASSERT_EQ(reports[0].failed_directories.size(), 1u);
   EXPECT_EQ(reports[0].failed_directories[0].path, "d/sub");
   EXPECT_TRUE(reports[1].failed_directories.empty());
+  ASSERT_EQ(reports[0].skipped.size(), 1u);
+  EXPECT_EQ(reports[0].skipped[0].path, "d/locked");
+  EXPECT_TRUE(reports[1].skipped.empty());
+  EXPECT_EQ(reports[0].bytes_total, 100u);
+  EXPECT_EQ(reports[0].bytes_done, 41u);
+  EXPECT_EQ(reports[1].bytes_done, 66u);
   EXPECT_FALSE(reports[0].pass_ended);
   EXPECT_EQ(reports[1].files_done, 3u);
   EXPECT_EQ(reports[1].bytes_read, 30u);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 namespace tamble {
@@ -121,14 +123,82 @@ TEST(FindFiles, RootsThatAreNotPlainNames) {
   EXPECT_EQ(find_files(dir / "sub/.", {".js", "."}).size(), 1u);
 }
 
-TEST(FindFiles, SkipsAnUnreadableDirectorySilently) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+// The walk's skips, as "relative path: error, d(irectory) or f(ile)".
+std::vector<std::string> skipped_of(const FoundFiles& found, const test::TempDir& dir) {
+  std::vector<std::string> skipped;
+  for (const SkippedPath& s : found.skipped) {
+    const std::string relative = s.path == dir.path().string() ? "." : fs::path(s.path).lexically_relative(dir.path());
+    skipped.push_back(relative + ": " + s.error.display() + (s.directory ? " d" : " f"));
+  }
+  std::sort(skipped.begin(), skipped.end());
+  return skipped;
+}
+
+TEST(FindFiles, NamesWhatItMayNotReadAndGoesOn) {
   test::TempDir dir;
-  fs::create_directory(dir.path() / "locked");
+  fs::create_directories(dir.path() / "locked/inner");
   test::write_file(dir / "locked/a.js", "1");
+  fs::create_directory(dir.path() / "listable");  // read, no search: names but no sizes
+  test::write_file(dir / "listable/c.js", "3");
+  test::write_file(dir / "listable/c.png", "4");
+  fs::create_directory(dir.path() / "listable/sub");
   test::write_file(dir / "b.js", "2");
   fs::permissions(dir.path() / "locked", fs::perms::none);
-  EXPECT_EQ(find_files(dir.path().string(), {".js"}), std::vector<std::string>{dir / "b.js"});
+  fs::permissions(dir.path() / "listable", fs::perms::owner_read);
+  const test::WithoutPermissionOverride unprivileged;
+
+  const FoundFiles found = tamble::find_files(Tree::open(dir.path().string()), {".js"});
+  ASSERT_EQ(found.files.size(), 1u);
+  EXPECT_EQ(found.files[0].path, dir / "b.js");
+  EXPECT_TRUE(found.errors.empty());
+  EXPECT_EQ(skipped_of(found, dir), (std::vector<std::string>{
+                                        "listable/c.js: Permission denied (os error 13) f",
+                                        "listable/sub: Permission denied (os error 13) d",
+                                        "locked: Permission denied (os error 13) d",
+                                    }));
+
+  // A root that may not be listed is itself the skip.
+  fs::permissions(dir.path(), fs::perms::owner_exec);
+  const FoundFiles root = tamble::find_files(Tree::open(dir.path().string()), {".js"});
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_TRUE(root.files.empty());
+  EXPECT_EQ(skipped_of(root, dir), std::vector<std::string>{".: Permission denied (os error 13) d"});
+}
+
+TEST(FindFiles, NamesWhatLiesBeyondPathMaxButNotWhatIsNotSelected) {
+  test::TempDir dir;
+  const std::string name(200, 'd');
+  // Deep enough that between 20 and 220 bytes are left below PATH_MAX: a
+  // short name still fits, one of that length does not.
+  const std::size_t base = dir.path().string().size();
+  const int levels = static_cast<int>((PATH_MAX - base - 20) / (name.size() + 1));
+  std::string inner = dir.path().string();
+  for (int i = 0; i < levels; ++i) inner += "/" + name;
+  const std::size_t room = PATH_MAX - inner.size();
+  const std::string too_long(room, 'x');
+  const int deep = test::make_deep_directories(dir.path().string(), name, levels);
+  ASSERT_GE(deep, 0);
+  for (const std::string& file : {std::string("a.js"), too_long + ".js", too_long + ".png"}) {
+    const int fd = ::openat(deep, file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << file;
+    ::close(fd);
+  }
+  ASSERT_EQ(::mkdirat(deep, too_long.c_str(), 0755), 0);
+  ::close(deep);
+
+  const FoundFiles found = tamble::find_files(Tree::open(dir.path().string()), {".js"});
+  ASSERT_EQ(found.files.size(), 1u);
+  EXPECT_EQ(found.files[0].path, inner + "/a.js");
+  std::vector<std::pair<std::string, bool>> skipped;
+  for (const SkippedPath& s : found.skipped) {
+    EXPECT_EQ(s.error.os_code(), ENAMETOOLONG);
+    skipped.emplace_back(s.path.substr(inner.size()), s.directory);
+  }
+  std::sort(skipped.begin(), skipped.end());
+  EXPECT_EQ(skipped,
+            (std::vector<std::pair<std::string, bool>>{{"/" + too_long, true}, {"/" + too_long + ".js", false}}));
+  // std::filesystem cannot remove what it cannot name; rm(1) can.
+  EXPECT_EQ(std::system(("rm -rf '" + dir.path().string() + "/" + name + "'").c_str()), 0);
 }
 
 // What fts gave: a directory's entries in readdir order, each directory's
