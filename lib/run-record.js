@@ -1,24 +1,37 @@
 'use strict';
 // What a run's onProgress reports tell, gathered for the command and the
 // plugins: each pass's totals from its last report, and every file and
-// directory that failed, named by the engine itself.
+// directory that failed or was skipped, named by the engine itself.
+
+const { performance } = require('node:perf_hooks');
 
 const SUFFIXES = { brotli: '.br', gzip: '.gz', zstd: '.zst' };
 
+// A path as the engine reported it: its bytes, which need not be UTF-8.
+function bytesOf(entry) {
+  return entry.pathBytes ?? Buffer.from(entry.path, 'utf8');
+}
+
 /**
- * Returns `{ onProgress, passes, failed, failedDirectories }`. Pass
- * `onProgress` to runTambler (chain `listener` to see every report too).
- * `passes`: [{ pass, suffix, ended, filesDone, filesTotal, bytesRead,
- * bytesWritten, filesUnchanged, filesNotSmaller, failed }] in run order; `failed`: [{ path, pass, suffix,
- * error }]; `failedDirectories`: [{ path, pass, error }].
+ * Returns `{ onProgress, passes, failed, failedDirectories, skipped }`.
+ * Pass `onProgress` to runTambler (chain `listener` to see every report
+ * too). `passes`: [{ pass, suffix, ended, elapsedMs, filesDone, filesTotal,
+ * bytesDone, bytesTotal, bytesRead, bytesWritten, filesUnchanged,
+ * filesNotSmaller, failed }] in run order, `elapsedMs` from the end of the
+ * pass before (or the record's making) to this one's end; `failed`: [{ path,
+ * pathBytes, pass, suffix, error }]; `failedDirectories`: [{ path,
+ * pathBytes, pass, error }]; `skipped`: [{ path, pathBytes, error,
+ * directory }], each path once whichever passes skipped it.
  */
-function createRunRecord(listener) {
-  const record = { passes: [], failed: [], failedDirectories: [] };
+function createRunRecord(listener, { now = () => performance.now() } = {}) {
+  const record = { passes: [], failed: [], failedDirectories: [], skipped: [] };
   const byName = new Map();
+  const skippedPaths = new Set();
+  let lastEnd = now();
   record.onProgress = (report) => {
     let pass = byName.get(report.pass);
     if (!pass) {
-      pass = { pass: report.pass, suffix: SUFFIXES[report.pass] ?? `.${report.pass}`, failed: 0 };
+      pass = { pass: report.pass, suffix: SUFFIXES[report.pass] ?? `.${report.pass}`, failed: 0, elapsedMs: 0 };
       byName.set(report.pass, pass);
       record.passes.push(pass);
     }
@@ -26,17 +39,37 @@ function createRunRecord(listener) {
       ended: report.ended,
       filesDone: report.filesDone,
       filesTotal: report.filesTotal,
+      bytesDone: report.bytesDone ?? 0,
+      bytesTotal: report.bytesTotal ?? 0,
       bytesRead: report.bytesRead,
       bytesWritten: report.bytesWritten,
       filesUnchanged: report.filesUnchanged ?? 0,
       filesNotSmaller: report.filesNotSmaller ?? 0,
     });
+    if (report.ended) {
+      const at = now();
+      pass.elapsedMs = at - lastEnd;
+      lastEnd = at;
+    }
     for (const f of report.failed) {
       pass.failed += 1;
-      record.failed.push({ path: f.path, pass: report.pass, suffix: pass.suffix, error: f.error });
+      record.failed.push({
+        path: f.path,
+        pathBytes: bytesOf(f),
+        pass: report.pass,
+        suffix: pass.suffix,
+        error: f.error,
+      });
     }
     for (const d of report.failedDirectories)
-      record.failedDirectories.push({ path: d.path, pass: report.pass, error: d.error });
+      record.failedDirectories.push({ path: d.path, pathBytes: bytesOf(d), pass: report.pass, error: d.error });
+    for (const s of report.skipped ?? []) {
+      const bytes = bytesOf(s);
+      const key = bytes.toString('latin1');
+      if (skippedPaths.has(key)) continue;
+      skippedPaths.add(key);
+      record.skipped.push({ path: s.path, pathBytes: bytes, error: s.error, directory: s.directory });
+    }
     if (listener) listener(report);
   };
   return record;

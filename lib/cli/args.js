@@ -5,6 +5,8 @@
 
 const { parseArgs } = require('node:util');
 
+const { escapePath } = require('../escape-path.js');
+
 // The text-like web formats that servers pre-compress in practice. Already
 // compressed formats (images, video, fonts in WOFF/WOFF2, archives) are left
 // out: compressing them again only costs time.
@@ -62,14 +64,16 @@ function parseExtensions(values) {
   for (const value of values) {
     for (const piece of value.split(',')) {
       const text = piece.trim();
-      if (text === '') throw new UsageError(`--ext: empty extension in "${value}"`);
+      if (text === '') throw new UsageError(`--ext: empty extension in "${escapePath(value)}"`);
       const extension = text.startsWith('.') ? text : `.${text}`;
       if (extension.length === 1) throw new UsageError('--ext: "." alone is not an extension');
       if (extension.includes('/') || extension.includes('\0')) {
-        throw new UsageError(`--ext: "${text}" is not a file extension`);
+        throw new UsageError(`--ext: "${escapePath(text)}" is not a file extension`);
       }
       if (extension.indexOf('.', 1) !== -1) {
-        throw new UsageError(`--ext: "${text}" can never match: an extension is the text after the last dot of a name`);
+        throw new UsageError(
+          `--ext: "${escapePath(text)}" can never match: an extension is the text after the last dot of a name`,
+        );
       }
       if (SIBLING_EXTENSIONS.includes(extension)) {
         throw new UsageError(
@@ -86,7 +90,7 @@ function describeParseError(error) {
   const option = /--[\w-]+/.exec(error.message)?.[0] ?? /'(-\w)/.exec(error.message)?.[1];
   switch (error.code) {
     case 'ERR_PARSE_ARGS_UNKNOWN_OPTION':
-      return `unknown option ${option ?? error.message}`;
+      return `unknown option ${escapePath(option ?? error.message)}`;
     case 'ERR_PARSE_ARGS_INVALID_OPTION_VALUE':
       return /argument (missing|is ambiguous)/.test(error.message)
         ? `option ${option} needs a value`
@@ -116,7 +120,7 @@ function parseCommandLine(argv) {
     return { help: Boolean(values.help), version: Boolean(values.version) };
   }
   if (positionals.length > 1) {
-    throw new UsageError(`expected one directory, got ${positionals.length}: ${positionals.join(' ')}`);
+    throw new UsageError(`expected one directory, got ${positionals.length}: ${positionals.map(escapePath).join(' ')}`);
   }
   if (positionals[0] === '') throw new UsageError('the directory must not be empty');
   const brotli = !values['no-brotli'];

@@ -11,7 +11,8 @@ const { performance } = require('node:perf_hooks');
 const { USAGE, UsageError, parseCommandLine } = require('./args.js');
 const { createRunRecord, foundNothing } = require('../run-record.js');
 const { ProgressLine } = require('./progress-line.js');
-const { renderSummary, jsonSummary, filesListed, failedFiles } = require('./summary.js');
+const { renderSummary, jsonSummary, skippedName, filesListed, failedFiles, SKIPPED_SHOWN } = require('./summary.js');
+const { escapePath } = require('../escape-path.js');
 const { createOutput } = require('./output.js');
 
 const EXIT_OK = 0;
@@ -25,8 +26,9 @@ function noColourWanted(env) {
 }
 
 function listExtensions(extensions) {
-  if (extensions.length <= EXTENSIONS_SHOWN) return extensions.join(', ');
-  return `${extensions.slice(0, EXTENSIONS_SHOWN).join(', ')}, … (${extensions.length} extensions)`;
+  const shown = extensions.map(escapePath);
+  if (shown.length <= EXTENSIONS_SHOWN) return shown.join(', ');
+  return `${shown.slice(0, EXTENSIONS_SHOWN).join(', ')}, … (${shown.length} extensions)`;
 }
 
 function describeReadError(error) {
@@ -102,7 +104,7 @@ async function runCommand(argv, env, output, fail) {
   const { directory, extensions, quiet, json } = options;
   const unreadable = rootError(directory);
   if (unreadable) {
-    fail(`cannot read ${directory}: ${describeReadError(unreadable)}`);
+    fail(`cannot read ${escapePath(directory)}: ${describeReadError(unreadable)}`);
     return EXIT_FAILED;
   }
 
@@ -148,7 +150,7 @@ async function runCommand(argv, env, output, fail) {
   } catch (error) {
     if (progress) progress.clear();
     if (foundNothing(record)) {
-      fail(`no file in ${directory} matches ${listExtensions(extensions)}`);
+      fail(`no file in ${escapePath(directory)} matches ${listExtensions(extensions)}`);
     } else {
       fail(`the run failed: ${error.message}${error.code ? ` (${error.code})` : ''}`);
     }
@@ -160,12 +162,16 @@ async function runCommand(argv, env, output, fail) {
   if (json) out(jsonSummary(run));
   else if (!quiet) for (const line of renderSummary(run, { colour })) out(line);
   if (quiet) {
-    for (const f of run.failed) fail(`no ${f.suffix} sibling for ${f.path}: ${f.error}`);
-    for (const d of run.failedDirectories) fail(`cannot read directory ${d.path}: ${d.error}`);
+    for (const f of run.failed) fail(`no ${f.suffix} sibling for ${escapePath(f.pathBytes)}: ${f.error}`);
+    for (const d of run.failedDirectories) fail(`cannot read directory ${escapePath(d.pathBytes)}: ${d.error}`);
+    for (const s of run.skipped.slice(0, SKIPPED_SHOWN)) fail(`skipped ${skippedName(s, '')}: ${s.error}`);
   }
   const failed = failedFiles(run);
   if (failed > 0) fail(`${failed} of ${filesListed(run)} files failed`);
-  return failed > 0 || run.failedDirectories.length > 0 ? EXIT_FAILED : EXIT_OK;
+  // What the walk left out got no sibling either: as much a failure.
+  const skipped = run.skipped.length;
+  if (skipped > 0) fail(`${skipped} ${skipped === 1 ? 'path' : 'paths'} skipped`);
+  return failed > 0 || run.failedDirectories.length > 0 || skipped > 0 ? EXIT_FAILED : EXIT_OK;
 }
 
 module.exports = { main };

@@ -4,7 +4,11 @@
 // saved, then every sibling that was not written, with the engine's error;
 // or all of it as one JSON document.
 
+const { escapePath, bytesBelow } = require('../escape-path.js');
+
 const NAME_WIDTH_MAX = 48;
+// Skipped paths named in the summary; the rest are counted.
+const SKIPPED_SHOWN = 5;
 
 function formatBytes(n) {
   if (n < 1024) return `${n} B`;
@@ -31,14 +35,16 @@ function formatDuration(ms) {
   return ms < 1000 ? `${Math.round(ms)} ms` : `${(ms / 1000).toFixed(2)} s`;
 }
 
-// File names come from the disk: keep control characters out of the terminal.
-function printable(text) {
-  // eslint-disable-next-line no-control-regex
-  return text.replace(/[\u0000-\u001f\u007f-\u009f]/g, '?');
-}
+// The units of an escaped path that a cut must not split.
+const UNITS = /\\x[0-9a-f]{2}|\\\\|[\s\S]/gu;
 
+// The end of an escaped path in at most `width` characters, after an ellipsis.
 function shorten(text, width) {
-  return text.length <= width ? text : `…${text.slice(text.length - width + 1)}`;
+  if (text.length <= width) return text;
+  const units = text.match(UNITS);
+  let kept = '';
+  for (let i = units.length - 1; i >= 0 && kept.length + units[i].length < width; i -= 1) kept = units[i] + kept;
+  return `…${kept}`;
 }
 
 function makeStyle(colour) {
@@ -46,11 +52,9 @@ function makeStyle(colour) {
   return { bold: wrap(1), dim: wrap(2), red: wrap(31) };
 }
 
-/** A path the engine reported, relative to the root the user gave. */
-function relativeName(file, directory) {
-  if (file === directory || !file.startsWith(directory)) return file;
-  const rest = file.slice(directory.length).replace(/^\/+/, '');
-  return rest === '' ? file : rest;
+/** A path the engine reported (an entry of the run record), escaped, relative to the root the user gave. */
+function relativeName(entry, directory) {
+  return escapePath(bytesBelow(entry.pathBytes, Buffer.from(directory, 'utf8')));
 }
 
 /** How many files the run listed: the most any pass found. */
@@ -65,7 +69,7 @@ function written(p) {
 
 /** The distinct files with a sibling not written. */
 function failedFiles(run) {
-  return new Set(run.failed.map((f) => f.path)).size;
+  return new Set(run.failed.map((f) => f.pathBytes.toString('latin1'))).size;
 }
 
 function align(table, paints) {
@@ -105,7 +109,7 @@ function renderSummary(run, { colour }) {
   }
   const lines = [
     '',
-    `${style.bold('tamble')}: ${files} ${plural} in ${printable(run.directory)}, ${run.passes.map((p) => p.pass).join(' + ')}, ${formatDuration(run.elapsedMs)}`,
+    `${style.bold('tamble')}: ${files} ${plural} in ${escapePath(run.directory)}, ${run.passes.map((p) => p.pass).join(' + ')}, ${formatDuration(run.elapsedMs)}`,
     '',
     ...align(table, [style.dim]).map((line) => `  ${line}`),
   ];
@@ -113,7 +117,7 @@ function renderSummary(run, { colour }) {
     const count = run.failed.length;
     lines.push('', `  ${style.red(`${count} ${count === 1 ? 'sibling' : 'siblings'} not written`)}:`);
     const rows = [...run.failed]
-      .map((f) => [shorten(printable(relativeName(f.path, run.directory)), NAME_WIDTH_MAX), f.suffix, f.error])
+      .map((f) => [shorten(relativeName(f, run.directory), NAME_WIDTH_MAX), f.suffix, f.error])
       .sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
     const width = Math.max(...rows.map((r) => r[0].length));
     for (const [name, suffix, error] of rows) lines.push(`    ${name.padEnd(width)}   ${suffix.padEnd(4)}   ${error}`);
@@ -122,19 +126,39 @@ function renderSummary(run, { colour }) {
     lines.push('', `  ${style.red('directories that could not be read')} (their files were not compressed):`);
     const seen = new Set();
     for (const d of run.failedDirectories) {
-      if (seen.has(d.path)) continue;
-      seen.add(d.path);
-      lines.push(`    ${printable(relativeName(d.path, run.directory))}   ${d.error}`);
+      const name = relativeName(d, run.directory);
+      if (seen.has(name)) continue;
+      seen.add(name);
+      lines.push(`    ${name}   ${d.error}`);
     }
+  }
+  if (run.skipped.length > 0) {
+    const count = run.skipped.length;
+    lines.push('', `  ${style.red(`${count} skipped`)} (their files were not compressed):`);
+    const rows = run.skipped
+      .slice(0, SKIPPED_SHOWN)
+      .map((s) => [shorten(skippedName(s, run.directory), NAME_WIDTH_MAX), s.error]);
+    const width = Math.max(...rows.map((r) => r[0].length));
+    for (const [name, error] of rows) lines.push(`    ${name.padEnd(width)}   ${error}`);
+    if (count > SKIPPED_SHOWN) lines.push(`    … and ${count - SKIPPED_SHOWN} more`);
   }
   lines.push('');
   return lines;
 }
 
-/** The summary as one JSON document, for CI dashboards. */
+/** A skipped path as the summary names it: a directory with its slash. */
+function skippedName(entry, directory) {
+  return `${relativeName(entry, directory)}${entry.directory ? '/' : ''}`;
+}
+
+/**
+ * The summary as one JSON document, for CI dashboards. Every path in it is
+ * escaped as on the terminal (lib/escape-path.js), so that a name that is
+ * not UTF-8 still names its file.
+ */
 function jsonSummary(run) {
   return JSON.stringify({
-    directory: run.directory,
+    directory: escapePath(run.directory),
     elapsedMs: Math.round(run.elapsedMs),
     files: filesListed(run),
     failedFiles: failedFiles(run),
@@ -151,14 +175,24 @@ function jsonSummary(run) {
       saved: saved(p.bytesRead, p.bytesWritten),
     })),
     failed: run.failed.map((f) => ({
-      file: relativeName(f.path, run.directory),
-      path: f.path,
+      file: relativeName(f, run.directory),
+      path: escapePath(f.pathBytes),
       format: f.pass,
       extension: f.suffix,
       error: f.error,
     })),
-    failedDirectories: run.failedDirectories.map((d) => ({ path: d.path, format: d.pass, error: d.error })),
+    failedDirectories: run.failedDirectories.map((d) => ({
+      path: escapePath(d.pathBytes),
+      format: d.pass,
+      error: d.error,
+    })),
+    skipped: run.skipped.map((s) => ({
+      file: relativeName(s, run.directory),
+      path: escapePath(s.pathBytes),
+      directory: s.directory,
+      error: s.error,
+    })),
   });
 }
 
-module.exports = { renderSummary, jsonSummary, relativeName, filesListed, failedFiles };
+module.exports = { renderSummary, jsonSummary, relativeName, skippedName, filesListed, failedFiles, SKIPPED_SHOWN };

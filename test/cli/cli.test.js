@@ -7,7 +7,8 @@ const assert = require('node:assert/strict');
 const { execFile, spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { makeTree, removeTree, writeFiles } = require('../support/tree.js');
+const { makeTree, removeTree, writeFiles, makeDeepTree } = require('../support/tree.js');
+const { unescapePath } = require('../../lib/escape-path.js');
 const zlib = require('node:zlib');
 
 const root = path.join(__dirname, '..', '..');
@@ -19,17 +20,23 @@ const ESC = '\x1b';
 
 // Runs `tamble ...args` with stdout and stderr as pipes. TAMBLE_LOG and
 // NO_COLOR are removed from the inherited environment unless `env` sets them.
-function tamble(args, { cwd = root, env = {} } = {}) {
+// `prefix`: a command that runs it (setpriv ...).
+function tamble(args, { cwd = root, env = {}, prefix = [] } = {}) {
   const childEnv = { ...process.env };
   delete childEnv.TAMBLE_LOG;
   delete childEnv.NO_COLOR;
   Object.assign(childEnv, env);
+  const command = [...prefix, process.execPath, bin, ...args];
   return new Promise((resolve) => {
-    execFile(process.execPath, [bin, ...args], { cwd, env: childEnv }, (error, stdout, stderr) => {
+    execFile(command[0], command.slice(1), { cwd, env: childEnv }, (error, stdout, stderr) => {
       resolve({ status: error ? error.code : 0, stdout, stderr });
     });
   });
 }
+
+// Root reads every directory: as root, the command runs without that
+// override (and keeps everything else), so that mode 000 denies it too.
+const withoutOverride = process.getuid() === 0 ? ['setpriv', '--bounding-set=-dac_override,-dac_read_search'] : [];
 
 function lines(text) {
   return text.split('\n').filter((line) => line !== '');
@@ -329,6 +336,108 @@ test('a file whose sibling cannot be written is named, and the run exits 1', asy
   assert.deepEqual(siblingsOf(path.join(dir, 'a.html')), ['.br', '.gz']);
   assert.deepEqual(siblingsOf(path.join(dir, 'c.css')), ['.br', '.gz']);
   assertDecodes(path.join(dir, 'blog', 'post.html'), ['.br']);
+});
+
+test('every path the command prints is escaped, and --json gives back its exact bytes', async (t) => {
+  const dir = makeTree({});
+  t.after(() => removeTree(dir));
+  // Each name with what the command prints for it.
+  const names = [
+    [Buffer.from('\x1b]0;TITLE\x07\x1b[2J.js'), '\\x1b]0;TITLE\\x07\\x1b[2J.js'],
+    [Buffer.from('over\rwrite\b.js'), 'over\\x0dwrite\\x08.js'],
+    [Buffer.from('evil\u202egnp.js'), 'evil\\xe2\\x80\\xaegnp.js'],
+    [Buffer.from('c1\u009b2J.js'), 'c1\\xc2\\x9b2J.js'],
+    [Buffer.concat([Buffer.from('caf'), Buffer.from([0xe9]), Buffer.from('.js')]), 'caf\\xe9.js'],
+    [Buffer.from('back\\slash.js'), 'back\\\\slash.js'],
+    [Buffer.from('plain é.js'), 'plain é.js'],
+  ];
+  const full = (name) => Buffer.concat([Buffer.from(`${dir}/`), name]);
+  for (const [name] of names) {
+    fs.writeFileSync(full(name), 'let a = 1;\n'.repeat(40));
+    // Its gzip sibling cannot be written: the command names the file.
+    fs.mkdirSync(Buffer.concat([full(name), Buffer.from('.gz')]));
+  }
+  // Nothing that moves the cursor, reorders text or stands for lost bytes.
+  const raw = /[\x00-\x09\x0b-\x1f\x7f\u0080-\u009f\u202e\ufffd]/u;
+  const escapedRoot = dir.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+  const table = await tamble([dir]);
+  assert.equal(table.status, 1, table.stderr);
+  assert.doesNotMatch(table.stdout + table.stderr, raw);
+  for (const [, shown] of names)
+    assert.match(
+      table.stdout,
+      new RegExp(`^ {4}${shown.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')} +\\.gz +Is a directory`, 'm'),
+    );
+
+  const quiet = await tamble(['-q', dir]);
+  assert.doesNotMatch(quiet.stdout + quiet.stderr, raw);
+  for (const [, shown] of names)
+    assert.ok(quiet.stderr.includes(`tamble: no .gz sibling for ${dir}/${shown}: Is a directory`), shown);
+
+  const json = await tamble(['--json', dir]);
+  assert.doesNotMatch(json.stdout, raw);
+  const { failed } = JSON.parse(json.stdout);
+  assert.deepEqual(
+    failed.map((f) => unescapePath(f.path).toString('hex')).sort(),
+    names.map(([name]) => full(name).toString('hex')).sort(),
+  );
+  assert.deepEqual(failed.map((f) => f.file).sort(), names.map(([, shown]) => shown).sort());
+
+  // The root as the user gave it, in the command's own errors.
+  const hostile = path.join(dir, '\x1b[2J\r');
+  const missing = await tamble([hostile]);
+  assert.equal(missing.stderr, `tamble: cannot read ${dir}/\\x1b[2J\\x0d: no such file or directory\n`);
+  writeFiles(hostile, { 'photo.png': 'x' });
+  const nothing = await tamble(['--ext', '.css', hostile]);
+  assert.equal(nothing.status, 1);
+  assert.match(
+    nothing.stderr,
+    new RegExp(`\\ntamble: no file in ${escapedRoot}/\\\\x1b\\[2J\\\\x0d matches \\.css\\n$`),
+  );
+  assert.doesNotMatch(nothing.stderr, raw);
+});
+
+test('what the walk skips (a directory it may not read, a path beyond PATH_MAX) is named and counted, in --json too, and exits 1', async (t) => {
+  if (withoutOverride.length > 0 && spawnSync('setpriv', ['--version']).error) {
+    t.skip('setpriv(1) is not installed');
+    return;
+  }
+  const locked = Object.fromEntries(Array.from({ length: 6 }, (_, i) => [`locked${i}/x.js`, text(`l${i}`)]));
+  const dir = makeTree({ 'a.html': text('a'), ...locked });
+  t.after(() => removeTree(dir));
+  const { long } = makeDeepTree(dir);
+  for (let i = 0; i < 6; i += 1) fs.chmodSync(path.join(dir, `locked${i}`), 0);
+
+  const table = await tamble([dir], { prefix: withoutOverride });
+  assert.equal(table.status, 1, table.stdout + table.stderr);
+  assert.equal(table.stderr, 'tamble: 7 paths skipped\n');
+  assert.match(table.stdout, /^ {2}7 skipped \(their files were not compressed\):$/m);
+  const named = table.stdout.match(
+    /^ {4}(locked\d\/|….*\.js) +(Permission denied \(os error 13\)|File name too long \(os error 36\))$/gm,
+  );
+  assert.equal(named.length, 5, table.stdout);
+  assert.match(table.stdout, /^ {4}… and 2 more$/m);
+  assertDecodes(path.join(dir, 'a.html'), ['.br', '.gz']);
+
+  const json = await tamble(['--json', dir], { prefix: withoutOverride });
+  assert.equal(json.status, 1);
+  const { skipped, failedDirectories } = JSON.parse(json.stdout);
+  assert.deepEqual(failedDirectories, []);
+  assert.deepEqual(
+    skipped.map((s) => [s.file, s.directory, s.error]).sort(),
+    [
+      ...Object.keys(locked).map((rel) => [path.dirname(rel), true, 'Permission denied (os error 13)']),
+      [path.relative(dir, long), false, 'File name too long (os error 36)'],
+    ].sort(),
+  );
+  assert.ok(skipped.some((s) => unescapePath(s.path).equals(Buffer.from(long))));
+
+  const quiet = await tamble(['-q', dir], { prefix: withoutOverride });
+  assert.equal(quiet.status, 1);
+  const lines = quiet.stderr.split('\n').filter(Boolean);
+  assert.equal(lines.filter((line) => line.startsWith('tamble: skipped ')).length, 5, quiet.stderr);
+  assert.equal(lines.at(-1), 'tamble: 7 paths skipped');
 });
 
 test('an old sibling that a failed write left in place counts as failed', async (t) => {

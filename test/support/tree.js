@@ -53,4 +53,20 @@ function removeTree(dir) {
   spawnSync('rm', ['-rf', dir], { stdio: 'ignore' });
 }
 
-module.exports = { tempDir, writeFiles, makeTree, removeTree };
+// Makes, below `dir`, directories nested so deep that fewer than 256 bytes
+// are left below PATH_MAX (4096), and in the innermost one the file
+// `shortName` and a file with `extension` whose path reaches PATH_MAX.
+// Returns { inner, long }: the innermost directory's path, the long file's.
+function makeDeepTree(dir, { shortName = 'a.js', extension = '.js', content = 'let deep = 1;\n'.repeat(40) } = {}) {
+  const name = 'd'.repeat(200);
+  const levels = Math.floor((4096 - dir.length - 20) / (name.length + 1));
+  const inner = dir + `/${name}`.repeat(levels);
+  const long = 'x'.repeat(4096 - inner.length) + extension;
+  // One name at a time: no call takes the whole path.
+  const script = `cd "$1" && for i in $(seq ${levels}); do mkdir ${name} && cd ${name} || exit 1; done && printf %s "$2" > ${shortName} && printf %s "$2" > ${long}`;
+  const made = spawnSync('bash', ['-c', script, 'bash', dir, content]);
+  if (made.status !== 0) throw new Error(`cannot make the deep tree: ${made.stderr}`);
+  return { inner, long: `${inner}/${long}` };
+}
+
+module.exports = { tempDir, writeFiles, makeTree, removeTree, makeDeepTree };
