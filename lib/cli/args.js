@@ -183,8 +183,8 @@ Options:
 
 Environment:
   TAMBLE_LOG             filter of the engine's log lines (default: info;
-                         unless TAMBLE_LOG is set, --quiet uses "error",
-                         --json "off", the progress line "warn")
+                         unless TAMBLE_LOG is set, --quiet and --json
+                         use "off", the progress line "warn")
   TAMBLE_WORKER_THREADS  number of worker threads of the engine
   NO_COLOR               a non-empty value turns colours off
 

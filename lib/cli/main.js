@@ -118,11 +118,11 @@ async function runCommand(argv, env, output, fail) {
 
   // The engine reads both variables once per process, when its first run
   // starts: set them before calling it. A progress line lets only warnings
-  // and errors through; JSON on standard output lets nothing through.
+  // and errors through; JSON on standard output lets nothing through, and
+  // neither does --quiet, which names every failure itself.
   const progress = !quiet && process.stderr.isTTY ? new ProgressLine(process.stderr) : null;
   if (env.TAMBLE_LOG === undefined) {
-    if (json) env.TAMBLE_LOG = 'off';
-    else if (quiet) env.TAMBLE_LOG = 'error';
+    if (json || quiet) env.TAMBLE_LOG = 'off';
     else if (progress) env.TAMBLE_LOG = 'warn';
   }
   const colour = Boolean(process.stdout.isTTY) && !noColourWanted(env);

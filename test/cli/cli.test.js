@@ -435,6 +435,7 @@ test('what the walk skips (a directory it may not read, a path beyond PATH_MAX) 
 
   const quiet = await tamble(['-q', dir], { prefix: withoutOverride });
   assert.equal(quiet.status, 1);
+  assert.equal(quiet.stdout, '');
   const lines = quiet.stderr.split('\n').filter(Boolean);
   assert.equal(lines.filter((line) => line.startsWith('tamble: skipped ')).length, 5, quiet.stderr);
   assert.equal(lines.at(-1), 'tamble: 7 paths skipped');
@@ -523,9 +524,8 @@ test('--quiet prints only errors', async (t) => {
   fs.mkdirSync(path.join(dir, 'b.html.gz'));
   const failing = await tamble(['-q', dir]);
   assert.equal(failing.status, 1);
-  // Only the engine's ERROR line is left on stdout: no INFO line, no table.
-  assert.equal(lines(failing.stdout).length, 1, failing.stdout);
-  assert.match(failing.stdout, /ERROR .*Error compressing file/);
+  // Each failure once, by name, on stderr: not the engine's ERROR line too.
+  assert.equal(failing.stdout, '');
   assert.deepEqual(lines(failing.stderr), [
     `tamble: no .gz sibling for ${path.join(dir, 'b.html')}: Is a directory (os error 21)`,
     'tamble: 1 of 2 files failed',
