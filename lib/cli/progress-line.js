@@ -1,8 +1,8 @@
 'use strict';
 // The self-updating progress line on a terminal's standard error: the pass,
-// files done of total, the share, the time spent and an estimate of the
-// time left. Drawn only once the run has lasted `delayMs`, so that short
-// runs print nothing; erased before anything else is written.
+// files done of total, the share of its bytes done, the time spent and an
+// estimate of the time left. Drawn only once the run has lasted `delayMs`,
+// so that short runs print nothing; erased before anything else is written.
 
 const ERASE = '\r\x1b[K';
 
@@ -25,11 +25,12 @@ class ProgressLine {
     const now = this.now();
     if (!this.passStarted.has(report.pass)) this.passStarted.set(report.pass, now);
     if (now - this.started < this.delayMs) return;
-    const { filesDone: done, filesTotal: total } = report;
-    const share = total === 0 ? 100 : (done / total) * 100;
+    const { filesDone: done, filesTotal: total, bytesDone, bytesTotal } = report;
+    // By bytes: one large file takes as long as thousands of small ones.
+    const share = bytesTotal > 0 ? bytesDone / bytesTotal : total === 0 ? 1 : done / total;
     const spent = now - this.passStarted.get(report.pass);
-    const left = done > 0 && done < total ? `, about ${seconds((spent / done) * (total - done))} left` : '';
-    let text = `tamble: ${report.pass} ${done}/${total} files ${share.toFixed(0)}%, ${seconds(now - this.started)}${left}`;
+    const left = share > 0 && share < 1 ? `, about ${seconds((spent / share) * (1 - share))} left` : '';
+    let text = `tamble: ${report.pass} ${done}/${total} files ${(share * 100).toFixed(0)}%, ${seconds(now - this.started)}${left}`;
     const width = this.stream.columns ? this.stream.columns - 1 : 79;
     if (text.length > width) text = text.slice(0, width);
     this.stream.write(`${ERASE}${text}`);
