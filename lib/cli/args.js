@@ -9,7 +9,8 @@ const { escapePath } = require('../escape-path.js');
 
 // The text-like web formats that servers pre-compress in practice. Already
 // compressed formats (images, video, fonts in WOFF/WOFF2, archives) are left
-// out: compressing them again only costs time.
+// out: compressing them again only costs time. So are source maps: often the
+// largest files of a build, and fetched only with developer tools open.
 const DEFAULT_EXTENSIONS = Object.freeze([
   '.html',
   '.htm',
@@ -18,7 +19,6 @@ const DEFAULT_EXTENSIONS = Object.freeze([
   '.mjs',
   '.cjs',
   '.json',
-  '.map',
   '.svg',
   '.xml',
   '.txt',

@@ -78,6 +78,8 @@ test('every default extension, nothing else', async (t) => {
     'notes.': text('trailing dot'),
     'APP.JS': text('upper case'),
     'archive.tar.gz': text('not listed'),
+    // Only with --ext: often the largest file, rarely fetched.
+    'assets/app.js.map': JSON.stringify({ version: 3, mappings: 'AAAA;'.repeat(400) }),
   };
   const dir = makeTree({ ...selected, ...ignored });
   t.after(() => removeTree(dir));
@@ -114,6 +116,10 @@ test('every default extension, nothing else', async (t) => {
   // A second run replaces every sibling, and counts them as fresh.
   const second = await tamble([dir]);
   assert.equal(second.status, 0, second.stdout + second.stderr);
+
+  const maps = await tamble(['--ext', '.map', dir]);
+  assert.equal(maps.status, 0, maps.stderr);
+  assertDecodes(path.join(dir, 'assets/app.js.map'), ['.br', '.gz']);
 });
 
 test('--ext, --no-brotli, --no-gzip and --zstd choose the files and the siblings', async (t) => {

@@ -47,7 +47,7 @@ const sources = {
 };
 
 test("vite build: siblings of every listed output file, the user's plugins still run", async (t) => {
-  const dir = makeProject({ ...sources, 'vite.config.mjs': config({}) }, ['vite']);
+  const dir = makeProject({ ...sources, 'vite.config.mjs': config({}, 'build: { sourcemap: true },') }, ['vite']);
   t.after(() => removeProject(dir));
   const result = await runIn(dir, VITE, ['build']);
   assert.equal(result.status, 0, result.stdout + result.stderr);
@@ -58,6 +58,13 @@ test("vite build: siblings of every listed output file, the user's plugins still
   assert.ok(listed.some((f) => f.endsWith('.js')) && listed.some((f) => f.endsWith('.css')), files.join(' '));
   assertSiblings(dist, listed);
   assert.ok(!files.includes('photo.png.br'), 'an unlisted file gets no sibling');
+  // Source maps are not in the default list.
+  const maps = files.filter((f) => f.endsWith('.map'));
+  assert.ok(maps.length > 0, files.join(' '));
+  assert.deepEqual(
+    files.filter((f) => /\.map\.(br|gz)$/.test(f)),
+    [],
+  );
   // Vite's output is a pipe here: the engine's lines come uncoloured.
   assert.match(result.stdout, /INFO .*starting brotli compression/);
   assert.ok(!result.stdout.includes('\x1b[2m'), 'no dimmed timestamp');
