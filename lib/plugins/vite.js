@@ -6,12 +6,25 @@
 const path = require('node:path');
 
 const { tamblerOptions } = require('./options.js');
-const { setEngineEnvironment, compressOutput, describeFailures } = require('./compress.js');
+const {
+  setEngineEnvironment,
+  compressOutput,
+  describeFailures,
+  describeSkipped,
+  describePasses,
+} = require('./compress.js');
+const { escapePath } = require('../escape-path.js');
 
 const NAME = 'orvel-tamble';
 
 // Vite's logLevel, as the engine's log filter.
 const LOG_FILTERS = { silent: 'off', error: 'error', warn: 'warn' };
+
+// Sizes and times as Vite writes them in its build report.
+const VITE_STYLE = {
+  size: (bytes) => `${(bytes / 1000).toFixed(2)} kB`,
+  duration: (ms) => (ms < 1000 ? `${Math.round(ms)}ms` : `${(ms / 1000).toFixed(2)}s`),
+};
 
 /**
  * Returns the plugin. Options: `extensions` (default: the `tamble`
@@ -39,11 +52,16 @@ function tamble(options) {
         if (environment ? environment.config.consumer === 'server' : config.build.ssr) return;
         const directory = outputOptions.dir ?? path.dirname(outputOptions.file);
         setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[config.logLevel] });
-        const { found, failed } = await compressOutput(directory, runOptions);
+        const { found, failed, skipped, passes } = await compressOutput(directory, runOptions);
+        if (skipped.length > 0) this.warn(describeSkipped(NAME, skipped));
         if (found === 0) {
-          this.warn(`no file in ${directory} matches ${runOptions.fileExtensions.join(', ')}: nothing to compress`);
+          this.warn(
+            `no file in ${escapePath(directory)} matches ${runOptions.fileExtensions.map(escapePath).join(', ')}: nothing to compress`,
+          );
           return;
         }
+        // Vite's logger leaves it out below its logLevel "info".
+        for (const line of describePasses(passes, VITE_STYLE)) config.logger.info(`${NAME}: ${line}`);
         if (failed.length > 0) this.error(describeFailures(NAME, failed));
       },
     },

@@ -9,12 +9,30 @@ const fs = require('node:fs');
 const { promisify } = require('node:util');
 
 const { tamblerOptions } = require('./options.js');
-const { setEngineEnvironment, compressOutput, describeFailures } = require('./compress.js');
+const {
+  setEngineEnvironment,
+  compressOutput,
+  describeFailures,
+  describeSkipped,
+  describePasses,
+} = require('./compress.js');
+const { escapePath } = require('../escape-path.js');
 
 const NAME = 'TamblePlugin';
 
 // webpack's infrastructure log level, as the engine's log filter.
 const LOG_FILTERS = { none: 'off', error: 'error', warn: 'warn' };
+
+// Sizes and times as webpack writes them in its stats.
+const WEBPACK_STYLE = {
+  size(bytes) {
+    if (bytes <= 0) return '0 bytes';
+    const units = ['bytes', 'KiB', 'MiB', 'GiB'];
+    const index = Math.min(Math.floor(Math.log(bytes) / Math.log(1024)), units.length - 1);
+    return `${+(bytes / 1024 ** index).toPrecision(3)} ${units[index]}`;
+  },
+  duration: (ms) => `${Math.round(ms)} ms`,
+};
 
 // Whether `outputFileSystem` writes to the disk. webpack's own is a patched
 // copy of fs (graceful-fs), never fs itself, and in-memory ones differ from
@@ -50,15 +68,19 @@ class TamblePlugin {
       const { WebpackError } = compiler.webpack;
       const level = compiler.options.infrastructureLogging && compiler.options.infrastructureLogging.level;
       setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[level] });
-      const { found, failed } = await compressOutput(directory, this.runOptions);
+      const { found, failed, skipped, passes } = await compressOutput(directory, this.runOptions);
+      if (skipped.length > 0) compilation.warnings.push(new WebpackError(describeSkipped(NAME, skipped)));
       if (found === 0) {
         compilation.warnings.push(
           new WebpackError(
-            `${NAME}: no file in ${directory} matches ${this.runOptions.fileExtensions.join(', ')}: nothing to compress`,
+            `${NAME}: no file in ${escapePath(directory)} matches ${this.runOptions.fileExtensions.map(escapePath).join(', ')}: nothing to compress`,
           ),
         );
         return;
       }
+      // In the stats, as "LOG from TamblePlugin"; their logging level may leave it out.
+      const logger = compilation.getLogger(NAME);
+      for (const line of describePasses(passes, WEBPACK_STYLE)) logger.info(line);
       if (failed.length > 0) compilation.errors.push(new WebpackError(describeFailures(NAME, failed)));
     });
   }

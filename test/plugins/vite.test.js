@@ -12,9 +12,29 @@ const path = require('node:path');
 
 const { spawn } = require('node:child_process');
 
-const { makeProject, removeProject, childEnv, runIn, listFiles, assertSiblings } = require('./fixtures/project.js');
+const {
+  makeProject,
+  removeProject,
+  childEnv,
+  runIn,
+  runCommandIn,
+  withoutOverride,
+  listFiles,
+  assertSiblings,
+} = require('./fixtures/project.js');
 
 const VITE = 'vite/bin/vite.js';
+
+// The Vite majors the plugin supports, as [label, installed as]: Vite 8
+// needs node:util's styleText (Node.js 20.12).
+const MAJORS = [
+  ...(typeof require('node:util').styleText === 'function' ? [['Vite 8', 'vite']] : []),
+  ['Vite 5', 'vite-5'],
+];
+
+// The summary through Vite's logger, one line per format.
+const SUMMARY = (format) =>
+  new RegExp(`^orvel-tamble: ${format} \\d+ files, [\\d.]+ kB → [\\d.]+ kB in \\d+(ms|\\.\\d\\ds)`, 'm');
 
 // The config imports the plugin by its package name, next to a plugin of the
 // user's own that emits a file of its own.
@@ -46,9 +66,22 @@ const sources = {
   'public/photo.png': 'not really a png',
 };
 
-test("vite build: siblings of every listed output file, the user's plugins still run", async (t) => {
-  const dir = makeProject({ ...sources, 'vite.config.mjs': config({}, 'build: { sourcemap: true },') }, ['vite']);
-  t.after(() => removeProject(dir));
+test("vite build: siblings of every listed output file, the user's plugins still run, one summary in Vite's log", async (t) => {
+  for (const [label, vite] of MAJORS) {
+    await t.test(label, async () => {
+      const dir = makeProject({ ...sources, 'vite.config.mjs': config({}, 'build: { sourcemap: true },') }, [
+        ['vite', vite],
+      ]);
+      try {
+        await buildsWithSiblings(dir);
+      } finally {
+        removeProject(dir);
+      }
+    });
+  }
+});
+
+async function buildsWithSiblings(dir) {
   const result = await runIn(dir, VITE, ['build']);
   assert.equal(result.status, 0, result.stdout + result.stderr);
   const dist = path.join(dir, 'dist');
@@ -65,10 +98,11 @@ test("vite build: siblings of every listed output file, the user's plugins still
     files.filter((f) => /\.map\.(br|gz)$/.test(f)),
     [],
   );
-  // Vite's output is a pipe here: the engine's lines come uncoloured.
-  assert.match(result.stdout, /INFO .*starting brotli compression/);
-  assert.ok(!result.stdout.includes('\x1b[2m'), 'no dimmed timestamp');
-});
+  // The engine's INFO lines stay out of Vite's report: one summary instead.
+  assert.doesNotMatch(result.stdout + result.stderr, /INFO|orvel_tamble/);
+  assert.match(result.stdout, SUMMARY('brotli'));
+  assert.match(result.stdout, SUMMARY('gzip'));
+}
 
 test('vite build with zstd and incremental: .zst siblings, none for a file they would not shrink, none rewritten', async (t) => {
   const dir = makeProject(
@@ -90,7 +124,7 @@ test('vite build with zstd and incremental: .zst siblings, none for a file they 
     listFiles(dist).filter((f) => f.startsWith('tiny.txt.')),
     [],
   );
-  assert.match(result.stdout, /zstd {5}\d+ files unchanged, 1 files not smaller/);
+  assert.match(result.stdout, /^orvel-tamble: zstd \d+ files, .*, 1 not smaller$/m);
 });
 
 test('vite build: a sibling that cannot be written fails the build by name; nothing listed is a warning', async (t) => {
@@ -113,18 +147,19 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
       output: /no file in .*dist matches \.xyz: nothing to compress/,
     },
     {
-      name: 'logLevel "error": only the engine\'s errors',
-      files: { 'vite.config.mjs': config({}, "logLevel: 'error',") },
+      name: 'logLevel "warn": no summary either',
+      files: { 'vite.config.mjs': config({}, "logLevel: 'warn',") },
       status: 0,
-      noOutput: /INFO/,
+      noOutput: /INFO|orvel-tamble: brotli/,
     },
     {
-      // Set by the user, even empty: left alone, so the engine colours.
-      name: 'NO_COLOR set empty by the user',
+      // Set by the user, even empty: left alone, so the engine colours; and
+      // so is a log filter of the user's.
+      name: 'NO_COLOR set empty and TAMBLE_LOG set by the user',
       files: { 'vite.config.mjs': config({}) },
-      env: { NO_COLOR: '' },
+      env: { NO_COLOR: '', TAMBLE_LOG: 'info' },
       status: 0,
-      output: /\x1b\[2m\d{4}-/,
+      output: /\x1b\[2m\d{4}-.*INFO/,
     },
   ];
   for (const c of cases) {
@@ -166,7 +201,7 @@ test('vite build --watch: every rebuild gets its siblings', async (t) => {
   const passes = (count) =>
     new Promise((resolve, reject) => {
       const check = () => {
-        if ((output.match(/gzip +compressed \d+ files/g) ?? []).length >= count) resolve();
+        if ((output.match(/orvel-tamble: gzip \d+ files/g) ?? []).length >= count) resolve();
         else if (child.exitCode !== null) reject(new Error(`vite exited: ${output}`));
         else setTimeout(check, 50);
       };
@@ -181,4 +216,60 @@ test('vite build --watch: every rebuild gets its siblings', async (t) => {
   const [second] = scripts();
   assert.notEqual(second, first, 'the rebuild wrote a new bundle');
   assertSiblings(path.join(dir, 'dist'), [second]);
+});
+
+// A plugin of the user's that leaves, in the output, a file whose name a
+// terminal would obey, with its gzip sibling's place taken, and a directory
+// nobody may read.
+const hostileConfig = `
+import fs from 'node:fs';
+import path from 'node:path';
+import { defineConfig } from 'vite';
+import tamble from 'orvel-tamble/vite';
+
+function plant() {
+  return {
+    name: 'plant',
+    writeBundle(options) {
+      const name = path.join(options.dir, '\\x1b]0;TITLE\\x07\\x1b[2J.js');
+      fs.writeFileSync(name, 'let a = 1;\\n'.repeat(50));
+      fs.mkdirSync(name + '.gz');
+      fs.mkdirSync(path.join(options.dir, 'locked'));
+      fs.writeFileSync(path.join(options.dir, 'locked', 'x.js'), 'let b = 2;\\n'.repeat(50));
+      fs.chmodSync(path.join(options.dir, 'locked'), 0);
+    },
+  };
+}
+
+export default defineConfig({ plugins: [plant(), tamble()] });
+`;
+
+test('vite build: names escaped in the error, a warning for what the walk skipped', async (t) => {
+  if (withoutOverride.length > 0 && require('node:child_process').spawnSync('setpriv', ['--version']).error) {
+    t.skip('setpriv(1) is not installed');
+    return;
+  }
+  for (const [label, vite] of MAJORS) {
+    await t.test(label, async () => {
+      const dir = makeProject({ ...sources, 'vite.config.mjs': hostileConfig }, [['vite', vite]]);
+      try {
+        const result = await runCommandIn(dir, [
+          ...withoutOverride,
+          process.execPath,
+          path.join(dir, 'node_modules', VITE),
+          'build',
+        ]);
+        const output = result.stdout + result.stderr;
+        assert.equal(result.status, 1, output);
+        assert.ok(output.includes('dist/\\x1b]0;TITLE\\x07\\x1b[2J.js (.gz): Is a directory (os error 21)'), output);
+        assert.doesNotMatch(output, /\x1b\]0;|\x07/, 'nothing a terminal obeys');
+        assert.match(
+          output,
+          /orvel-tamble: 1 path skipped, their files got no sibling:\s+dist\/locked\/: Permission denied \(os error 13\)/,
+        );
+      } finally {
+        removeProject(dir);
+      }
+    });
+  }
 });

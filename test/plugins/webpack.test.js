@@ -12,13 +12,25 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 
-const { makeProject, removeProject, childEnv, runIn, listFiles, assertSiblings } = require('./fixtures/project.js');
+const {
+  makeProject,
+  removeProject,
+  childEnv,
+  runIn,
+  runCommandIn,
+  withoutOverride,
+  listFiles,
+  assertSiblings,
+} = require('./fixtures/project.js');
 
 const WEBPACK = 'webpack-cli/bin/cli.js';
 const DEPENDENCIES = ['webpack', 'webpack-cli', 'webpack-dev-server'];
 
-const config = (options) => `
+// `extra`: more of webpack's options, and plugins of the user's before ours.
+const config = (options, { extra = '', plugins = '' } = {}) => `
 const TamblePlugin = require('orvel-tamble/webpack');
+const fs = require('node:fs');
+const path = require('node:path');
 
 // The user's own plugin: one more asset.
 class StampPlugin {
@@ -36,7 +48,8 @@ module.exports = {
   entry: './src/index.js',
   output: { path: require('node:path').join(__dirname, 'dist'), filename: 'main.js' },
   devServer: { host: '127.0.0.1', port: 'auto', hot: false, liveReload: false, client: false, static: false },
-  plugins: [new StampPlugin(), new TamblePlugin(${JSON.stringify(options)})],
+  ${extra}
+  plugins: [new StampPlugin(), ${plugins} new TamblePlugin(${JSON.stringify(options)})],
 };
 `;
 
@@ -59,6 +72,60 @@ test("webpack build: siblings of the emitted files, the user's plugin still runs
     'stamp.txt.gz',
   ]);
   assertSiblings(dist, ['main.js', 'stamp.txt']);
+  // The engine's INFO lines stay out; one summary in webpack's stats instead.
+  assert.doesNotMatch(result.stdout + result.stderr, /INFO|orvel_tamble/);
+  const log =
+    /LOG from TamblePlugin\n<i> brotli 2 files, [\d.]+ KiB → [\d.]+ (bytes|KiB) in \d+ ms\n<i> gzip 2 files, [\d.]+ KiB → [\d.]+ (bytes|KiB) in \d+ ms\n/;
+  assert.match(result.stdout, log);
+
+  // Stats without logging leave it out.
+  fs.writeFileSync(path.join(dir, 'webpack.config.js'), config({}, { extra: "stats: 'errors-warnings'," }));
+  const quiet = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(quiet.status, 0, quiet.stdout + quiet.stderr);
+  assert.doesNotMatch(quiet.stdout + quiet.stderr, /TamblePlugin|INFO/);
+});
+
+// A plugin of the user's that leaves, in the output, a file whose name a
+// terminal would obey, with its gzip sibling's place taken, and a directory
+// nobody may read.
+const PLANT = `{
+  apply(compiler) {
+    compiler.hooks.afterEmit.tap('Plant', (compilation) => {
+      const dir = compilation.outputOptions.path;
+      const name = path.join(dir, '\\x1b]0;TITLE\\x07\\x1b[2J.js');
+      fs.writeFileSync(name, 'let a = 1;\\n'.repeat(50));
+      fs.mkdirSync(name + '.gz');
+      fs.mkdirSync(path.join(dir, 'locked'));
+      fs.writeFileSync(path.join(dir, 'locked', 'x.js'), 'let b = 2;\\n'.repeat(50));
+      fs.chmodSync(path.join(dir, 'locked'), 0);
+    });
+  },
+},`;
+
+test('webpack build: names escaped in ERROR in TamblePlugin, a warning for what the walk skipped', async (t) => {
+  if (withoutOverride.length > 0 && require('node:child_process').spawnSync('setpriv', ['--version']).error) {
+    t.skip('setpriv(1) is not installed');
+    return;
+  }
+  const dir = makeProject({ ...sources, 'webpack.config.js': config({}, { plugins: PLANT }) }, DEPENDENCIES);
+  t.after(() => removeProject(dir));
+  const result = await runCommandIn(dir, [
+    ...withoutOverride,
+    process.execPath,
+    path.join(dir, 'node_modules', WEBPACK),
+    'build',
+  ]);
+  const output = result.stdout + result.stderr;
+  assert.equal(result.status, 1, output);
+  assert.match(
+    output,
+    /ERROR in TamblePlugin: 1 sibling not written:\n {2}dist\/\\x1b\]0;TITLE\\x07\\x1b\[2J\.js \(\.gz\): Is a directory \(os error 21\)/,
+  );
+  assert.doesNotMatch(output, /\x1b\]0;|\x07/, 'nothing a terminal obeys');
+  assert.match(
+    output,
+    /WARNING in TamblePlugin: 1 path skipped, their files got no sibling:\n {2}dist\/locked\/: Permission denied \(os error 13\)/,
+  );
 });
 
 test('webpack build: a sibling that cannot be written is an error by name; nothing listed is a warning', async (t) => {
