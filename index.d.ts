@@ -50,10 +50,12 @@ export interface TamblerOptions {
    * Skip a file whose sibling orvel-tamble made from the very same bytes with
    * the same settings: every sibling written carries a record in its
    * extended attribute `user.orvel-tamble` (an XXH3-128 digest of the
-   * source, the format and its settings, the sibling's size and time). A
-   * skipped file's siblings still get its permission bits and owner. A
-   * changed source, a sibling changed by hand, and every file on a file
-   * system that keeps no extended attributes are compressed as usual.
+   * source, the format and its settings, the sibling's size, time and
+   * digest). A skipped file's siblings still get its permission bits and
+   * owner. A changed source, a sibling changed by hand, a sibling with
+   * another name (a hard link), and every file on a file system that keeps
+   * no extended attributes are compressed as usual. It trusts the tree's
+   * writers: whoever may write a sibling may write its record too.
    * `BooleanExpected` when not a boolean.
    */
   incremental?: boolean | undefined;

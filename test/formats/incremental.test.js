@@ -65,7 +65,7 @@ describe('incremental runs', () => {
         before[sibling] = identity(sibling);
         assert.match(
           getRecord(sibling),
-          /^orvel-tamble 1 \S+ .*source=xxh3-128:[0-9a-f]{32} size=\d+ mtime=\d+\.\d{9}$/,
+          /^orvel-tamble 2 \S+ .*source=xxh3-128:[0-9a-f]{32} size=\d+ mtime=\d+\.\d{9} sibling=xxh3-128:[0-9a-f]{32}$/,
         );
       }
     }
@@ -127,6 +127,31 @@ describe('incremental runs', () => {
         },
       ],
       [
+        'a sibling rewritten in place, same size, its time set back',
+        (dir) => {
+          const file = path.join(dir, 'forged.js.br');
+          const { size, atimeNs, mtimeNs } = fs.statSync(file, { bigint: true });
+          fs.writeFileSync(file, Buffer.alloc(Number(size), 'A'), { flag: 'r+' });
+          python(
+            'import os,sys; os.utime(sys.argv[1], ns=(int(sys.argv[2]), int(sys.argv[3])))',
+            file,
+            String(atimeNs),
+            String(mtimeNs),
+          );
+          return ['forged.js', ['br']];
+        },
+      ],
+      [
+        // Its other name keeps its mode: an inode with two names is never
+        // kept, so never changed.
+        'a sibling with a second name',
+        (dir) => {
+          fs.linkSync(path.join(dir, 'linked.js.gz'), path.join(dir, 'other-name'));
+          fs.chmodSync(path.join(dir, 'linked.js'), 0o600);
+          return ['linked.js', ['gz']];
+        },
+      ],
+      [
         'another format setting in the record',
         (dir) => {
           const file = path.join(dir, 'setting.js.br');
@@ -155,6 +180,8 @@ describe('incremental runs', () => {
       'replaced.js',
       'truncated.js',
       'rewritten.js',
+      'forged.js',
+      'linked.js',
       'setting.js',
       'unrecorded.js',
       'copied.js',
@@ -183,11 +210,13 @@ describe('incremental runs', () => {
       else assert.equal(now, before[sibling], `${sibling} was written again`);
     }
     for (const name of names) for (const ext of EXTS) assertSibling(path.join(dir, name), ext);
+    assert.equal(fs.statSync(path.join(dir, 'other-name')).mode & 0o777, 0o644);
+    assert.equal(fs.statSync(path.join(dir, 'linked.js.br')).mode & 0o777, 0o600);
     // changed.js counts in every pass; the other cases in one pass each.
     assert.deepEqual(skippedLines(second), [
-      'brotli   5 files unchanged, 0 files not smaller',
-      'gzip     5 files unchanged, 0 files not smaller',
-      'zstd     5 files unchanged, 0 files not smaller',
+      'brotli   6 files unchanged, 0 files not smaller',
+      'gzip     6 files unchanged, 0 files not smaller',
+      'zstd     7 files unchanged, 0 files not smaller',
     ]);
   });
 

@@ -13,6 +13,7 @@ const {
   text,
   makeTree,
   tempDir,
+  writeFiles,
   removeTree,
   digest,
   checkSiblings,
@@ -76,5 +77,42 @@ describe('what is found at a sibling path', () => {
     assert.deepEqual(fileErrors(child.stdout, 'Gzip'), []);
     fs.rmSync(at('isdir.js.br'), { recursive: true });
     assert.deepEqual(checkSiblings(dir), { br: 7, gz: 8, temporaries: [] });
+  });
+
+  // The attack where fs.protected_hardlinks is 0: the tree's writer
+  // links another user's recorded sibling into the tree under a sibling's
+  // name and copies the public source beside it, with a mode of its own.
+  it("incremental, as root: another user's sibling linked into the tree keeps its owner, mode and bytes", async (t) => {
+    if (!isRoot()) {
+      t.skip('needs root, to give files to other users');
+      return;
+    }
+    const base = tempDir();
+    t.after(() => removeTree(base));
+    const source = text(6_000, 7);
+    const victim = path.join(base, 'victim');
+    const tree = path.join(base, 'tree');
+    writeFiles(victim, { 'app.js': source });
+    writeFiles(tree, { 'app.js': source });
+    const options = { brotli: true, gzip: false, fileExtensions: ['.js'], incremental: true };
+    const run = async (dir) =>
+      reports((await runNode([path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir, options }] })])).stdout);
+    assert.deepEqual(await run(victim), ['settled 0 fulfilled undefined', 'done']);
+    const sibling = path.join(victim, 'app.js.br');
+    for (const file of [victim, path.join(victim, 'app.js'), sibling]) fs.chownSync(file, 1000, 1000);
+    const before = fs.statSync(sibling);
+    const bytes = fs.readFileSync(sibling);
+    // Made by root here, as the writer could with protected_hardlinks off.
+    fs.linkSync(sibling, path.join(tree, 'app.js.br'));
+    fs.chmodSync(path.join(tree, 'app.js'), 0o666);
+    for (const file of [tree, path.join(tree, 'app.js')]) fs.chownSync(file, 65534, 65534);
+
+    assert.deepEqual(await run(tree), ['settled 0 fulfilled undefined', 'done']);
+    const after = fs.statSync(sibling);
+    assert.deepEqual([after.uid, after.gid, after.mode, after.nlink], [1000, 1000, before.mode, 1]);
+    assert.ok(fs.readFileSync(sibling).equals(bytes));
+    const written = fs.statSync(path.join(tree, 'app.js.br'));
+    assert.deepEqual([written.uid, written.mode & 0o7777], [65534, 0o666]);
+    assert.deepEqual(checkSiblings(tree), { br: 1, gz: 0, temporaries: [] });
   });
 });

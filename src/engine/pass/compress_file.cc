@@ -61,15 +61,18 @@ void finish_on_io(Job job, FileOutcome outcome) {
 
 // Runs on an I/O pool thread. Incremental: true when the sibling there
 // records this very content and these settings and still is what it
-// recorded; it then gets the source's permission bits and owner as a
-// written one would. Anything amiss (no attribute, another size, a link, a
-// change of mode that fails) is false: the file is compressed as usual.
+// recorded, byte for byte; it then gets the source's permission bits and
+// owner as a written one would. Anything amiss (no attribute, another size
+// or content, a link, a change of mode that fails) is false: the file is
+// compressed as usual. So is an inode with another name, or one that is not
+// a regular file: it may be anyone's (a hard link planted in the tree), so
+// its owner and mode are never changed, and the atomic write replaces this
+// name alone.
 bool keep_unchanged_sibling(const FileJob& job) {
-  const int fd = open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type));
-  if (fd < 0) return false;
-  const bool kept = record_matches(fd, job.type, job.digest) && match_permissions(fd, job.permissions);
-  ::close(fd);
-  return kept;
+  const FileDescriptor fd(open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type)));
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+  return record_matches(fd.get(), st, job.type, job.digest) && match_permissions(fd.get(), job.permissions);
 }
 
 // Runs on an I/O pool thread (a small file's: on a compute pool thread).
@@ -132,7 +135,9 @@ void write_stage(Job job) {
       written = replace_file(dir_fd, sibling, job->stream, job->permissions, [&current](int fd) {
         // Recorded before the sibling gets its name: whoever sees it under
         // that name sees its record with it.
-        if (current.settings.incremental) write_record(fd, current.type, current.digest);
+        if (current.settings.incremental) {
+          write_record(fd, current.type, current.digest, content_digest(current.stream));
+        }
         // Asynchronous: the pages become clean, and reclaimable, without
         // waiting for the kernel's flusher. Not a sync.
         if (current.settings.start_writeback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);

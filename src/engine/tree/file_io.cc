@@ -203,7 +203,7 @@ int open_existing_sibling(int dir_fd, const std::string& name) {
 
 bool match_permissions(int fd, const SourcePermissions& like) {
   struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
   if (st.st_uid == like.owner && st.st_gid == like.group && (st.st_mode & 07777) == (like.mode & 0666)) return true;
   // As a written sibling gets them: the owner where the process may give it.
   return apply_permissions(fd, like);

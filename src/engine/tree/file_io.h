@@ -76,7 +76,8 @@ int open_existing_sibling(int dir_fd, const std::string& name);
 
 // Gives the file open as `fd` what replace_file gives a new file from
 // `like`, changing nothing when it has that already. False when its mode
-// could not be set.
+// could not be set, and, changing nothing, when it is not a regular file or
+// has more than one name: such an inode may be anyone's.
 bool match_permissions(int fd, const SourcePermissions& like);
 
 }  // namespace tamble

@@ -1,6 +1,9 @@
 // What an incremental run keeps on a sibling to know it is still current:
 // an extended attribute naming the source's content, the format with its
-// settings, and the sibling's own size and modification time.
+// settings, and the sibling's own size, modification time and content. Any
+// writer of the tree may write a record as well: it tells a sibling that is
+// current from one that is stale or edited, not one made in good faith from
+// one forged.
 #pragma once
 
 #include "engine/base/bytes.h"
@@ -25,19 +28,23 @@ std::string_view format_settings(CompressionType type);
 std::string content_digest(const Bytes& content);
 
 // The record of a sibling of `type` made from content with `digest`, the
-// sibling being the file `sibling` describes.
-std::string record_text(CompressionType type, std::string_view digest, const struct stat& sibling);
+// sibling being the file `sibling` describes, whose own content has
+// `sibling_digest`.
+std::string record_text(CompressionType type, std::string_view digest, const struct stat& sibling,
+                        std::string_view sibling_digest);
 
 // Blocking; I/O thread. Sets the record on the open, still unnamed or
-// hidden sibling `fd`, after its last byte was written. Best effort: where
-// the file system keeps no extended attributes the sibling goes without
-// one, and the next incremental run simply compresses the file again.
-void write_record(int fd, CompressionType type, std::string_view digest);
+// hidden sibling `fd`, after its last byte was written; `sibling_digest` is
+// content_digest of those bytes. Best effort: where the file system keeps
+// no extended attributes the sibling goes without one, and the next
+// incremental run simply compresses the file again.
+void write_record(int fd, CompressionType type, std::string_view digest, std::string_view sibling_digest);
 
-// Blocking; I/O thread. True when the sibling open as `fd` (a regular file)
-// carries the very record that `type`, `digest` and its present size and
-// modification time give. Any failure, a missing attribute included, is
-// false.
-bool record_matches(int fd, CompressionType type, std::string_view digest);
+// Blocking; I/O thread. True when the regular file open as `fd`, which
+// `st` describes, carries the very record that `type`, `digest`, its
+// present size and modification time and its present content give. The
+// content is read (and hashed) only once everything else matched. Any
+// failure, a missing attribute included, is false.
+bool record_matches(int fd, const struct stat& st, CompressionType type, std::string_view digest);
 
 }  // namespace tamble
