@@ -18,6 +18,7 @@ const {
   writeFiles,
   removeTree,
   walk,
+  decode,
   digest,
   checkSiblings,
   runNode,
@@ -48,23 +49,53 @@ function chownTree(dir, uid) {
   for (const entry of walk(dir)) fs.lchownSync(entry.path, uid, uid);
 }
 
+// The attacker's program, built where nobody may run it; or why it cannot be.
+function buildAttacker() {
+  if (!isRoot()) return { reason: 'needs root, to run as root against an unprivileged attacker' };
+  const built = tempDir('tamble-attacker-');
+  fs.chmodSync(built, 0o755);
+  const attacker = path.join(built, 'exchange-attack');
+  const compiled = spawnSync('g++', ['-O2', '-o', attacker, path.join(fixtures, 'exchange-attack.cc')], {
+    encoding: 'utf8',
+  });
+  if (compiled.status !== 0)
+    return { reason: `cannot build the attacker: ${compiled.stderr || compiled.error?.message}` };
+  if (spawnSync('setpriv', [...kUser, 'true']).status !== 0) {
+    return { reason: 'setpriv cannot switch to an unprivileged user here' };
+  }
+  return { attacker, reason: null };
+}
+
+// Starts the attacker as nobody and resolves once it is swapping; `stop()`
+// ends it and resolves with what it printed.
+async function startAttacker(attacker, args) {
+  const swapper = spawn('setpriv', [...kUser, attacker, ...args]);
+  let out = '';
+  const ended = new Promise((resolve) => swapper.on('exit', resolve));
+  await new Promise((resolve, reject) => {
+    swapper.stdout.on('data', (chunk) => {
+      out += chunk;
+      if (out.includes('ready')) resolve();
+    });
+    swapper.stderr.on('data', (chunk) => {
+      out += chunk;
+    });
+    swapper.on('exit', (code) => reject(new Error(`the attacker exited with ${code}: ${out}`)));
+  });
+  return {
+    stop: async () => {
+      swapper.kill('SIGTERM');
+      assert.equal(await ended, 0, out);
+      return out;
+    },
+  };
+}
+
 describe('a directory exchanged for a link out of the tree during a root run', () => {
   let attacker;
   let reason = null;
   before(() => {
-    if (!isRoot()) {
-      reason = 'needs root, to run as root against an unprivileged attacker';
-      return;
-    }
-    const built = tempDir('tamble-attacker-');
-    fs.chmodSync(built, 0o755);
-    attacker = path.join(built, 'exchange-attack');
-    const compiled = spawnSync('g++', ['-O2', '-o', attacker, path.join(fixtures, 'exchange-attack.cc')], {
-      encoding: 'utf8',
-    });
-    if (compiled.status !== 0) reason = `cannot build the attacker: ${compiled.stderr || compiled.error?.message}`;
-    const probe = spawnSync('setpriv', [...kUser, 'true']);
-    if (!reason && probe.status !== 0) reason = 'setpriv cannot switch to an unprivileged user here';
+    ({ attacker, reason } = buildAttacker());
   });
 
   for (const [mode, hold] of [
@@ -142,4 +173,57 @@ describe('a directory exchanged for a link out of the tree during a root run', (
       );
     });
   }
+});
+
+// A file root swapped for a link to a file hidden in root's 0700 directory,
+// and back, in a tight loop. A run resolves the root once, at its start,
+// following a link there, as it does a directory root: which of the two it
+// gets is the tree writer's to decide (the docs say so), but every pass of
+// the run reads that one file, never a name again, and nothing is written
+// outside the tree.
+describe('a file root exchanged for a link in a tight loop during root runs', () => {
+  let attacker;
+  let reason = null;
+  before(() => {
+    ({ attacker, reason } = buildAttacker());
+  });
+
+  it('both passes of each run read the one file it resolved; the victim is untouched', async (t) => {
+    if (reason) {
+      t.skip(reason);
+      return;
+    }
+    const base = tempDir();
+    t.after(() => removeTree(base));
+    fs.chmodSync(base, 0o755);
+    const victim = path.join(base, 'victim');
+    writeFiles(victim, { 'hidden.js': text(6_000, 2) });
+    fs.chmodSync(victim, 0o700);
+    const tree = path.join(base, 'tree');
+    writeFiles(tree, { 'x.js': text(5_000, 1) });
+    fs.symlinkSync(path.join(victim, 'hidden.js'), path.join(tree, 'other'));
+    chownTree(tree, nobody);
+    const contents = [fs.readFileSync(path.join(tree, 'x.js')), fs.readFileSync(path.join(victim, 'hidden.js'))];
+    const victimBefore = inventory(victim);
+
+    const runs = 8;
+    let followed = 0;
+    for (let run = 0; run < runs; run += 1) {
+      const swapper = await startAttacker(attacker, ['loop', tree, 'x.js', 'other', '0']);
+      const options = { gzip: true, brotli: true, fileExtensions: ['.js'], batchSize: 1 };
+      const root = path.join(tree, 'x.js');
+      const child = await runNode([path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir: root, options }] })]);
+      await swapper.stop();
+      assert.doesNotMatch(child.stderr, crashPattern);
+      assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stdout + child.stderr);
+      const [br, gz] = ['br', 'gz'].map((ext) => decode(ext, fs.readFileSync(path.join(tree, `x.js.${ext}`))));
+      assert.ok(br.equals(gz), `run ${run}: the passes read different files`);
+      const which = contents.findIndex((content) => content.equals(br));
+      assert.notEqual(which, -1, `run ${run}: the siblings are neither file's`);
+      followed += which;
+      for (const ext of ['br', 'gz']) fs.rmSync(path.join(tree, `x.js.${ext}`));
+    }
+    assert.deepEqual(inventory(victim), victimBefore);
+    t.diagnostic(`the link was followed at the start of ${followed} of ${runs} runs`);
+  });
 });

@@ -82,8 +82,15 @@ void read_stage(Job job) {
     auto directory = open_beneath(job->tree->fd(), job->file.directory(), O_PATH | O_DIRECTORY);
     if (!directory) return finish(std::move(job), std::move(directory.error()));
     job->directory = std::move(*directory);
-    source = read_file(job->directory.get(), std::string(job->file.name()), job->tree->is_file_root(),
-                       job->settings.max_source_size);
+    const Tree& tree = *job->tree;
+    if (!tree.is_file_root()) {
+      source = read_file(job->directory.get(), std::string(job->file.name()), job->settings.max_source_size);
+    } else if (tree.file_error() != 0) {
+      source = std::unexpected(IoError::from_errno(tree.file_error()));
+    } else {
+      // The file the run resolved at its start, whatever its name holds now.
+      source = read_open_file(tree.file_fd(), job->settings.max_source_size);
+    }
   } catch (const std::exception&) {
     source = std::unexpected(IoError::custom(IoErrorKind::Other, "task panicked"));
   }

@@ -65,8 +65,9 @@ inline constexpr std::uint64_t kOneThreadLimit = 32 * 1024;
 // directory is opened from `tree` without following any link and held until
 // the sibling is written, so the source, the temporary file and the sibling
 // are all in that one directory; a directory swapped for a link fails the
-// file (ELOOP), as does a link swapped in for the file itself. Only a root
-// that is a file may be a link. The sibling gets the source's read and write
+// file (ELOOP), as does a link swapped in for the file itself. A root that
+// is a file is read from the tree's descriptor of it, never by its name.
+// The sibling gets the source's read and write
 // bits, and its owner and group where the process may give them. The source
 // file is never changed. Returns at once: the read is queued, never run
 // inline.

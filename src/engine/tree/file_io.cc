@@ -136,15 +136,17 @@ std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, c
 
 }  // namespace
 
-std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link,
-                                             std::uint64_t max_size) {
+std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, std::uint64_t max_size) {
   // O_NONBLOCK: opening a FIFO swapped in after discovery never hangs an
   // I/O thread; it does not affect regular files.
-  FileDescriptor fd(
-      ::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW)));
+  const FileDescriptor fd(::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (!fd.valid()) return std::unexpected(last_error());
+  return read_open_file(fd.get(), max_size);
+}
+
+std::expected<SourceFile, IoError> read_open_file(int fd, std::uint64_t max_size) {
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+  if (::fstat(fd, &st) != 0) return std::unexpected(last_error());
   // Discovery selected a regular file, but what the name holds now may be a
   // FIFO or a device (a link to /dev/zero swapped in would be read until
   // memory runs out). A directory still fails at its first read.
@@ -168,7 +170,7 @@ std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name
         if (size > limit) return std::unexpected(IoError::from_errno(ENOMEM));
         content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(content.size() * 2, limit + 1)));
       }
-      const ssize_t n = ::read(fd.get(), content.data() + size, content.size() - size);
+      const ssize_t n = ::pread(fd, content.data() + size, content.size() - size, static_cast<off_t>(size));
       if (n < 0) {
         if (errno == EINTR) continue;
         return std::unexpected(last_error());

@@ -34,14 +34,18 @@ struct SourceFile {
 // gives whatever the reads returned up to end of file. A directory fails at
 // its first read; anything else that is not a regular file (a FIFO, a
 // device) fails with EINVAL before any read. Memory exhaustion is an
-// OutOfMemory error. With `follow_link` false, a symbolic link at `name`
-// fails (ELOOP): discovery never selects one, so a link there was swapped in
-// afterwards and may point anywhere outside the tree. A file larger than
-// `max_size` (by its size, or by what the reads return) fails with
-// OutOfMemory, without a buffer of its size ever being taken: the size of
-// a sparse file says nothing about the disk it uses.
-std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, bool follow_link,
-                                             std::uint64_t max_size = UINT64_MAX);
+// OutOfMemory error. A symbolic link at `name` fails (ELOOP): discovery
+// never selects one, so a link there was swapped in afterwards and may
+// point anywhere outside the tree. A file larger than `max_size` (by its
+// size, or by what the reads return) fails with OutOfMemory, without a
+// buffer of its size ever being taken: the size of a sparse file says
+// nothing about the disk it uses.
+std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, std::uint64_t max_size = UINT64_MAX);
+
+// Reads the file open as `fd` whole from its start, as read_file reads the
+// file it opened. Its offset is neither used nor moved, so one descriptor
+// serves any number of reads (a file root, read once per pass).
+std::expected<SourceFile, IoError> read_open_file(int fd, std::uint64_t max_size = UINT64_MAX);
 
 // Replaces `name` in the directory `dir_fd` with exactly `bytes`: the bytes
 // go to a new file in that directory, which is then linked as `name` when

@@ -134,10 +134,11 @@ class Walker {
     }
   }
 
-  // A root that is a file is the walk's only entry, tested like any other.
+  // A root that is a file is the walk's only entry, tested like any other:
+  // the file the tree resolved, whatever its name holds now.
   void test_file_root() {
     struct stat st;
-    if (::fstatat(tree_.fd(), tree_.file_name().c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::fstat(tree_.file_fd(), &st) != 0) return;
     if (!has_wanted_extension(tree_.root_dir(), extensions_)) return;
     const auto name_start = static_cast<std::uint32_t>(tree_.root_dir().size() - tree_.file_name().size());
     found_.files.push_back({tree_.root_dir(), name_start, name_start, static_cast<std::uint64_t>(st.st_size)});

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace tamble {
 
@@ -43,17 +45,49 @@ Tree Tree::open(std::string root_dir) {
     keep_error(errno);
     return tree;
   }
-  struct stat st;
-  if (::stat(root.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return tree;
+  // A file: its directory and its name are resolved now, once, and so is
+  // the file, through a link at its name. Opened as a path first, so that
+  // a FIFO or a device is refused without being opened.
   const auto slash = root.rfind('/');
   const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : root.substr(0, slash);
-  fd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
+  const std::string name = slash == std::string::npos ? root : root.substr(slash + 1);
+  FileDescriptor dir(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid() || name.empty()) {
+    if (!dir.valid()) keep_error(errno);
+    return tree;
+  }
+  FileDescriptor file(::openat(dir.get(), name.c_str(), O_PATH | O_CLOEXEC));
+  struct stat st;
+  if (!file.valid() || ::fstat(file.get(), &st) != 0) {
     keep_error(errno);
     return tree;
   }
-  tree.fd_ = FileDescriptor(fd);
-  tree.file_name_ = slash == std::string::npos ? root : root.substr(slash + 1);
+  if (!S_ISREG(st.st_mode)) return tree;
+  // The very inode just resolved, opened for reading through its
+  // descriptor, not its name. Without /proc, the name once more, and only
+  // if it still is that inode.
+  const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+  constexpr int kRead = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int readable = ::open(self.c_str(), kRead);
+  if (readable < 0 && errno == ENOENT) {
+    readable = ::openat(dir.get(), name.c_str(), kRead);
+    struct stat again;
+    if (readable >= 0 && (::fstat(readable, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
+      ::close(readable);
+      return tree;
+    }
+  }
+  if (readable >= 0) {
+    file = FileDescriptor(readable);
+  } else if (errno == EACCES || errno == EPERM) {
+    tree.file_error_ = errno;  // listed, and failed when read
+  } else {
+    keep_error(errno);
+    return tree;
+  }
+  tree.fd_ = std::move(dir);
+  tree.file_fd_ = std::move(file);
+  tree.file_name_ = name;
   return tree;
 }
 

@@ -17,10 +17,14 @@ class Tree {
  public:
   // Blocking; I/O pool thread (the first walk of a run). Resolves
   // `root_dir` once, following a symbolic link there. A directory is held
-  // itself; a file is held as its parent directory and its name in it. A
-  // root that is missing, not permitted, or neither (a FIFO, a dangling
-  // link) holds nothing and walks as empty; one that could not be opened for
-  // another reason (EMFILE, ENOMEM, EIO) holds nothing and keeps that error.
+  // itself. A regular file is held as its parent directory and its name in
+  // it, and as the file itself, open for reading: it is read from that
+  // descriptor on every pass and never opened by its path again. A root
+  // that is missing, not permitted, or neither a directory nor a regular
+  // file (a FIFO, a device, a dangling link) holds nothing and walks as
+  // empty, without being opened for reading; one that could not be opened
+  // for another reason (EMFILE, ENOMEM, EIO) holds nothing and keeps that
+  // error.
   static Tree open(std::string root_dir);
 
   const std::string& root_dir() const { return root_dir_; }
@@ -32,12 +36,18 @@ class Tree {
   // A file root's name in fd()'s directory; empty for a directory root.
   const std::string& file_name() const { return file_name_; }
   bool is_file_root() const { return !file_name_.empty(); }
+  // A file root itself: open for reading, or, when it may not be read,
+  // only for its status (O_PATH), with file_error() the reason (EACCES).
+  int file_fd() const { return file_fd_.get(); }
+  int file_error() const { return file_error_; }
   const std::optional<IoError>& open_error() const { return open_error_; }
 
  private:
   std::string root_dir_;
   FileDescriptor fd_;
   std::string file_name_;
+  FileDescriptor file_fd_;
+  int file_error_ = 0;
   bool listable_ = false;
   std::optional<IoError> open_error_;
 };

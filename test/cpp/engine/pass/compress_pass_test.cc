@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace tamble {
 namespace {
@@ -117,6 +119,33 @@ TEST_F(CompressPass, ARunResolvesARootLinkOnceForAllItsPasses) {
   ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Gzip)).has_value());
   EXPECT_TRUE(fs::exists(first.path() / "a.js.gz"));
   EXPECT_FALSE(fs::exists(second.path() / "a.js.gz"));
+}
+
+// A file root is resolved once as well, through a link at its name, and read
+// from the descriptor the run holds: whatever its name holds by a later pass
+// is never read, and the sibling stays beside the name.
+TEST_F(CompressPass, ARunReadsAFileRootFromTheFileItResolvedAtItsStart) {
+  test::write_file(dir_ / "real.js", "the file named at the start");
+  test::write_file(dir_ / "other.js", "what the name holds later");
+  const std::pair<const char*, std::function<void(const fs::path&)>> swaps[] = {
+      {"a link elsewhere", [&](const fs::path& at) { fs::create_symlink(dir_ / "other.js", at); }},
+      {"another file", [&](const fs::path& at) { fs::copy_file(dir_ / "other.js", at); }},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+  };
+  for (const auto& [what, swap] : swaps) {
+    SCOPED_TRACE(what);
+    const fs::path entry = dir_ / "entry.js";
+    fs::create_symlink(dir_ / "real.js", entry);
+    const Compressor compressor(entry.string(), {".js"}, 4, runtime_.blocking());
+    ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Brotli)).has_value());
+    fs::remove(entry);
+    swap(entry);
+    ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Gzip)).has_value());
+    const auto real = test::read_bytes(dir_ / "real.js");
+    EXPECT_EQ(test::unbrotli(test::read_bytes(dir_ / "entry.js.br")), real);
+    EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "entry.js.gz")), real);
+    for (const char* name : {"entry.js", "entry.js.br", "entry.js.gz"}) fs::remove(dir_ / name);
+  }
 }
 
 // A directory that cannot be opened for want of descriptors is logged in the

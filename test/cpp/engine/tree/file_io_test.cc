@@ -49,18 +49,23 @@ TEST_F(FileIo, ReadsWholeFilesWithTheirPermissionsAndReportsErrors) {
   test::write_file(dir_ / "big", std::string(big.begin(), big.end()));
   ::chmod((dir_ / "big").c_str(), 04751);
   test::write_file(dir_ / "empty", "");
-  const auto read = read_file(fd_.get(), "big", false);
+  const auto read = read_file(fd_.get(), "big");
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->content, big);
   EXPECT_EQ(read->permissions.mode, 0640u);  // read and write bits only
   EXPECT_EQ(read->permissions.owner, ::geteuid());
-  EXPECT_EQ(read_file(fd_.get(), "empty", false)->content, Bytes{});
-  EXPECT_EQ(read_file(fd_.get(), "missing", false).error().os_code(), ENOENT);
+  EXPECT_EQ(read_file(fd_.get(), "empty")->content, Bytes{});
+  EXPECT_EQ(read_file(fd_.get(), "missing").error().os_code(), ENOENT);
   fs::create_directory(dir_.path() / "sub");
-  EXPECT_EQ(read_file(fd_.get(), "sub", false).error().os_code(), EISDIR);
+  EXPECT_EQ(read_file(fd_.get(), "sub").error().os_code(), EISDIR);
   fs::create_symlink(dir_ / "big", dir_ / "link");
-  EXPECT_EQ(read_file(fd_.get(), "link", true)->content, big);
-  EXPECT_EQ(read_file(fd_.get(), "link", false).error().os_code(), ELOOP);
+  EXPECT_EQ(read_file(fd_.get(), "link").error().os_code(), ELOOP);
+  // An open file is read whole whatever its offset, which stays where it
+  // was: one descriptor serves every pass.
+  const FileDescriptor open(::open((dir_ / "big").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(::lseek(open.get(), 1000, SEEK_SET), 1000);
+  for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(read_open_file(open.get())->content, big);
+  EXPECT_EQ(::lseek(open.get(), 0, SEEK_CUR), 1000);
 }
 
 // A sibling is exactly as readable and writable as its source: the umask

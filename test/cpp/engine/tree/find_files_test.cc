@@ -112,6 +112,11 @@ TEST(FindFiles, TestsTheRootItself) {
   EXPECT_TRUE(find_files(dir / "missing", {".js"}).empty());
   EXPECT_TRUE(find_files("", {".js"}).empty());
   EXPECT_TRUE(find_files(dir / "dangling", {".js"}).empty());
+  // A root that is neither a directory nor a regular file is refused.
+  ASSERT_EQ(mkfifo((dir / "pipe.js").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir / "device.js");
+  EXPECT_TRUE(find_files(dir / "pipe.js", {".js"}).empty());
+  EXPECT_TRUE(find_files(dir / "device.js", {".js"}).empty());
 }
 
 TEST(FindFiles, RootsThatAreNotPlainNames) {
