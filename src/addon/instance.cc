@@ -1,6 +1,7 @@
 #include "addon/instance.h"
 
 #include "addon/shared_runtime.h"
+#include "engine/runtime/thread_storage.h"
 
 namespace tamble::addon {
 namespace {
@@ -21,6 +22,8 @@ void close_instance(void* argument) {
 }  // namespace
 
 Status open_instance(napi_env env) {
+  // This JavaScript thread runs our code too (decoding, settling).
+  claim_thread_storage();
   auto instance = std::make_unique<Instance>();
   TAMBLE_TRY(acquire_runtime());
   instance->holds_runtime = true;

@@ -294,3 +294,69 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
     assert.deepEqual(checkSiblings(dir), { br: 8, gz: 0, temporaries: [] });
   });
 });
+
+// The first CPU this process may use, for a child pinned to one.
+function firstCpu() {
+  const list = /Cpus_allowed_list:\s*(\d+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'));
+  return list ? list[1] : '0';
+}
+
+describe(
+  'address-space limit after load',
+  { skip: underSanitizer() && 'the sanitizers map memory of their own' },
+  () => {
+    // Loaded with dlopen(), the module's thread-local storage was allocated at
+    // a thread's first access to it; under a limit lowered after the load,
+    // that allocation failed and the loader ended the process with status 127
+    // ("cannot allocate memory for thread-local data"). Here the runtime's
+    // threads are held off until the limit stands (SCHED_FIFO on one CPU
+    // behind a busy JavaScript thread), and the limit leaves no address space
+    // at all: a thread that had not taken its storage by the end of the load
+    // cannot take it afterwards.
+    const realTime = spawnSync('chrt', ['-f', '1', 'true']).status === 0;
+    it(
+      'a limit at the mapped size set right after require() ends no thread of ours',
+      { skip: !realTime && 'needs SCHED_FIFO (chrt -f)' },
+      async (t) => {
+        const flag = path.join(tempDir(), 'limited');
+        fs.writeFileSync(flag, '');
+        t.after(() => removeTree(path.dirname(flag)));
+        const limits = [];
+        const child = await spawnChild(
+          'chrt',
+          [
+            '-f',
+            '1',
+            'taskset',
+            '-c',
+            firstCpu(),
+            process.execPath,
+            '--jitless',
+            '--single-threaded-gc',
+            '--expose-gc',
+            path.join(fixtures, 'hold-after-load.js'),
+            flag,
+          ],
+          {
+            env: { NO_COLOR: '1' },
+            timeout: 60_000,
+            onStdout(out, running) {
+              const step = ['loaded', 'idled'].indexOf(reports(out).at(-1));
+              if (step !== limits.length) return;
+              const status = fs.readFileSync(`/proc/${running.pid}/status`, 'utf8');
+              const mapped = Number(/VmSize:\s*(\d+) kB/.exec(status)[1]) * 1024;
+              // The soft limit only, so that it can be lifted again.
+              const soft = step === 0 ? mapped : 'unlimited';
+              limits.push(spawnSync('prlimit', ['--pid', String(running.pid), `--as=${soft}:`], { encoding: 'utf8' }));
+              fs.appendFileSync(flag, 'x');
+            },
+          },
+        );
+        for (const limited of limits) assert.equal(limited.status, 0, limited.stderr);
+        assert.doesNotMatch(child.stderr, /thread-local/);
+        assert.equal(child.status, 0, `exit ${child.status} ${child.signal}: ${child.stderr}`);
+        assert.deepEqual(reports(child.stdout), ['loaded', 'limited', 'idled']);
+      },
+    );
+  },
+);

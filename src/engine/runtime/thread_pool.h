@@ -10,7 +10,9 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,7 +23,9 @@ class ThreadPool {
   using executor_type = asio::io_context::executor_type;
 
   // Runs on the thread that creates the runtime. Starts up to `threads`
-  // threads (at least one). When a later one cannot be started (a process
+  // threads (at least one) and returns once each has taken its thread-local
+  // storage (thread_storage.h), so that no limit lowered afterwards can
+  // end the process there. When a later one cannot be started (a process
   // or memory limit), the pool runs with the ones it has; when not even
   // the first can, throws std::system_error with nothing left running.
   explicit ThreadPool(std::size_t threads);
@@ -43,6 +47,10 @@ class ThreadPool {
   asio::io_context context_;
   // Keeps the threads waiting for jobs while there are none.
   asio::executor_work_guard<executor_type> work_{context_.get_executor()};
+  // The threads that have taken their storage, counted for the constructor.
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::size_t claimed_ = 0;  // guarded by mutex_
   std::vector<std::thread> threads_;
 };
 
