@@ -66,6 +66,19 @@ export interface TamblerOptions {
    * the plugins. `BooleanExpected` when not a boolean.
    */
   skipLarger?: boolean | undefined;
+  /**
+   * Before each pass compresses, remove the siblings of its format whose
+   * file is gone: the regular files named `<name>.br` (`.gz`, `.zst`)
+   * beneath the directory, reached without following links, whose `<name>`
+   * has a listed extension and is not in their directory (`old.js.br`
+   * beside no `old.js`). Nothing else is ever removed: not a link, a
+   * directory, a file of an unlisted extension (`photo.png.gz`), nor one
+   * whose `<name>` is there in any form. Each pass logs "brotli   removed 2
+   * orphans"; one that cannot be removed is an ERROR line, and the run goes
+   * on. Off by default here and in the `tamble` command (`--prune`); on in
+   * the plugins. `BooleanExpected` when not a boolean.
+   */
+  removeOrphans?: boolean | undefined;
 }
 
 /** One report of a run in progress, given to `onProgress`. */
@@ -105,6 +118,10 @@ export interface TamblerProgress {
    * too long (os error 36)"). Every pass walks afresh and reports them again.
    */
   skipped: Array<TamblerPath & { directory: boolean }>;
+  /** `removeOrphans`: the siblings the pass removed, in its first report. */
+  orphansRemoved: Array<Omit<TamblerPath, 'error'>>;
+  /** `removeOrphans`: the orphans it could not remove, with the error's text. */
+  orphansFailed: TamblerPath[];
 }
 
 /** A path in a progress report, with the error's text. */

@@ -38,17 +38,30 @@ Status set_string(napi_env env, napi_value object, const char* key, std::string_
   return check(napi_set_named_property(env, object, key, value));
 }
 
-// Runs on the JavaScript thread: { path, pathBytes, error }. A path need
-// not be UTF-8: the string has U+FFFD where it is not, the Buffer its bytes.
-Result<napi_value> path_entry(napi_env env, const std::string& path, const IoError& error) {
+// Runs on the JavaScript thread: { path, pathBytes, error } (no error
+// without one). A path need not be UTF-8: the string has U+FFFD where it is
+// not, the Buffer its bytes.
+Result<napi_value> path_entry(napi_env env, const std::string& path, const IoError* error) {
   napi_value entry = nullptr;
   TAMBLE_TRY(check(napi_create_object(env, &entry)));
   TAMBLE_TRY(set_string(env, entry, "path", path));
   napi_value bytes = nullptr;
   TAMBLE_TRY(check(napi_create_buffer_copy(env, path.size(), path.data(), nullptr, &bytes)));
   TAMBLE_TRY(check(napi_set_named_property(env, entry, "pathBytes", bytes)));
-  TAMBLE_TRY(set_string(env, entry, "error", error.display()));
+  if (error != nullptr) TAMBLE_TRY(set_string(env, entry, "error", error->display()));
   return entry;
+}
+
+// Runs on the JavaScript thread: [{ path, pathBytes }].
+Status set_paths(napi_env env, napi_value object, const char* key, const std::vector<std::string>& paths) {
+  napi_value list = nullptr;
+  TAMBLE_TRY(check(napi_create_array_with_length(env, paths.size(), &list)));
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    auto entry = path_entry(env, paths[i], nullptr);
+    if (!entry) return std::unexpected(std::move(entry.error()));
+    TAMBLE_TRY(check(napi_set_element(env, list, static_cast<std::uint32_t>(i), *entry)));
+  }
+  return check(napi_set_named_property(env, object, key, list));
 }
 
 // Runs on the JavaScript thread: [{ path, pathBytes, error }].
@@ -56,7 +69,7 @@ Status set_failures(napi_env env, napi_value object, const char* key, const std:
   napi_value list = nullptr;
   TAMBLE_TRY(check(napi_create_array_with_length(env, failures.size(), &list)));
   for (std::size_t i = 0; i < failures.size(); ++i) {
-    auto entry = path_entry(env, failures[i].path, failures[i].error);
+    auto entry = path_entry(env, failures[i].path, &failures[i].error);
     if (!entry) return std::unexpected(std::move(entry.error()));
     TAMBLE_TRY(check(napi_set_element(env, list, static_cast<std::uint32_t>(i), *entry)));
   }
@@ -68,7 +81,7 @@ Status set_skipped(napi_env env, napi_value object, const std::vector<SkippedPat
   napi_value list = nullptr;
   TAMBLE_TRY(check(napi_create_array_with_length(env, skipped.size(), &list)));
   for (std::size_t i = 0; i < skipped.size(); ++i) {
-    auto entry = path_entry(env, skipped[i].path, skipped[i].error);
+    auto entry = path_entry(env, skipped[i].path, &skipped[i].error);
     if (!entry) return std::unexpected(std::move(entry.error()));
     napi_value directory = nullptr;
     TAMBLE_TRY(check(napi_get_boolean(env, skipped[i].directory, &directory)));
@@ -80,7 +93,8 @@ Status set_skipped(napi_env env, napi_value object, const std::vector<SkippedPat
 
 // Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
 // bytesRead, bytesWritten, failed, failedDirectories, filesUnchanged,
-// filesNotSmaller, bytesTotal, bytesDone, skipped }.
+// filesNotSmaller, bytesTotal, bytesDone, skipped, orphansRemoved,
+// orphansFailed }.
 Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   napi_value object = nullptr;
   TAMBLE_TRY(check(napi_create_object(env, &object)));
@@ -99,6 +113,8 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   TAMBLE_TRY(set_number(env, object, "bytesTotal", static_cast<double>(report.bytes_total)));
   TAMBLE_TRY(set_number(env, object, "bytesDone", static_cast<double>(report.bytes_done)));
   TAMBLE_TRY(set_skipped(env, object, report.skipped));
+  TAMBLE_TRY(set_paths(env, object, "orphansRemoved", report.orphans_removed));
+  TAMBLE_TRY(set_failures(env, object, "orphansFailed", report.orphans_failed));
   return object;
 }
 

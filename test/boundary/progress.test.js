@@ -106,6 +106,8 @@ describe('onProgress', () => {
         'bytesTotal',
         'bytesDone',
         'skipped',
+        'orphansRemoved',
+        'orphansFailed',
       ]);
     }
   });
@@ -129,6 +131,8 @@ describe('onProgress', () => {
         bytesTotal: 0,
         bytesDone: 0,
         skipped: [],
+        orphansRemoved: [],
+        orphansFailed: [],
       },
       'rejected GenericFailure',
     ]);

@@ -3,6 +3,7 @@
 #include "engine/pass/admission.h"
 #include "engine/pass/compress_file.h"
 #include "engine/tree/find_files.h"
+#include "engine/tree/orphan.h"
 #include "engine/pass/memory_budget.h"
 #include "logging/debug_string.h"
 #include "logging/log.h"
@@ -173,15 +174,34 @@ struct Walked {
   FoundFiles found;
   std::uint64_t memory_budget = kUnlimited;
   bool memory_cgroup = false;  // a memory cgroup limits the process
+  // removeOrphans: the paths removed, and those that could not be.
+  std::vector<std::string> orphans_removed;
+  std::vector<FailedFile> orphans_failed;
 };
 
-asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions) {
+// With an orphan suffix (".br"), the orphans of that format are removed
+// before the pass compresses anything.
+asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions,
+                             std::string orphan_suffix) {
   auto tree = slot->get(root);
-  FoundFiles found = find_files(*tree, extensions);
+  FoundFiles found = find_files(*tree, extensions, orphan_suffix);
   order_for_admission(found.files);
+  std::vector<std::string> removed;
+  std::vector<FailedFile> not_removed;
+  for (FoundFile& orphan : found.orphans) {
+    auto gone = remove_orphan(*tree, orphan, orphan_suffix);
+    if (!gone) {
+      not_removed.push_back(FailedFile{std::move(orphan.path), std::move(gone.error())});
+    } else if (*gone) {
+      removed.push_back(std::move(orphan.path));
+    }
+  }
   // Read now, at the pass's start: what the last pass left in flight is free.
   const MemoryReadings memory = read_memory();
-  co_return Walked{std::move(tree), std::move(found), budget_from(memory), memory.cgroup_room.has_value()};
+  Walked walked{std::move(tree), std::move(found), budget_from(memory), memory.cgroup_room.has_value()};
+  walked.orphans_removed = std::move(removed);
+  walked.orphans_failed = std::move(not_removed);
+  co_return walked;
 }
 
 // Runs on runtime worker threads: the reports of a running pass, until it
@@ -224,13 +244,23 @@ std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_
   return text;
 }
 
+std::string orphans_text(CompressionType type, std::size_t removed) {
+  std::string text(label(type));
+  text.resize(8, ' ');
+  text += " removed ";
+  text += std::to_string(removed);
+  text += removed == 1 ? " orphan" : " orphans";
+  return text;
+}
+
 // Runs on runtime worker threads.
 asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type) {
   const logging::Span span =
       logging::Span::open(LogLevel::Info, "compress", kCompressorTarget, {{"compression_type", debug_text(type)}});
-  Walked walked = co_await asio::co_spawn(compressor.pools().io,
-                                          walk(compressor.tree(), compressor.root_dir(), compressor.extensions()),
-                                          asio::use_awaitable);
+  const std::string orphan_suffix = compressor.remove_orphans() ? "." + std::string(extension(type)) : std::string();
+  Walked walked = co_await asio::co_spawn(
+      compressor.pools().io, walk(compressor.tree(), compressor.root_dir(), compressor.extensions(), orphan_suffix),
+      asio::use_awaitable);
   // A directory that could not be listed is a failure of the pass's, not
   // an empty directory; the pass goes on with what it found.
   for (const DirectoryError& failed : walked.found.errors) {
@@ -240,6 +270,14 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
                       CompressionError(failed.error).debug());
     }
   }
+  for (const FailedFile& failed : walked.orphans_failed) {
+    if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
+      log_in_span(span, LogLevel::Error, "message",
+                  "Error removing orphan " + logging::debug_string(failed.path) + ": " +
+                      CompressionError(failed.error).debug());
+    }
+  }
+  const std::size_t orphans_removed = walked.orphans_removed.size();
   std::vector<FoundFile> files = std::move(walked.found.files);
   std::shared_ptr<PassProgress> progress;
   if (compressor.observer()) {
@@ -248,6 +286,10 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes);
     progress->directories_failed(std::move(walked.found.errors));
     progress->paths_skipped(std::move(walked.found.skipped));
+    progress->orphans(std::move(walked.orphans_removed), std::move(walked.orphans_failed));
+  }
+  if (compressor.remove_orphans() && logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
+    log_in_span(span, LogLevel::Info, "message", orphans_text(type, orphans_removed));
   }
   if (files.empty()) {
     if (progress) progress->end();

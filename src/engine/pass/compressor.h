@@ -18,16 +18,19 @@ inline constexpr std::string_view kCompressorTarget = "orvel_tamble::compressor"
 class Compressor {
  public:
   // A batch size of 0 is taken as 1, so that a pass always makes progress.
-  // Each pass reports to `observer`, when there is one.
+  // Each pass reports to `observer`, when there is one, and with
+  // `remove_orphans` removes the siblings of its format whose file is gone.
   Compressor(std::string root_dir, std::vector<std::string> extensions, std::size_t batch_size, BlockingPools pools,
-             FileSettings settings = {}, std::shared_ptr<ProgressObserver> observer = nullptr)
+             FileSettings settings = {}, std::shared_ptr<ProgressObserver> observer = nullptr,
+             bool remove_orphans = false)
       : root_dir_(std::move(root_dir)),
         extensions_(std::move(extensions)),
         batch_size_(batch_size == 0 ? 1 : batch_size),
         pools_(pools),
         settings_(settings),
         tree_(std::make_shared<TreeSlot>()),
-        observer_(std::move(observer)) {}
+        observer_(std::move(observer)),
+        remove_orphans_(remove_orphans) {}
 
   const std::string& root_dir() const { return root_dir_; }
   const std::vector<std::string>& extensions() const { return extensions_; }
@@ -37,6 +40,7 @@ class Compressor {
   // Shared by the copies that the passes of one run take.
   const std::shared_ptr<TreeSlot>& tree() const { return tree_; }
   const std::shared_ptr<ProgressObserver>& observer() const { return observer_; }
+  bool remove_orphans() const { return remove_orphans_; }
 
  private:
   std::string root_dir_;
@@ -46,6 +50,7 @@ class Compressor {
   FileSettings settings_;
   std::shared_ptr<TreeSlot> tree_;
   std::shared_ptr<ProgressObserver> observer_;
+  bool remove_orphans_;
 };
 
 }  // namespace tamble

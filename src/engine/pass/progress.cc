@@ -31,6 +31,12 @@ void PassProgress::paths_skipped(std::vector<SkippedPath> skipped) {
   for (SkippedPath& s : skipped) skipped_.push_back(std::move(s));
 }
 
+void PassProgress::orphans(std::vector<std::string> removed, std::vector<FailedFile> failed) {
+  std::lock_guard lock(mutex_);
+  for (std::string& path : removed) orphans_removed_.push_back(std::move(path));
+  for (FailedFile& f : failed) orphans_failed_.push_back(std::move(f));
+}
+
 void PassProgress::file_unchanged(std::uint64_t listed) {
   done_bytes_.fetch_add(listed, std::memory_order_relaxed);
   unchanged_.fetch_add(1, std::memory_order_relaxed);
@@ -47,7 +53,7 @@ bool PassProgress::tick() {
   std::lock_guard lock(mutex_);
   if (ended_) return false;
   if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() || !failed_directories_.empty() ||
-      !skipped_.empty()) {
+      !skipped_.empty() || !orphans_removed_.empty() || !orphans_failed_.empty()) {
     report_locked(false);
   }
   return true;
@@ -73,6 +79,8 @@ void PassProgress::report_locked(bool ended) {
   report.bytes_total = total_bytes_;
   report.bytes_done = done_bytes_.load(std::memory_order_relaxed);
   report.skipped = std::exchange(skipped_, {});
+  report.orphans_removed = std::exchange(orphans_removed_, {});
+  report.orphans_failed = std::exchange(orphans_failed_, {});
   report.failed = std::exchange(failed_, {});
   report.failed_directories = std::exchange(failed_directories_, {});
   reported_done_ = report.files_done;

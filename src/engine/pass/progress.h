@@ -39,6 +39,10 @@ struct ProgressReport {
   std::uint64_t bytes_total = 0;
   std::uint64_t bytes_done = 0;
   std::vector<SkippedPath> skipped;  // since the pass's previous report
+  // removeOrphans: the siblings of the pass's format removed since the
+  // previous report for want of their file, and those that could not be.
+  std::vector<std::string> orphans_removed;
+  std::vector<FailedFile> orphans_failed;
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -73,6 +77,7 @@ class PassProgress {
   // list, and what it left out.
   void directories_failed(std::vector<DirectoryError> errors);
   void paths_skipped(std::vector<SkippedPath> skipped);
+  void orphans(std::vector<std::string> removed, std::vector<FailedFile> failed);
 
   // Runs on a runtime worker thread: reports what changed since the last
   // report, if anything did. False once the pass has ended: the ticker stops.
@@ -99,6 +104,8 @@ class PassProgress {
   std::vector<FailedFile> failed_;              // guarded by mutex_
   std::vector<FailedFile> failed_directories_;  // guarded by mutex_
   std::vector<SkippedPath> skipped_;            // guarded by mutex_
+  std::vector<std::string> orphans_removed_;    // guarded by mutex_
+  std::vector<FailedFile> orphans_failed_;      // guarded by mutex_
   std::size_t reported_done_ = 0;               // guarded by mutex_
   bool ended_ = false;                          // guarded by mutex_
 };

@@ -33,9 +33,9 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   logging::install_logging();
   // batchSize is decoded for the caller's sake only: the window follows the
   // CPUs the process may use.
-  const Compressor compressor(std::move(directory), std::move(options.file_extensions),
-                              files_in_flight(available_cpus()), pools,
-                              FileSettings{options.incremental, options.skip_larger}, std::move(observer));
+  const Compressor compressor(
+      std::move(directory), std::move(options.file_extensions), files_in_flight(available_cpus()), pools,
+      FileSettings{options.incremental, options.skip_larger}, std::move(observer), options.remove_orphans);
 
   if (options.brotli) {
     log_info("starting brotli compression");

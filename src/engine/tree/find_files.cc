@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 namespace tamble {
 namespace {
@@ -83,7 +84,8 @@ RawEntry raw_entry(const char* at) {
 
 class Walker {
  public:
-  Walker(const Tree& tree, const std::vector<std::string>& extensions) : tree_(tree), extensions_(extensions) {}
+  Walker(const Tree& tree, const std::vector<std::string>& extensions, std::string_view orphan_suffix)
+      : tree_(tree), extensions_(extensions), orphan_suffix_(orphan_suffix) {}
 
   FoundFiles run() {
     try {
@@ -245,21 +247,53 @@ class Walker {
   // listing (what was read before it is kept).
   int list(int fd, std::vector<Child>& children) {
     buffer_.resize(32 * 1024);
+    names_.clear();
+    orphan_candidates_.clear();
     while (true) {
       const long n = ::syscall(SYS_getdents64, fd, buffer_.data(), buffer_.size());
       if (n < 0) {
         if (errno == EINTR) continue;
         return errno;
       }
-      if (n == 0) return 0;
+      if (n == 0) {
+        // Only a complete listing tells that a name is not there.
+        add_orphans();
+        return 0;
+      }
       for (long at = 0; at < n;) {
         const RawEntry entry = raw_entry(buffer_.data() + at);
         at += static_cast<long>(entry.length);
         const std::string_view name(entry.name);
         if (name == "." || name == "..") continue;
         // The path the entry would have: PATH_MAX or longer is skipped.
-        add_child(fd, name, entry.type, children, path_.size() + 1 + name.size() >= PATH_MAX);
+        const bool too_long = path_.size() + 1 + name.size() >= PATH_MAX;
+        if (!orphan_suffix_.empty()) note_for_orphans(fd, name, entry.type, too_long);
+        add_child(fd, name, entry.type, children, too_long);
       }
+    }
+  }
+
+  // Keeps every name of the directory being listed, and the regular files
+  // named "<name><suffix>" whose <name> has a listed extension.
+  void note_for_orphans(int fd, std::string_view name, unsigned char type, bool too_long) {
+    names_.emplace(name);
+    if (too_long || name.size() <= orphan_suffix_.size() || !name.ends_with(orphan_suffix_)) return;
+    if (!has_wanted_extension(name.substr(0, name.size() - orphan_suffix_.size()), extensions_)) return;
+    if (type == DT_UNKNOWN) {
+      struct stat st;
+      if (::fstatat(fd, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+    } else if (type != DT_REG) {
+      return;
+    }
+    orphan_candidates_.emplace_back(name);
+  }
+
+  // The candidates whose <name> the directory at path_ does not hold.
+  void add_orphans() {
+    for (const std::string& name : orphan_candidates_) {
+      if (names_.contains(name.substr(0, name.size() - orphan_suffix_.size()))) continue;
+      found_.orphans.push_back({path_ + '/' + name, static_cast<std::uint32_t>(below_root_),
+                                static_cast<std::uint32_t>(path_.size() + 1), 0});
     }
   }
 
@@ -292,7 +326,11 @@ class Walker {
 
   const Tree& tree_;
   const std::vector<std::string>& extensions_;
+  const std::string_view orphan_suffix_;  // empty: no orphans wanted
   FoundFiles found_;
+  // Of the directory being listed, for orphans.
+  std::unordered_set<std::string> names_;
+  std::vector<std::string> orphan_candidates_;
   // The current entry's path; a frame's path is its prefix.
   std::string path_;
   std::size_t below_root_ = 0;
@@ -311,9 +349,9 @@ std::optional<std::string_view> file_extension(std::string_view path) {
   return name.substr(dot + 1);
 }
 
-FoundFiles find_files(const Tree& tree, const std::vector<std::string>& extensions) {
+FoundFiles find_files(const Tree& tree, const std::vector<std::string>& extensions, std::string_view orphan_suffix) {
   if (extensions.empty()) return {};
-  return Walker(tree, extensions).run();
+  return Walker(tree, extensions, orphan_suffix).run();
 }
 
 }  // namespace tamble

@@ -52,6 +52,7 @@ struct FoundFiles {
   std::vector<FoundFile> files;
   std::vector<DirectoryError> errors;  // in walk order
   std::vector<SkippedPath> skipped;    // in walk order
+  std::vector<FoundFile> orphans;      // with an orphan suffix only; size 0
 };
 
 // Blocking; I/O pool thread (a pass's walk). Walks `tree` (pre-order,
@@ -66,7 +67,12 @@ struct FoundFiles {
 // DirectoryError; the walk goes on. What was left out for permission or a
 // path's length is a SkippedPath (the root's parts of the path included);
 // what disappeared, or was never a directory or a selected file, is not.
-FoundFiles find_files(const Tree& tree, const std::vector<std::string>& extensions);
+// With an `orphan_suffix` (".br"), the walk also lists the orphans: regular
+// files named "<name><orphan_suffix>" whose <name> has a listed extension
+// and is not in their directory (by a complete listing of it), links never
+// followed, nothing at or beyond PATH_MAX.
+FoundFiles find_files(const Tree& tree, const std::vector<std::string>& extensions,
+                      std::string_view orphan_suffix = {});
 
 // The extension of a path's last component: the text after its last dot.
 // nullopt when the last component is not a plain name (".", "..", "/"),

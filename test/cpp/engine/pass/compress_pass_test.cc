@@ -237,6 +237,48 @@ TEST(CompressPassOrder, ABatchOfOneLogsFailuresLargestFirst) {
   });
 }
 
+// removeOrphans: each pass removes the stale siblings of its own format
+// before it compresses, logs how many, and leaves every other file alone.
+TEST(CompressPassOrphans, EachPassRemovesItsOwnFormatsOrphans) {
+  test::in_fresh_process([] {
+    std::string failures;
+    test::TempDir dir;
+    for (const char* name : {"app.js", "app.js.br", "old.js.br", "old.js.gz", "old.png.gz", "data.json.gz"}) {
+      test::write_file(dir / name, std::string(200, 'a'));
+    }
+    test::Capture out;
+    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=info"), false, out.write,
+                                     STDERR_FILENO)) {
+      return std::string("subscriber not installed\n");
+    }
+    Runtime runtime{2, 2, 2};
+    const Compressor compressor(dir.path().string(), {".js", ".json"}, 2, runtime.blocking(), FileSettings{}, nullptr,
+                                true);
+    if (!test::run_on(runtime, compress(compressor, CompressionType::Brotli))) failures += "the pass failed\n";
+    // The Brotli pass removed old.js.br only; app.js.br is app.js's, rewritten.
+    if (fs::exists(dir.path() / "old.js.br")) failures += "old.js.br stayed\n";
+    for (const char* name : {"app.js.br", "old.js.gz", "old.png.gz", "data.json.gz"}) {
+      if (!fs::exists(dir.path() / name)) failures += std::string(name) + " was removed\n";
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : out.lines()) {
+      if (line.find("removed") != std::string::npos) lines.push_back(line.substr(line.find("brotli")));
+    }
+    failures += test::compare(lines, {"brotli   removed 1 orphan"});
+    const Compressor gzip(dir.path().string(), {".js", ".json"}, 2, runtime.blocking(), FileSettings{}, nullptr, true);
+    if (!test::run_on(runtime, compress(gzip, CompressionType::Gzip))) failures += "the gzip pass failed\n";
+    if (fs::exists(dir.path() / "old.js.gz") || fs::exists(dir.path() / "data.json.gz"))
+      failures += "gzip orphans stayed\n";
+    if (!fs::exists(dir.path() / "old.png.gz")) failures += "an unlisted extension's file was removed\n";
+    return failures;
+  });
+}
+
+TEST(OrphansText, CountsWithItsPlural) {
+  EXPECT_EQ(orphans_text(CompressionType::Brotli, 1), "brotli   removed 1 orphan");
+  EXPECT_EQ(orphans_text(CompressionType::Gzip, 0), "gzip     removed 0 orphans");
+}
+
 TEST(SummaryText, PaddingAndTruncatedMilliseconds) {
   struct Case {
     CompressionType type;

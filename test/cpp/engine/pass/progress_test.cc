@@ -97,6 +97,7 @@ TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
   EXPECT_TRUE(progress.tick());  // nothing done yet: no report
   progress.directories_failed({DirectoryError{"d/sub", IoError::from_errno(EIO)}});
   progress.paths_skipped({SkippedPath{"d/locked", IoError::from_errno(EACCES), true}});
+  progress.orphans({"old.js.br"}, {FailedFile{"ro/old.css.br", IoError::from_errno(EACCES)}});
   progress.file_written(11, 10, 4);
   progress.file_failed(30, "b.js", IoError::from_errno(EACCES));
   EXPECT_TRUE(progress.tick());
@@ -118,6 +119,10 @@ TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
   ASSERT_EQ(reports[0].skipped.size(), 1u);
   EXPECT_EQ(reports[0].skipped[0].path, "d/locked");
   EXPECT_TRUE(reports[1].skipped.empty());
+  EXPECT_EQ(reports[0].orphans_removed, std::vector<std::string>{"old.js.br"});
+  ASSERT_EQ(reports[0].orphans_failed.size(), 1u);
+  EXPECT_EQ(reports[0].orphans_failed[0].path, "ro/old.css.br");
+  EXPECT_TRUE(reports[1].orphans_removed.empty() && reports[1].orphans_failed.empty());
   EXPECT_EQ(reports[0].bytes_total, 100u);
   EXPECT_EQ(reports[0].bytes_done, 41u);
   EXPECT_EQ(reports[1].bytes_done, 66u);

@@ -206,6 +206,36 @@ TEST(FindFiles, NamesWhatLiesBeyondPathMaxButNotWhatIsNotSelected) {
   EXPECT_EQ(std::system(("rm -rf '" + dir.path().string() + "/" + name + "'").c_str()), 0);
 }
 
+TEST(FindFiles, ListsTheOrphansOfOneFormatOnly) {
+  test::TempDir dir;
+  test::TempDir outside;
+  fs::create_directories(dir.path() / "sub");
+  fs::create_directories(dir.path() / "kept-dir.js");
+  fs::create_directories(dir.path() / "dir.js.br");
+  for (const char* name : {"gone.js.br", "kept.js", "kept.js.br", "other.png.br", "gone.js.gz", "sub/gone.css.br",
+                           "kept-dir.js.br", "kept-link.js.br", ".br", "x.js.br.br", "sub/kept.js"}) {
+    test::write_file(dir / name, "x");
+  }
+  fs::create_symlink("nowhere", dir / "kept-link.js");         // a dangling link is still there
+  fs::create_symlink(dir / "kept.js.br", dir / "link.js.br");  // a link is never an orphan
+  test::write_file(outside / "far.js.br", "x");
+  fs::create_directory_symlink(outside.path(), dir / "out");
+
+  const FoundFiles found = tamble::find_files(Tree::open(dir.path().string()), {".js", ".css"}, ".br");
+  std::vector<std::string> orphans;
+  for (const FoundFile& orphan : found.orphans) {
+    EXPECT_EQ(std::string(orphan.directory()) + (orphan.directory().empty() ? "" : "/") + std::string(orphan.name()),
+              fs::path(orphan.path).lexically_relative(dir.path()).string());
+    orphans.push_back(orphan.path);
+  }
+  std::sort(orphans.begin(), orphans.end());
+  EXPECT_EQ(orphans, (std::vector<std::string>{dir / "gone.js.br", dir / "sub/gone.css.br"}));
+  EXPECT_EQ(names_of(find_files(dir.path().string(), {".js", ".css"}), dir),
+            (std::vector<std::string>{"kept.js", "sub/kept.js"}));
+  EXPECT_TRUE(tamble::find_files(Tree::open(dir.path().string()), {".js", ".css"}).orphans.empty())
+      << "none without a suffix";
+}
+
 // What fts gave: a directory's entries in readdir order, each directory's
 // contents right after its own entry.
 void readdir_order(const std::string& dir, std::vector<std::string>& out) {
