@@ -13,25 +13,36 @@ function bytesOf(entry) {
 }
 
 /**
- * Returns `{ onProgress, passes, failed, failedDirectories, skipped }`.
+ * Returns `{ onProgress, passes, failed, failedDirectories, skipped,
+ * orphansRemoved, orphansFailed }`.
  * Pass `onProgress` to runTambler (chain `listener` to see every report
  * too). `passes`: [{ pass, suffix, ended, elapsedMs, filesDone, filesTotal,
  * bytesDone, bytesTotal, bytesRead, bytesWritten, filesUnchanged,
- * filesNotSmaller, failed }] in run order, `elapsedMs` from the end of the
+ * filesNotSmaller, failed, orphansRemoved, orphansFailed }] in run order (the
+ * last three counts), `elapsedMs` from the end of the
  * pass before (or the record's making) to this one's end; `failed`: [{ path,
  * pathBytes, pass, suffix, error }]; `failedDirectories`: [{ path,
  * pathBytes, pass, error }]; `skipped`: [{ path, pathBytes, error,
- * directory }], each path once whichever passes skipped it.
+ * directory }], each path once whichever passes skipped it; `orphansRemoved`:
+ * [{ path, pathBytes, pass, suffix }] and `orphansFailed`: the same with
+ * `error` (removeOrphans).
  */
 function createRunRecord(listener, { now = () => performance.now() } = {}) {
-  const record = { passes: [], failed: [], failedDirectories: [], skipped: [] };
+  const record = { passes: [], failed: [], failedDirectories: [], skipped: [], orphansRemoved: [], orphansFailed: [] };
   const byName = new Map();
   const skippedPaths = new Set();
   let lastEnd = now();
   record.onProgress = (report) => {
     let pass = byName.get(report.pass);
     if (!pass) {
-      pass = { pass: report.pass, suffix: SUFFIXES[report.pass] ?? `.${report.pass}`, failed: 0, elapsedMs: 0 };
+      pass = {
+        pass: report.pass,
+        suffix: SUFFIXES[report.pass] ?? `.${report.pass}`,
+        failed: 0,
+        elapsedMs: 0,
+        orphansRemoved: 0,
+        orphansFailed: 0,
+      };
       byName.set(report.pass, pass);
       record.passes.push(pass);
     }
@@ -69,6 +80,20 @@ function createRunRecord(listener, { now = () => performance.now() } = {}) {
       if (skippedPaths.has(key)) continue;
       skippedPaths.add(key);
       record.skipped.push({ path: s.path, pathBytes: bytes, error: s.error, directory: s.directory });
+    }
+    for (const o of report.orphansRemoved ?? []) {
+      pass.orphansRemoved += 1;
+      record.orphansRemoved.push({ path: o.path, pathBytes: bytesOf(o), pass: report.pass, suffix: pass.suffix });
+    }
+    for (const o of report.orphansFailed ?? []) {
+      pass.orphansFailed += 1;
+      record.orphansFailed.push({
+        path: o.path,
+        pathBytes: bytesOf(o),
+        pass: report.pass,
+        suffix: pass.suffix,
+        error: o.error,
+      });
     }
     if (listener) listener(report);
   };

@@ -48,6 +48,7 @@ const OPTIONS = {
   zstd: { type: 'boolean' },
   incremental: { type: 'boolean' },
   'keep-larger': { type: 'boolean' },
+  prune: { type: 'boolean' },
   quiet: { type: 'boolean', short: 'q' },
   json: { type: 'boolean' },
   help: { type: 'boolean', short: 'h' },
@@ -103,7 +104,7 @@ function describeParseError(error) {
 /**
  * Parses the arguments after `tamble`. Returns
  * `{ help, version, directory, extensions, brotli, gzip, zstd, incremental,
- * skipLarger, quiet, json }`, or throws a UsageError.
+ * skipLarger, prune, quiet, json }`, or throws a UsageError.
  */
 function parseCommandLine(argv) {
   let parsed;
@@ -140,6 +141,7 @@ function parseCommandLine(argv) {
     zstd: Boolean(values.zstd),
     incremental: Boolean(values.incremental),
     skipLarger: !values['keep-larger'],
+    prune: Boolean(values.prune),
     quiet: Boolean(values.quiet),
     json: Boolean(values.json),
   };
@@ -176,6 +178,8 @@ Options:
       --incremental skip files whose siblings were made from the same bytes
                     with the same settings (recorded in an extended attribute)
       --keep-larger also keep siblings that are not smaller than their file
+      --prune       remove the .br, .gz and .zst siblings whose file is gone
+                    (regular files only, of listed extensions, below directory)
   -q, --quiet       print only errors
       --json        print the summary as one JSON document
   -h, --help        print this help

@@ -144,6 +144,7 @@ async function runCommand(argv, env, output, fail) {
         ...(options.incremental ? { incremental: true } : {}),
         // On unless --keep-larger: a server would send a larger sibling.
         skipLarger: options.skipLarger,
+        ...(options.prune ? { removeOrphans: true } : {}),
       },
       directory,
     );
@@ -165,13 +166,16 @@ async function runCommand(argv, env, output, fail) {
     for (const f of run.failed) fail(`no ${f.suffix} sibling for ${escapePath(f.pathBytes)}: ${f.error}`);
     for (const d of run.failedDirectories) fail(`cannot read directory ${escapePath(d.pathBytes)}: ${d.error}`);
     for (const s of run.skipped.slice(0, SKIPPED_SHOWN)) fail(`skipped ${skippedName(s, '')}: ${s.error}`);
+    for (const o of run.orphansFailed) fail(`cannot remove ${escapePath(o.pathBytes)}: ${o.error}`);
   }
   const failed = failedFiles(run);
   if (failed > 0) fail(`${failed} of ${filesListed(run)} files failed`);
   // What the walk left out got no sibling either: as much a failure.
   const skipped = run.skipped.length;
   if (skipped > 0) fail(`${skipped} ${skipped === 1 ? 'path' : 'paths'} skipped`);
-  return failed > 0 || run.failedDirectories.length > 0 || skipped > 0 ? EXIT_FAILED : EXIT_OK;
+  const kept = run.orphansFailed.length;
+  if (kept > 0) fail(`${kept} ${kept === 1 ? 'orphan' : 'orphans'} not removed`);
+  return failed > 0 || run.failedDirectories.length > 0 || skipped > 0 || kept > 0 ? EXIT_FAILED : EXIT_OK;
 }
 
 module.exports = { main };

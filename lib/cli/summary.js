@@ -132,6 +132,21 @@ function renderSummary(run, { colour }) {
       lines.push(`    ${name}   ${d.error}`);
     }
   }
+  const removed = run.orphansRemoved.length;
+  if (removed > 0) {
+    const byFormat = run.passes.filter((p) => p.orphansRemoved > 0).map((p) => `${p.orphansRemoved} ${p.suffix}`);
+    lines.push(
+      '',
+      `  ${removed} ${removed === 1 ? 'orphan' : 'orphans'} removed (${byFormat.join(', ')}): their files are gone`,
+    );
+  }
+  if (run.orphansFailed.length > 0) {
+    const count = run.orphansFailed.length;
+    lines.push('', `  ${style.red(`${count} ${count === 1 ? 'orphan' : 'orphans'} not removed`)}:`);
+    const rows = run.orphansFailed.map((o) => [shorten(relativeName(o, run.directory), NAME_WIDTH_MAX), o.error]);
+    const width = Math.max(...rows.map((r) => r[0].length));
+    for (const [name, error] of rows) lines.push(`    ${name.padEnd(width)}   ${error}`);
+  }
   if (run.skipped.length > 0) {
     const count = run.skipped.length;
     lines.push('', `  ${style.red(`${count} skipped`)} (their files were not compressed):`);
@@ -173,6 +188,7 @@ function jsonSummary(run) {
       bytesRead: p.bytesRead,
       bytesWritten: p.bytesWritten,
       saved: saved(p.bytesRead, p.bytesWritten),
+      orphansRemoved: p.orphansRemoved,
     })),
     failed: run.failed.map((f) => ({
       file: relativeName(f, run.directory),
@@ -185,6 +201,17 @@ function jsonSummary(run) {
       path: escapePath(d.pathBytes),
       format: d.pass,
       error: d.error,
+    })),
+    orphansRemoved: run.orphansRemoved.map((o) => ({
+      file: relativeName(o, run.directory),
+      path: escapePath(o.pathBytes),
+      format: o.pass,
+    })),
+    orphansFailed: run.orphansFailed.map((o) => ({
+      file: relativeName(o, run.directory),
+      path: escapePath(o.pathBytes),
+      format: o.pass,
+      error: o.error,
     })),
     skipped: run.skipped.map((s) => ({
       file: relativeName(s, run.directory),

@@ -518,6 +518,42 @@ test('no sibling that is not smaller unless --keep-larger; --incremental keeps t
   assert.equal(second.stderr, 'tamble: 1 of 4 files failed\n');
 });
 
+test('--prune removes the siblings whose file is gone, nothing else; one it cannot remove fails the run', async (t) => {
+  const dir = makeTree({
+    'app.js': 'let a = 1;\n'.repeat(50),
+    'old.js.br': 'stale',
+    'old.js.gz': 'stale',
+    'css/old.css.zst': 'stale',
+    'photo.png.gz': 'shipped as it is',
+    'readonly/gone.js.gz': 'stale',
+  });
+  t.after(() => removeTree(dir));
+  fs.chmodSync(path.join(dir, 'readonly'), 0o555);
+  const exists = (rel) => fs.existsSync(path.join(dir, rel));
+
+  const without = await tamble([dir]);
+  assert.equal(without.status, 0, without.stdout + without.stderr);
+  assert.ok(['old.js.br', 'old.js.gz', 'css/old.css.zst', 'readonly/gone.js.gz'].every(exists), 'nothing removed');
+
+  const pruned = await tamble(['--prune', '--zstd', dir], { prefix: withoutOverride });
+  assert.equal(pruned.status, 1, pruned.stdout + pruned.stderr);
+  assert.deepEqual(['old.js.br', 'old.js.gz', 'css/old.css.zst'].filter(exists), []);
+  assert.ok(exists('photo.png.gz') && exists('readonly/gone.js.gz'));
+  assertDecodes(path.join(dir, 'app.js'), ['.br', '.gz', '.zst']);
+  assert.match(pruned.stdout, /^ {2}3 orphans removed \(1 \.br, 1 \.gz, 1 \.zst\): their files are gone$/m);
+  assert.match(pruned.stdout, /^ {4}readonly\/gone\.js\.gz +Permission denied \(os error 13\)$/m);
+  assert.equal(pruned.stderr, 'tamble: 1 orphan not removed\n');
+
+  fs.chmodSync(path.join(dir, 'readonly'), 0o755);
+  writeFiles(dir, { 'old.js.br': 'stale again' });
+  const json = JSON.parse((await tamble(['--prune', '--json', dir])).stdout);
+  assert.deepEqual(json.orphansRemoved, [
+    { file: 'old.js.br', path: path.join(dir, 'old.js.br'), format: 'brotli' },
+    { file: 'readonly/gone.js.gz', path: path.join(dir, 'readonly/gone.js.gz'), format: 'gzip' },
+  ]);
+  assert.deepEqual(json.orphansFailed, []);
+});
+
 test('--quiet prints only errors', async (t) => {
   const dir = makeTree({ 'a.html': text('a'), 'b.html': text('b') });
   t.after(() => removeTree(dir));
