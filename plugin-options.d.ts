@@ -23,4 +23,12 @@ export interface TamblePluginOptions {
    * one. Default `true`.
    */
   skipLarger?: boolean;
+  /**
+   * Remove the siblings whose file is gone (`old.js.br` beside no
+   * `old.js`: a chunk of an earlier watch build), as runTambler's
+   * `removeOrphans`; a build that emitted such a file itself (a
+   * `public/data.json.gz` without its `data.json`) keeps every orphan.
+   * Default `true`.
+   */
+  removeOrphans?: boolean;
 }

@@ -3,7 +3,10 @@
 // the engine's two environment variables set first, and the outcome as
 // values the plugins hand to their bundler, every path escaped for printing.
 
-const { createRunRecord, foundNothing } = require('../run-record.js');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const { createRunRecord, foundNothing, SUFFIXES } = require('../run-record.js');
 const { escapePath, bytesBelow } = require('../escape-path.js');
 
 let environmentSet = false;
@@ -33,22 +36,24 @@ function shownPath(file) {
 
 /**
  * Compresses `directory` with runTambler's options. Resolves to `{ found,
- * failed: [{ file, format, error }], skipped: [{ file, error }], passes }`:
+ * failed: [{ file, format, error }], skipped: [{ file, error }],
+ * orphansFailed: [{ file, error }], passes }`:
  * how many files the run found (0: the output held no listed file), every
  * sibling that was not written, as the engine reported them (directories it
- * could not list count as failed too), what its walk skipped, and each
+ * could not list count as failed too), what its walk skipped, the orphans
+ * it could not remove, and each
  * pass's totals (lib/run-record.js). Rejects only when the addon cannot be
  * loaded or the run failed otherwise.
  */
 async function compressOutput(directory, runOptions) {
-  if (!runOptions.brotli && !runOptions.gzip && !runOptions.zstd)
-    return { found: 0, failed: [], skipped: [], passes: [] };
+  const nothing = { found: 0, failed: [], skipped: [], orphansFailed: [], passes: [] };
+  if (!runOptions.brotli && !runOptions.gzip && !runOptions.zstd) return nothing;
   const { runTambler } = require('../../index.js');
   const record = createRunRecord();
   try {
     await runTambler({ ...runOptions, onProgress: record.onProgress }, directory);
   } catch (error) {
-    if (foundNothing(record)) return { found: 0, failed: [], skipped: record.skipped.map(skippedEntry), passes: [] };
+    if (foundNothing(record)) return { ...nothing, skipped: record.skipped.map(skippedEntry) };
     throw error;
   }
   const failed = [
@@ -63,6 +68,7 @@ async function compressOutput(directory, runOptions) {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),
     failed,
     skipped: record.skipped.map(skippedEntry),
+    orphansFailed: record.orphansFailed.map((f) => ({ file: shownPath(f.pathBytes), error: f.error })),
     passes: record.passes,
   };
 }
@@ -71,12 +77,49 @@ function skippedEntry(s) {
   return { file: `${shownPath(s.pathBytes)}${s.directory ? '/' : ''}`, error: s.error };
 }
 
+/**
+ * Of the files the bundler emitted in this build (`emitted`: their names
+ * relative to `directory`), those that runTambler's `removeOrphans` would
+ * remove: named `<name>.br` (.gz, .zst, of an enabled format) where `<name>`
+ * has a listed extension and is not there (a `public/data.json.gz` shipped
+ * without its `data.json`). With any, the plugins leave every orphan of that
+ * build alone.
+ */
+function emittedOrphans(directory, emitted, runOptions) {
+  const suffixes = Object.entries(SUFFIXES)
+    .filter(([format]) => runOptions[format])
+    .map(([, suffix]) => suffix);
+  return emitted.filter((name) => {
+    const suffix = suffixes.find((s) => name.endsWith(s));
+    if (suffix === undefined) return false;
+    const file = name.slice(0, -suffix.length);
+    const base = path.basename(file);
+    const dot = base.lastIndexOf('.');
+    if (dot <= 0 || !runOptions.fileExtensions.includes(base.slice(dot))) return false;
+    try {
+      fs.lstatSync(path.join(directory, file));
+      return false;
+    } catch (error) {
+      return error.code === 'ENOENT';
+    }
+  });
+}
+
 /** One line per failed sibling, for the bundler's error report. */
 function describeFailures(pluginName, failed) {
   const plural = failed.length === 1 ? 'sibling' : 'siblings';
   return [
     `${pluginName}: ${failed.length} ${plural} not written:`,
     ...failed.map((f) => `  ${f.file} (${f.format}): ${f.error}`),
+  ].join('\n');
+}
+
+/** One line per orphan that could not be removed, for the bundler's warnings. */
+function describeOrphansFailed(pluginName, orphans) {
+  const plural = orphans.length === 1 ? 'orphan' : 'orphans';
+  return [
+    `${pluginName}: ${orphans.length} ${plural} not removed:`,
+    ...orphans.map((o) => `  ${o.file}: ${o.error}`),
   ].join('\n');
 }
 
@@ -101,6 +144,7 @@ function describePasses(passes, { size, duration, arrow = '→' }) {
       ...(p.filesUnchanged > 0 ? [`${p.filesUnchanged} unchanged`] : []),
       ...(p.filesNotSmaller > 0 ? [`${p.filesNotSmaller} not smaller`] : []),
       ...(p.failed > 0 ? [`${p.failed} failed`] : []),
+      ...(p.orphansRemoved > 0 ? [`${p.orphansRemoved} ${p.orphansRemoved === 1 ? 'orphan' : 'orphans'} removed`] : []),
     ];
     const files = `${written} ${written === 1 ? 'file' : 'files'}`;
     return `${p.pass} ${files}, ${size(p.bytesRead)} ${arrow} ${size(p.bytesWritten)} in ${duration(p.elapsedMs)}${more.map((m) => `, ${m}`).join('')}`;
@@ -110,8 +154,10 @@ function describePasses(passes, { size, duration, arrow = '→' }) {
 module.exports = {
   setEngineEnvironment,
   compressOutput,
+  emittedOrphans,
   describeFailures,
   describeSkipped,
+  describeOrphansFailed,
   describePasses,
   shownPath,
 };

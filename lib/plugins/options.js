@@ -15,6 +15,9 @@ const PASSED_THROUGH = {
   zstd: false,
   incremental: false,
   skipLarger: true,
+  // Stale siblings of chunks gone in a watch rebuild; never a file the
+  // bundler emitted (see emittedOrphans).
+  removeOrphans: true,
 };
 
 /**

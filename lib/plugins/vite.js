@@ -3,14 +3,17 @@
 // a build's output once Vite has written it, on every build and every
 // rebuild of `vite build --watch`; the dev server is left alone.
 
+const fs = require('node:fs');
 const path = require('node:path');
 
 const { tamblerOptions } = require('./options.js');
 const {
   setEngineEnvironment,
   compressOutput,
+  emittedOrphans,
   describeFailures,
   describeSkipped,
+  describeOrphansFailed,
   describePasses,
 } = require('./compress.js');
 const { escapePath } = require('../escape-path.js');
@@ -46,14 +49,24 @@ function tamble(options) {
     writeBundle: {
       sequential: true,
       order: 'post',
-      async handler(outputOptions) {
+      async handler(outputOptions, bundle) {
         // A server bundle is not served to browsers.
         const environment = this.environment;
         if (environment ? environment.config.consumer === 'server' : config.build.ssr) return;
         const directory = outputOptions.dir ?? path.dirname(outputOptions.file);
         setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[config.logLevel] });
-        const { found, failed, skipped, passes } = await compressOutput(directory, runOptions);
+        const own = runOptions.removeOrphans ? emittedOrphans(directory, emittedFiles(config, bundle), runOptions) : [];
+        if (own.length > 0) {
+          config.logger.info(
+            `${NAME}: orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
+          );
+        }
+        const { found, failed, skipped, orphansFailed, passes } = await compressOutput(directory, {
+          ...runOptions,
+          removeOrphans: runOptions.removeOrphans && own.length === 0,
+        });
         if (skipped.length > 0) this.warn(describeSkipped(NAME, skipped));
+        if (orphansFailed.length > 0) this.warn(describeOrphansFailed(NAME, orphansFailed));
         if (found === 0) {
           this.warn(
             `no file in ${escapePath(directory)} matches ${runOptions.fileExtensions.map(escapePath).join(', ')}: nothing to compress`,
@@ -66,6 +79,19 @@ function tamble(options) {
       },
     },
   };
+}
+
+// What this build wrote into the output: the bundle's files and, when Vite
+// copies it, the public directory's.
+function emittedFiles(config, bundle) {
+  const files = Object.keys(bundle ?? {});
+  if (config.build.copyPublicDir !== false && config.publicDir && fs.existsSync(config.publicDir)) {
+    for (const entry of fs.readdirSync(config.publicDir, { recursive: true, withFileTypes: true })) {
+      if (!entry.isDirectory())
+        files.push(path.relative(config.publicDir, path.join(entry.parentPath ?? entry.path, entry.name)));
+    }
+  }
+  return files;
 }
 
 module.exports = tamble;

@@ -12,8 +12,10 @@ const { tamblerOptions } = require('./options.js');
 const {
   setEngineEnvironment,
   compressOutput,
+  emittedOrphans,
   describeFailures,
   describeSkipped,
+  describeOrphansFailed,
   describePasses,
 } = require('./compress.js');
 const { escapePath } = require('../escape-path.js');
@@ -68,8 +70,22 @@ class TamblePlugin {
       const { WebpackError } = compiler.webpack;
       const level = compiler.options.infrastructureLogging && compiler.options.infrastructureLogging.level;
       setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[level] });
-      const { found, failed, skipped, passes } = await compressOutput(directory, this.runOptions);
+      const logger = compilation.getLogger(NAME);
+      // Every asset of this compilation, emitted now or kept from the last one.
+      const assets = compilation.getAssets().map((asset) => asset.name);
+      const own = this.runOptions.removeOrphans ? emittedOrphans(directory, assets, this.runOptions) : [];
+      if (own.length > 0) {
+        logger.info(
+          `orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
+        );
+      }
+      const { found, failed, skipped, orphansFailed, passes } = await compressOutput(directory, {
+        ...this.runOptions,
+        removeOrphans: this.runOptions.removeOrphans && own.length === 0,
+      });
       if (skipped.length > 0) compilation.warnings.push(new WebpackError(describeSkipped(NAME, skipped)));
+      if (orphansFailed.length > 0)
+        compilation.warnings.push(new WebpackError(describeOrphansFailed(NAME, orphansFailed)));
       if (found === 0) {
         compilation.warnings.push(
           new WebpackError(
@@ -79,7 +95,6 @@ class TamblePlugin {
         return;
       }
       // In the stats, as "LOG from TamblePlugin"; their logging level may leave it out.
-      const logger = compilation.getLogger(NAME);
       for (const line of describePasses(passes, WEBPACK_STYLE)) logger.info(line);
       if (failed.length > 0) compilation.errors.push(new WebpackError(describeFailures(NAME, failed)));
     });

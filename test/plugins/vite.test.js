@@ -273,3 +273,43 @@ test('vite build: names escaped in the error, a warning for what the walk skippe
     });
   }
 });
+
+test('vite build: stale siblings whose file is gone are removed, never a file the build emitted', async (t) => {
+  const cases = [
+    { name: 'orphans of an earlier build', files: {}, removed: true },
+    // A gzip file shipped as it is, without its data.json: the build emits it.
+    { name: 'a public file that looks like one', files: { 'public/data.json.gz': 'shipped as it is' }, removed: false },
+  ];
+  for (const [label, vite] of MAJORS) {
+    for (const c of cases) {
+      await t.test(`${label}, ${c.name}`, async () => {
+        const dir = makeProject(
+          {
+            ...sources,
+            ...c.files,
+            'vite.config.mjs': config({}, 'build: { emptyOutDir: false },'),
+            'dist/old.js.br': 'stale',
+            'dist/assets/gone.css.gz': 'stale',
+          },
+          [['vite', vite]],
+        );
+        try {
+          const result = await runIn(dir, VITE, ['build']);
+          assert.equal(result.status, 0, result.stdout + result.stderr);
+          const files = listFiles(path.join(dir, 'dist'));
+          assert.equal(files.includes('old.js.br'), !c.removed, files.join(' '));
+          assert.equal(files.includes('assets/gone.css.gz'), !c.removed, files.join(' '));
+          if (c.removed) {
+            assert.match(result.stdout, /^orvel-tamble: brotli .*, 1 orphan removed$/m);
+            assert.match(result.stdout, /^orvel-tamble: gzip .*, 1 orphan removed$/m);
+          } else {
+            assert.ok(files.includes('data.json.gz'));
+            assert.match(result.stdout, /orvel-tamble: orphans kept in this build: it emitted data\.json\.gz/);
+          }
+        } finally {
+          removeProject(dir);
+        }
+      });
+    }
+  }
+});

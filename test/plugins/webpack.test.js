@@ -244,3 +244,67 @@ test('an in-memory compiler, as tests make them, is left alone', async (t) => {
   assert.deepEqual(JSON.parse(result.stdout), { errors: 0, warnings: 0, inMemory: ['main.js', 'stamp.txt'] });
   assert.ok(!fs.existsSync(path.join(dir, 'dist')), 'nothing on disk');
 });
+
+test('webpack --watch with output.clean: the siblings of chunks gone are removed, an emitted .gz stays', async (t) => {
+  const watchConfig = (emitGz) =>
+    config(
+      {},
+      {
+        extra: `output: { path: path.join(__dirname, 'dist'), filename: '[name].[contenthash].js', clean: true },`,
+        plugins: emitGz
+          ? `{ apply(compiler) { compiler.hooks.thisCompilation.tap('Gz', (compilation) => { compilation.hooks.processAssets.tap('Gz', () => { compilation.emitAsset('data.json.gz', new compiler.webpack.sources.RawSource('shipped as it is')); }); }); } },`
+          : '',
+      },
+    );
+  for (const emitGz of [false, true]) {
+    await t.test(emitGz ? 'with a data.json.gz of the build' : 'chunks renamed by a rebuild', async () => {
+      const dir = makeProject({ ...sources, 'webpack.config.js': watchConfig(emitGz) }, DEPENDENCIES);
+      const child = spawn(process.execPath, [path.join(dir, 'node_modules', WEBPACK), '--watch'], {
+        cwd: dir,
+        env: childEnv(),
+        stdio: ['ignore', 'pipe', 'pipe'],
+      });
+      let output = '';
+      child.stdout.on('data', (chunk) => {
+        output += chunk;
+      });
+      child.stderr.on('data', (chunk) => {
+        output += chunk;
+      });
+      try {
+        const builds = (count) =>
+          new Promise((resolve, reject) => {
+            const check = () => {
+              if ((output.match(/<i> gzip \d+ files/g) ?? []).length >= count) resolve();
+              else if (child.exitCode !== null) reject(new Error(`webpack exited: ${output}`));
+              else setTimeout(check, 50);
+            };
+            check();
+          });
+        const dist = path.join(dir, 'dist');
+        const chunk = () => listFiles(dist).find((f) => /^main\.[0-9a-f]+\.js$/.test(f));
+        await builds(1);
+        const first = chunk();
+        assertSiblings(dist, [first]);
+        fs.appendFileSync(path.join(dir, 'src', 'index.js'), 'console.log("changed");\n');
+        await builds(2);
+        const second = chunk();
+        assert.notEqual(second, first, 'the rebuild wrote a new chunk');
+        assertSiblings(dist, [second]);
+        const left = listFiles(dist).filter((f) => f.startsWith(first));
+        if (emitGz) {
+          // That build's own .gz holds pruning back: the old siblings stay.
+          assert.ok(listFiles(dist).includes('data.json.gz'));
+          assert.deepEqual(left, [`${first}.br`, `${first}.gz`]);
+          assert.match(output, /<i> orphans kept in this build: it emitted data\.json\.gz/);
+        } else {
+          assert.deepEqual(left, [], `no sibling of ${first} is left`);
+          assert.match(output, /<i> gzip 2 files, .*, 1 orphan removed/);
+        }
+      } finally {
+        child.kill();
+        removeProject(dir);
+      }
+    });
+  }
+});
