@@ -86,10 +86,15 @@ function tamble(options) {
 function emittedFiles(config, bundle) {
   const files = Object.keys(bundle ?? {});
   if (config.build.copyPublicDir !== false && config.publicDir && fs.existsSync(config.publicDir)) {
-    for (const entry of fs.readdirSync(config.publicDir, { recursive: true, withFileTypes: true })) {
-      if (!entry.isDirectory())
-        files.push(path.relative(config.publicDir, path.join(entry.parentPath ?? entry.path, entry.name)));
-    }
+    // By hand: readdir's `recursive` is newer than the Node.js 18 we support.
+    const walk = (relative) => {
+      for (const entry of fs.readdirSync(path.join(config.publicDir, relative), { withFileTypes: true })) {
+        const name = path.join(relative, entry.name);
+        if (entry.isDirectory()) walk(name);
+        else files.push(name);
+      }
+    };
+    walk('');
   }
   return files;
 }

@@ -278,7 +278,11 @@ test('vite build: stale siblings whose file is gone are removed, never a file th
   const cases = [
     { name: 'orphans of an earlier build', files: {}, removed: true },
     // A gzip file shipped as it is, without its data.json: the build emits it.
-    { name: 'a public file that looks like one', files: { 'public/data.json.gz': 'shipped as it is' }, removed: false },
+    {
+      name: 'a public file that looks like one',
+      files: { 'public/data/data.json.gz': 'shipped as it is' },
+      removed: false,
+    },
   ];
   for (const [label, vite] of MAJORS) {
     for (const c of cases) {
@@ -303,8 +307,8 @@ test('vite build: stale siblings whose file is gone are removed, never a file th
             assert.match(result.stdout, /^orvel-tamble: brotli .*, 1 orphan removed$/m);
             assert.match(result.stdout, /^orvel-tamble: gzip .*, 1 orphan removed$/m);
           } else {
-            assert.ok(files.includes('data.json.gz'));
-            assert.match(result.stdout, /orvel-tamble: orphans kept in this build: it emitted data\.json\.gz/);
+            assert.ok(files.includes('data/data.json.gz'));
+            assert.match(result.stdout, /orvel-tamble: orphans kept in this build: it emitted data\/data\.json\.gz/);
           }
         } finally {
           removeProject(dir);
