@@ -3,13 +3,13 @@
 # nothing of each other (one rank's folders are joined by |):
 #   addon
 #   engine/pass
-#   engine/formats  engine/tree  engine/runtime
+#   engine/formats  engine/tree  engine/cache  engine/runtime
 #   engine/base
 #   logging
 #   common
 # Only the addon may include node_api.h. Third-party code lives outside
 # src/ and is not checked.
-set(ranks addon engine/pass "engine/formats|engine/tree|engine/runtime" engine/base logging common)
+set(ranks addon engine/pass "engine/formats|engine/tree|engine/cache|engine/runtime" engine/base logging common)
 list(LENGTH ranks rank_count)
 math(EXPR last_rank "${rank_count} - 1")
 

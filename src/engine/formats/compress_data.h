@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <string>
 
 namespace tamble {
 
@@ -16,5 +17,10 @@ namespace tamble {
 // is only read. On failure no partial stream is returned; memory exhaustion
 // is an OutOfMemory error, not an exception.
 std::expected<Bytes, IoError> compress_data(CompressionType type, std::span<const std::uint8_t> input);
+
+// "brotli-1.1.0", "libdeflate-1.14", "zstd-1.5.4": the library that encodes
+// `type` and its version, as the library itself gives it (a newer release
+// may write other bytes for the same settings). Any thread.
+std::string encoder_version(CompressionType type);
 
 }  // namespace tamble

@@ -34,8 +34,9 @@ struct FileJob {
   Bytes content;  // the source, until it is encoded
   std::uint64_t source_size = 0;
   Bytes stream;        // the sibling's bytes, until they are written
-  std::string digest;  // incremental: the source's content digest
+  std::string digest;  // incremental or cache: the source's content digest
   bool not_smaller = false;
+  CacheUse cache_use = CacheUse::None;
 };
 
 using Job = std::unique_ptr<FileJob>;
@@ -97,9 +98,19 @@ void read_stage(Job job) {
   if (!source) return finish(std::move(job), std::move(source.error()));
   job->content = std::move(source->content);
   job->permissions = source->permissions;
-  if (job->settings.incremental) {
-    job->digest = content_digest(job->content);
-    if (keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
+  if (job->settings.incremental || job->settings.cache) job->digest = content_digest(job->content);
+  if (job->settings.incremental && keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
+  if (job->settings.cache) {
+    if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size())) {
+      job->cache_use = CacheUse::Hit;
+      job->source_size = job->content.size();
+      Bytes().swap(job->content);
+      job->not_smaller = job->settings.skip_larger && cached->size() >= job->source_size;
+      if (!job->not_smaller) job->stream = std::move(*cached);
+      // Written from here: this thread is one the write may run on.
+      return write_stage(std::move(job));
+    }
+    job->cache_use = CacheUse::Miss;
   }
   if (job->one_thread) return encode_stage(std::move(job));
   const PoolExecutor compute = job->pools.compute;
@@ -122,7 +133,8 @@ void encode_stage(Job job) {
   Bytes().swap(job->content);
   if (!stream) return finish_on_io(std::move(job), std::move(stream.error()));
   job->not_smaller = job->settings.skip_larger && stream->size() >= source_size;
-  if (!job->not_smaller) job->stream = std::move(*stream);
+  // A miss keeps its stream for the cache, sibling or not.
+  if (!job->not_smaller || job->cache_use == CacheUse::Miss) job->stream = std::move(*stream);
   if (job->one_thread) return write_stage(std::move(job));
   const PoolExecutor io = job->pools.io;
   asio::post(io, [job = std::move(job)]() mutable { write_stage(std::move(job)); });
@@ -150,12 +162,14 @@ void write_stage(Job job) {
         if (current.settings.start_writeback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
       });
     }
+    // The stream is good whatever became of the sibling.
+    if (job->cache_use == CacheUse::Miss) job->settings.cache->store(job->type, job->digest, job->stream);
   } catch (const std::exception&) {
     written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
   }
   if (!written) return finish(std::move(job), std::move(written.error()));
-  if (job->not_smaller) return finish(std::move(job), SiblingNotSmaller{});
-  const SiblingWritten sizes{job->source_size, job->stream.size()};
+  if (job->not_smaller) return finish(std::move(job), SiblingNotSmaller{job->cache_use});
+  const SiblingWritten sizes{job->source_size, job->stream.size(), job->cache_use};
   finish(std::move(job), sizes);
 }
 
@@ -186,7 +200,8 @@ void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundF
                                                0,
                                                {},
                                                {},
-                                               false});
+                                               false,
+                                               CacheUse::None});
   // Deferred: called from a thread of the same pool (a lane taking its next
   // file), the read runs on that same thread after the current job, without
   // waking another one.

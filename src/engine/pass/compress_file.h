@@ -3,6 +3,7 @@
 
 #include "engine/base/compression_error.h"
 #include "engine/base/compression_type.h"
+#include "engine/pass/run_cache.h"
 #include "engine/tree/find_files.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tree/tree.h"
@@ -21,13 +22,16 @@ std::string sibling_path(std::string_view path, CompressionType type);
 struct SiblingWritten {
   std::uint64_t source_size = 0;
   std::uint64_t sibling_size = 0;
+  CacheUse cache = CacheUse::None;
 };
 // Incremental: the sibling on disk was made from these very bytes with
 // these settings, and is kept.
 struct SiblingUnchanged {};
 // Skip-larger: the stream was not smaller than the file, so no sibling
 // stands there now.
-struct SiblingNotSmaller {};
+struct SiblingNotSmaller {
+  CacheUse cache = CacheUse::None;
+};
 
 // How one file operation ended: its sibling is complete (written, or kept
 // as unchanged), there is rightly none, the file failed (an Io error), or
@@ -47,6 +51,9 @@ struct FileSettings {
   // Start writing a sibling back as soon as it is written: under a memory
   // cgroup's limit its dirty pages count against the process until then.
   bool start_writeback = false;
+  // The run's cache: a stream found there is written instead of encoded,
+  // and every stream encoded is stored there. None without the option.
+  std::shared_ptr<RunCache> cache;
 };
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
@@ -69,8 +76,10 @@ inline constexpr std::uint64_t kOneThreadLimit = 32 * 1024;
 // is a file is read from the tree's descriptor of it, never by its name.
 // The sibling gets the source's read and write
 // bits, and its owner and group where the process may give them. The source
-// file is never changed. Returns at once: the read is queued, never run
-// inline.
+// file is never changed. With a cache, the read also looks the stream up
+// there; a hit goes to the write at once, on the read's thread, and the
+// sibling is written exactly as an encoded one. Returns at once: the read is
+// queued, never run inline.
 void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
                    FileDone done, FileSettings settings = {});
 

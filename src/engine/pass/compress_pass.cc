@@ -5,6 +5,7 @@
 #include "engine/tree/find_files.h"
 #include "engine/tree/orphan.h"
 #include "engine/pass/memory_budget.h"
+#include "engine/pass/shard.h"
 #include "logging/debug_string.h"
 #include "logging/log.h"
 
@@ -69,6 +70,8 @@ struct PassState {
   // Counted by the lanes, read by the pass once every lane has ended.
   std::atomic<std::size_t> unchanged{0};
   std::atomic<std::size_t> not_smaller{0};
+  std::atomic<std::size_t> cache_hits{0};
+  std::atomic<std::size_t> cache_misses{0};
   // Set on a fault: the lanes take no further file.
   std::atomic<bool> stopped{false};
   OutcomeChannel channel;
@@ -134,7 +137,18 @@ void take_next(std::shared_ptr<PassState> state) {
 // Runs on an I/O or compute pool thread, when a file's buffers are freed:
 // counts its outcome, gives its estimate back and lets every waiting lane
 // try again.
+// The cache's part in a file with a sibling written or rightly none.
+CacheUse cache_use(const FileOutcome& outcome) {
+  if (const auto* written = std::get_if<SiblingWritten>(&outcome)) return written->cache;
+  if (const auto* not_smaller = std::get_if<SiblingNotSmaller>(&outcome)) return not_smaller->cache;
+  return CacheUse::None;
+}
+
 void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome) {
+  if (const CacheUse use = cache_use(outcome); use != CacheUse::None) {
+    (use == CacheUse::Hit ? state->cache_hits : state->cache_misses).fetch_add(1, std::memory_order_relaxed);
+    if (state->progress) state->progress->file_cached(use == CacheUse::Hit);
+  }
   if (auto* fault = std::get_if<EncodingFault>(&outcome)) {
     state->stopped.store(true, std::memory_order_relaxed);
     state->report(std::move(*fault));
@@ -233,7 +247,8 @@ std::string summary_text(CompressionType type, std::size_t files, std::chrono::n
   return text;
 }
 
-std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller) {
+std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller,
+                         std::optional<CacheCounts> cache) {
   std::string text(label(type));
   text.resize(8, ' ');
   text += ' ';
@@ -241,6 +256,13 @@ std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_
   text += " files unchanged, ";
   text += std::to_string(not_smaller);
   text += " files not smaller";
+  if (cache) {
+    text += ", ";
+    text += std::to_string(cache->hits);
+    text += " cache hits, ";
+    text += std::to_string(cache->misses);
+    text += " cache misses";
+  }
   return text;
 }
 
@@ -279,11 +301,16 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   }
   const std::size_t orphans_removed = walked.orphans_removed.size();
   std::vector<FoundFile> files = std::move(walked.found.files);
+  // A shard without files of its own is done: only a tree without any is
+  // NoFiles.
+  const bool found_none = files.empty();
+  if (compressor.shard()) keep_shard(files, *compressor.shard());
+  const bool cached = compressor.settings().cache != nullptr;
   std::shared_ptr<PassProgress> progress;
   if (compressor.observer()) {
     std::uint64_t bytes = 0;
     for (const FoundFile& file : files) bytes += file.size;
-    progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes);
+    progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes, cached);
     progress->directories_failed(std::move(walked.found.errors));
     progress->paths_skipped(std::move(walked.found.skipped));
     progress->orphans(std::move(walked.orphans_removed), std::move(walked.orphans_failed));
@@ -291,7 +318,7 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   if (compressor.remove_orphans() && logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
     log_in_span(span, LogLevel::Info, "message", orphans_text(type, orphans_removed));
   }
-  if (files.empty()) {
+  if (found_none) {
     if (progress) progress->end();
     const CompressionError error{NoFiles{}};
     if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"error"})) {
@@ -335,12 +362,15 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     log_in_span(span, LogLevel::Info, "message", summary_text(type, listed, elapsed));
   }
   const FileSettings settings = compressor.settings();
-  if ((settings.incremental || settings.skip_larger) &&
+  if ((settings.incremental || settings.skip_larger || cached) &&
       logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
     // The lanes' counts are complete: each counted before it reported its end.
+    const auto counts = cached ? std::optional(CacheCounts{state->cache_hits.load(std::memory_order_relaxed),
+                                                           state->cache_misses.load(std::memory_order_relaxed)})
+                               : std::nullopt;
     log_in_span(span, LogLevel::Info, "message",
                 skipped_text(type, state->unchanged.load(std::memory_order_relaxed),
-                             state->not_smaller.load(std::memory_order_relaxed)));
+                             state->not_smaller.load(std::memory_order_relaxed), counts));
   }
   co_return std::expected<void, PassError>{};
 }

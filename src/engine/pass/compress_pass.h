@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -22,21 +23,32 @@ using PassError = std::variant<CompressionError, EncodingFault>;
 // One pass, on runtime worker threads (the walk itself on an I/O pool
 // thread): walks the tree afresh, then gives every listed file its sibling
 // of `type`, with at most batch_size() files in flight. Failed files are
-// logged and skipped. With incremental or skip_larger set, one more line
-// after the summary counts the unchanged and the not-smaller files. With
-// remove_orphans, the walk's orphans of the pass's format are removed first,
-// and a line counts them ("brotli   removed 2 orphans"; an orphan that
-// cannot be removed is an ERROR line of its own). With an observer, the pass reports to it at most every
-// kProgressInterval while it runs and once when it ends (a pass without files included, before it returns NoFiles). On
-// a fault the pass ends at once, its lanes take no further file, and the files already in flight finish on their own.
+// logged and skipped. With incremental, skip_larger or a cache set, one more
+// line after the summary counts the unchanged and the not-smaller files (and
+// the cache's hits and misses, with a cache). With remove_orphans, the
+// walk's orphans of the pass's format are removed first, and a line counts
+// them ("brotli   removed 2 orphans"; an orphan that cannot be removed is an
+// ERROR line of its own). With a shard, only its files are compressed; a
+// shard without any is done, not NoFiles. With an observer, the pass
+// reports to it at most every kProgressInterval while it runs and once when
+// it ends (a pass without files included, before it returns NoFiles). On a
+// fault the pass ends at once, its lanes take no further file, and the
+// files already in flight finish on their own.
 // Takes its arguments by value: the frame owns what it reads.
 asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, CompressionType type);
 
 // "brotli   compressed 42 files in 1234ms": the pass summary.
 std::string summary_text(CompressionType type, std::size_t files, std::chrono::nanoseconds elapsed);
 
-// "brotli   3 files unchanged, 2 files not smaller": the line after it.
-std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller);
+struct CacheCounts {
+  std::size_t hits = 0;
+  std::size_t misses = 0;
+};
+
+// "brotli   3 files unchanged, 2 files not smaller": the line after it;
+// with a cache, ", 4 cache hits, 1 cache misses" follows.
+std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller,
+                         std::optional<CacheCounts> cache = std::nullopt);
 
 // "brotli   removed 2 orphans": with removeOrphans, before the pass compresses.
 std::string orphans_text(CompressionType type, std::size_t removed);

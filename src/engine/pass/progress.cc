@@ -49,6 +49,11 @@ void PassProgress::file_not_smaller(std::uint64_t listed) {
   done_.fetch_add(1, std::memory_order_release);
 }
 
+void PassProgress::file_cached(bool hit) {
+  // Relaxed: the file's end, counted next, releases it with the rest.
+  (hit ? cache_hits_ : cache_misses_).fetch_add(1, std::memory_order_relaxed);
+}
+
 bool PassProgress::tick() {
   std::lock_guard lock(mutex_);
   if (ended_) return false;
@@ -81,6 +86,9 @@ void PassProgress::report_locked(bool ended) {
   report.skipped = std::exchange(skipped_, {});
   report.orphans_removed = std::exchange(orphans_removed_, {});
   report.orphans_failed = std::exchange(orphans_failed_, {});
+  report.cache = cache_;
+  report.cache_hits = cache_hits_.load(std::memory_order_relaxed);
+  report.cache_misses = cache_misses_.load(std::memory_order_relaxed);
   report.failed = std::exchange(failed_, {});
   report.failed_directories = std::exchange(failed_directories_, {});
   reported_done_ = report.files_done;

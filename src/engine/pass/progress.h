@@ -43,6 +43,9 @@ struct ProgressReport {
   // previous report for want of their file, and those that could not be.
   std::vector<std::string> orphans_removed;
   std::vector<FailedFile> orphans_failed;
+  bool cache = false;            // the run uses a cache: the two counts below mean something
+  std::size_t cache_hits = 0;    // streams taken from the cache
+  std::size_t cache_misses = 0;  // streams encoded and stored there
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -61,10 +64,11 @@ inline constexpr std::chrono::milliseconds kProgressInterval{100};
 // report. Shared by the pass, its lanes and its ticker.
 class PassProgress {
  public:
-  // `total` files of `total_bytes` bytes, as the walk saw them.
+  // `total` files of `total_bytes` bytes, as the walk saw them; `cache`:
+  // the run uses one.
   PassProgress(std::shared_ptr<ProgressObserver> observer, CompressionType type, std::size_t total,
-               std::uint64_t total_bytes)
-      : observer_(std::move(observer)), type_(type), total_(total), total_bytes_(total_bytes) {}
+               std::uint64_t total_bytes, bool cache = false)
+      : observer_(std::move(observer)), type_(type), total_(total), total_bytes_(total_bytes), cache_(cache) {}
 
   // Run on an I/O or compute pool thread, at the end of a file whose size
   // the walk saw as `listed`.
@@ -73,6 +77,9 @@ class PassProgress {
   // A sibling kept as unchanged, or rightly none (not smaller).
   void file_unchanged(std::uint64_t listed);
   void file_not_smaller(std::uint64_t listed);
+  // Before one of the above: the file's stream came from the cache (a hit),
+  // or was encoded and stored there (a miss).
+  void file_cached(bool hit);
   // Runs on a runtime worker thread, after the walk: what it could not
   // list, and what it left out.
   void directories_failed(std::vector<DirectoryError> errors);
@@ -94,12 +101,15 @@ class PassProgress {
   const CompressionType type_;
   const std::size_t total_;
   const std::uint64_t total_bytes_;
+  const bool cache_;
   std::atomic<std::size_t> done_{0};
   std::atomic<std::uint64_t> done_bytes_{0};
   std::atomic<std::uint64_t> read_{0};
   std::atomic<std::uint64_t> written_{0};
   std::atomic<std::size_t> unchanged_{0};
   std::atomic<std::size_t> not_smaller_{0};
+  std::atomic<std::size_t> cache_hits_{0};
+  std::atomic<std::size_t> cache_misses_{0};
   std::mutex mutex_;
   std::vector<FailedFile> failed_;              // guarded by mutex_
   std::vector<FailedFile> failed_directories_;  // guarded by mutex_

@@ -3,7 +3,11 @@
 #include "engine/runtime/available_cpus.h"
 #include "engine/pass/compress_pass.h"
 #include "engine/pass/fatal_stop.h"
+#include "engine/pass/run_cache.h"
 #include "logging/log.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include <source_location>
 
@@ -26,16 +30,34 @@ void log_info(std::string_view message, std::source_location where = std::source
   fatal_stop("compressor " + std::string(label(type)) + ": " + std::get<CompressionError>(error).debug(), where);
 }
 
+// Runs on an I/O pool thread: opening (or creating) the cache blocks on the
+// file system, and so does keeping it to its size.
+asio::awaitable<std::shared_ptr<RunCache>> open_cache(std::string path, std::uint64_t max_bytes) {
+  co_return RunCache::open(path, max_bytes);
+}
+asio::awaitable<void> trim_cache(std::shared_ptr<RunCache> cache) {
+  cache->trim();
+  co_return;
+}
+
 }  // namespace
 
 asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory,
                                   std::shared_ptr<ProgressObserver> observer) {
   logging::install_logging();
+  FileSettings settings;
+  settings.incremental = options.incremental;
+  settings.skip_larger = options.skip_larger;
+  if (options.cache && (options.brotli || options.gzip || options.zstd)) {
+    settings.cache =
+        co_await asio::co_spawn(pools.io, open_cache(*options.cache, options.cache_max_bytes), asio::use_awaitable);
+  }
+  const std::shared_ptr<RunCache> cache = settings.cache;
   // batchSize is decoded for the caller's sake only: the window follows the
   // CPUs the process may use.
-  const Compressor compressor(
-      std::move(directory), std::move(options.file_extensions), files_in_flight(available_cpus()), pools,
-      FileSettings{options.incremental, options.skip_larger}, std::move(observer), options.remove_orphans);
+  const Compressor compressor(std::move(directory), std::move(options.file_extensions),
+                              files_in_flight(available_cpus()), pools, std::move(settings), std::move(observer),
+                              options.remove_orphans, options.shard);
 
   if (options.brotli) {
     log_info("starting brotli compression");
@@ -52,6 +74,7 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
     auto result = co_await compress(compressor, CompressionType::Zstd);
     if (!result) stop(CompressionType::Zstd, result.error());
   }
+  if (cache) co_await asio::co_spawn(pools.io, trim_cache(cache), asio::use_awaitable);
 }
 
 }  // namespace tamble

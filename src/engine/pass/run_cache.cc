@@ -1,0 +1,83 @@
+#include "engine/pass/run_cache.h"
+
+#include "engine/formats/compress_data.h"
+#include "engine/tree/sibling_record.h"
+#include "logging/debug_string.h"
+#include "logging/log.h"
+
+#include <source_location>
+
+namespace tamble {
+namespace {
+
+// Raised whenever the entries' layout or what a key holds changes: entries
+// of another version are never found, and age out.
+constexpr std::string_view kKeyVersion = "orvel-tamble-cache 1";
+
+// The architecture the encoders were compiled for: floating-point code may
+// round differently on another one, and so choose other bytes.
+constexpr std::string_view kArchitecture =
+#if defined(__x86_64__)
+    "x86_64";
+#elif defined(__aarch64__)
+    "aarch64";
+#else
+#error "an architecture the cache keys do not name"
+#endif
+
+void warn(const std::string& message, std::source_location where = std::source_location::current()) {
+  logging::log_record(logging::LogLevel::Warn, kCacheTarget, message, kCacheTarget, where.file_name(), where.line());
+}
+
+// Room for any stream of a file of `size` bytes: every encoder's worst case
+// is a little above the input. A longer entry is not read.
+std::uint64_t stream_bound(std::uint64_t size) { return size + size / 64 + 4096; }
+
+}  // namespace
+
+std::shared_ptr<RunCache> RunCache::open(const std::string& path, std::uint64_t max_bytes) {
+  auto store = CacheStore::open(path);
+  if (!store) {
+    warn("cache " + logging::debug_string(path) + " not used: " + store.error().display());
+    return nullptr;
+  }
+  return std::make_shared<RunCache>(std::move(*store), max_bytes);
+}
+
+std::string RunCache::key(CompressionType type, std::string_view digest) {
+  std::string text(kKeyVersion);
+  text += ' ';
+  text += format_settings(type);
+  text += ' ';
+  text += encoder_version(type);
+  text += ' ';
+  text += kArchitecture;
+  text += " source=xxh3-128:";
+  text += digest;
+  return text;
+}
+
+std::optional<Bytes> RunCache::find(CompressionType type, std::string_view digest, std::uint64_t source_size) const {
+  if (given_up()) return std::nullopt;
+  try {
+    return store_.find(key(type, digest), stream_bound(source_size));
+  } catch (const std::exception&) {
+    return std::nullopt;  // no memory for the key: encoded, as for any miss
+  }
+}
+
+void RunCache::store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream) {
+  if (given_up()) return;
+  try {
+    auto stored = store_.store(key(type, digest), stream);
+    if (stored || given_up_.exchange(true, std::memory_order_relaxed)) return;
+    warn("cache " + logging::debug_string(store_.path()) +
+         " not used for the rest of the run: " + stored.error().display());
+  } catch (const std::exception&) {
+    // No memory for the key or the header: this stream is not kept.
+  }
+}
+
+CacheTrim RunCache::trim() const { return store_.trim(max_bytes_); }
+
+}  // namespace tamble

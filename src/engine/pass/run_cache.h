@@ -1,0 +1,63 @@
+// A run's use of its cache directory (the `cache` option): the key of each
+// stream, lookups and stores that never fail a file or the run, the one
+// warning when the directory cannot be used, and the trim at the run's end.
+// Shared by the passes and file operations of one run.
+#pragma once
+
+#include "engine/base/bytes.h"
+#include "engine/base/compression_type.h"
+#include "engine/cache/cache_store.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tamble {
+
+inline constexpr std::string_view kCacheTarget = "orvel_tamble::cache";
+
+// Whether a file's stream came from the cache, was encoded and stored
+// (a miss), or the cache had no part in it.
+enum class CacheUse : std::uint8_t { None, Hit, Miss };
+
+class RunCache {
+ public:
+  // Blocking; I/O thread. The cache at `path`, created when absent; null,
+  // after one warning, when it cannot be opened or created.
+  static std::shared_ptr<RunCache> open(const std::string& path, std::uint64_t max_bytes);
+
+  // Everything that shapes the bytes of a stream of `type` made from content
+  // whose XXH3-128 digest is `digest`: the format and its settings, the
+  // encoder library and its version, the machine's architecture, and the
+  // entry layout's own version.
+  static std::string key(CompressionType type, std::string_view digest);
+
+  // Blocking; any blocking thread. The stream of `type` for content of
+  // `source_size` bytes with `digest`, when a whole entry holds it; nullopt
+  // for a miss, and once the cache was given up.
+  std::optional<Bytes> find(CompressionType type, std::string_view digest, std::uint64_t source_size) const;
+
+  // Blocking; any blocking thread. Keeps `stream` for the next run. A
+  // failure (a full disk, a directory that may not be written) gives the
+  // one warning, and the run goes on without the cache.
+  void store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream);
+
+  // Blocking; I/O thread; at the end of a run. Keeps the entries to the
+  // run's size limit, least recently used removed first.
+  CacheTrim trim() const;
+
+  bool given_up() const { return given_up_.load(std::memory_order_relaxed); }
+
+  RunCache(CacheStore store, std::uint64_t max_bytes) : store_(std::move(store)), max_bytes_(max_bytes) {}
+
+ private:
+  CacheStore store_;
+  const std::uint64_t max_bytes_;
+  std::atomic<bool> given_up_{false};
+};
+
+}  // namespace tamble
