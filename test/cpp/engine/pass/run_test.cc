@@ -19,7 +19,11 @@ class Run : public ::testing::Test {
   test::TempDir dir_;
 
   void run(bool brotli, bool gzip, std::vector<std::string> extensions) {
-    Options options{.gzip = gzip, .brotli = brotli, .file_extensions = std::move(extensions), .batch_size = 4};
+    Options options;
+    options.gzip = gzip;
+    options.brotli = brotli;
+    options.file_extensions = std::move(extensions);
+    options.batch_size = 4;
     test::run_on(runtime_, run_tambler(runtime_.blocking(), std::move(options), dir_.path().string()));
   }
 };
