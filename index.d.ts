@@ -79,6 +79,36 @@ export interface TamblerOptions {
    * the plugins. `BooleanExpected` when not a boolean.
    */
   removeOrphans?: boolean | undefined;
+  /**
+   * A directory of encoded streams shared by runs, processes and CI jobs: a
+   * file whose stream of a format is there (same bytes, same format and
+   * settings, same encoder version and architecture) gets its sibling
+   * from it, written exactly as an encoded one, and every stream encoded is
+   * stored there. Created when absent, private to its owner (mode 0700).
+   * Entries are checked when read; a damaged one is removed and its file
+   * encoded again. The cache never fails a file or the run: when it cannot
+   * be created or written, one warning is logged (`orvel_tamble::cache`)
+   * and the run goes on without it. Whoever may write it chooses the
+   * siblings: give it the trust of the output directory. A string without
+   * a NUL byte (`StringExpected`, `InvalidArg` otherwise).
+   */
+  cache?: string | undefined;
+  /**
+   * With `cache`: after the run, entries least recently used are removed
+   * until the rest fit in this many bytes (default 2^30). A whole number
+   * from 0 to 2^53 (`NumberExpected`, `InvalidArg` otherwise).
+   */
+  cacheMaxBytes?: number | undefined;
+  /**
+   * `"k/n"` (1 <= k <= n): compress only the files whose path below
+   * `directory` falls in shard k of n, by a digest that is the same on every
+   * machine; the others are left alone. n CI jobs each compress one shard
+   * into a cache of their own; the caches merged by copying make a last run
+   * over the whole tree that encodes nothing. A shard that gets no file
+   * fulfils; a tree without any file still rejects. `StringExpected` when
+   * not a string, `InvalidArg` when malformed.
+   */
+  shard?: string | undefined;
 }
 
 /** One report of a run in progress, given to `onProgress`. */
@@ -122,6 +152,13 @@ export interface TamblerProgress {
   orphansRemoved: Array<Omit<TamblerPath, 'error'>>;
   /** `removeOrphans`: the orphans it could not remove, with the error's text. */
   orphansFailed: TamblerPath[];
+  /**
+   * With a `cache` in use: files of the pass so far whose stream came from
+   * it. Absent without one (and when it could not be opened).
+   */
+  cacheHits?: number;
+  /** With a `cache` in use: files of the pass so far encoded and stored there. */
+  cacheMisses?: number;
 }
 
 /** A path in a progress report, with the error's text. */

@@ -122,12 +122,21 @@ std::string temporary_name() {
   return name;
 }
 
-// The two-digit directory of an entry, never through a link; -1 and errno
-// when it is not there (or not a directory).
-int open_subdirectory(int dir_fd, std::string_view name) {
-  const std::string sub(name.substr(0, 2));
-  return ::openat(dir_fd, sub.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// The directory of the entries whose name starts with `digit`, created
+// private to its owner when absent, never through a link.
+int open_subdirectory(int dir_fd, char digit) {
+  const char name[2] = {digit, '\0'};
+  int fd = ::openat(dir_fd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    if (::mkdirat(dir_fd, name, 0700) != 0 && errno != EEXIST) return -1;
+    fd = ::openat(dir_fd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  }
+  return fd;
 }
+
+constexpr char kDigits[] = "0123456789abcdef";
+
+int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
 // Creates each missing component of `path` (the last one 0700), as mkdir -p.
 int make_directories(const std::string& path) {
@@ -143,13 +152,12 @@ int make_directories(const std::string& path) {
 
 std::string CacheStore::entry_name(std::string_view key) {
   const XXH128_hash_t hash = XXH3_128bits(key.data(), key.size());
-  char text[kEntryNameSize + 4];
-  std::snprintf(text + 3, sizeof text - 3, "%016llx%016llx", static_cast<unsigned long long>(hash.high64),
+  char text[kEntryNameSize + 3];
+  std::snprintf(text + 2, sizeof text - 2, "%016llx%016llx", static_cast<unsigned long long>(hash.high64),
                 static_cast<unsigned long long>(hash.low64));
-  text[0] = text[3];
-  text[1] = text[4];
-  text[2] = '/';
-  return std::string(text, kEntryNameSize + 3);
+  text[0] = text[2];
+  text[1] = '/';
+  return std::string(text, kEntryNameSize + 2);
 }
 
 std::expected<CacheStore, IoError> CacheStore::open(const std::string& path) {
@@ -159,14 +167,18 @@ std::expected<CacheStore, IoError> CacheStore::open(const std::string& path) {
     fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   if (fd < 0) return std::unexpected(IoError::from_errno(errno));
-  return CacheStore(path, FileDescriptor(fd));
+  CacheStore store(path, FileDescriptor(fd));
+  for (std::size_t i = 0; i < store.subdirectories_.size(); ++i) {
+    store.subdirectories_[i] = FileDescriptor(open_subdirectory(store.dir_.get(), kDigits[i]));
+    if (!store.subdirectories_[i].valid()) return std::unexpected(IoError::from_errno(errno));
+  }
+  return store;
 }
 
 std::optional<Bytes> CacheStore::find(std::string_view key, std::uint64_t max_stream) const {
   const std::string name = entry_name(key);
-  const FileDescriptor sub(open_subdirectory(dir_.get(), name));
-  if (!sub.valid()) return std::nullopt;
-  const char* file = name.c_str() + 3;
+  const FileDescriptor& sub = subdirectories_[digit_value(name[0])];
+  const char* file = name.c_str() + 2;
   // O_NONBLOCK: a FIFO put there never hangs the thread; it is refused below.
   const FileDescriptor fd(::openat(sub.get(), file, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
@@ -206,16 +218,8 @@ std::optional<Bytes> CacheStore::find(std::string_view key, std::uint64_t max_st
 
 std::expected<void, IoError> CacheStore::store(std::string_view key, std::span<const std::uint8_t> stream) const {
   const std::string name = entry_name(key);
-  FileDescriptor sub(open_subdirectory(dir_.get(), name));
-  if (!sub.valid() && errno == ENOENT) {
-    const std::string two = name.substr(0, 2);
-    if (::mkdirat(dir_.get(), two.c_str(), 0700) != 0 && errno != EEXIST) {
-      return std::unexpected(IoError::from_errno(errno));
-    }
-    sub = FileDescriptor(open_subdirectory(dir_.get(), name));
-  }
-  if (!sub.valid()) return std::unexpected(IoError::from_errno(errno));
-  const char* file = name.c_str() + 3;
+  const FileDescriptor& sub = subdirectories_[digit_value(name[0])];
+  const char* file = name.c_str() + 2;
 
   std::vector<std::uint8_t> header = header_of(key, stream);
   const auto write_entry = [&](int fd) {
@@ -228,10 +232,12 @@ std::expected<void, IoError> CacheStore::store(std::string_view key, std::span<c
   if (fd.valid()) {
     if (const int error = write_entry(fd.get()); error != 0) return std::unexpected(IoError::from_errno(error));
     const std::string proc = "/proc/self/fd/" + std::to_string(fd.get());
-    if (::linkat(AT_FDCWD, proc.c_str(), sub.get(), file, AT_SYMLINK_FOLLOW) == 0 || errno == EEXIST) {
+    const bool linked = ::linkat(AT_FDCWD, proc.c_str(), sub.get(), file, AT_SYMLINK_FOLLOW) == 0;
+    if (linked || errno == EEXIST) {
       if (fd.close() != 0) {
+        // A late write error (NFS reports them at close): take back the name.
         const int error = errno;
-        ::unlinkat(sub.get(), file, 0);
+        if (linked) ::unlinkat(sub.get(), file, 0);
         return std::unexpected(IoError::from_errno(error));
       }
       return {};
@@ -264,10 +270,10 @@ CacheTrim CacheStore::trim(std::uint64_t max_bytes) const {
   CacheTrim result;
   std::vector<Entry> entries;
   const auto now = std::chrono::system_clock::now();
-  for (int sub_index = 0; sub_index < 256; ++sub_index) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02x", sub_index);
-    const int opened = ::openat(dir_.get(), two, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  for (std::size_t sub_index = 0; sub_index < subdirectories_.size(); ++sub_index) {
+    const char digit = kDigits[sub_index];
+    // The directory opened with the store, listed without a link anywhere.
+    const int opened = ::openat(subdirectories_[sub_index].get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0) continue;
     DIR* listing = ::fdopendir(opened);
     if (listing == nullptr) {
@@ -278,7 +284,7 @@ CacheTrim CacheStore::trim(std::uint64_t max_bytes) const {
     while (const dirent* e = ::readdir(listing)) {
       const std::string_view name(e->d_name);
       struct stat st;
-      const bool entry = name.size() == kEntryNameSize && name.starts_with(two) &&
+      const bool entry = name.size() == kEntryNameSize && name[0] == digit &&
                          name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
       const bool temporary = name.starts_with(kTemporaryPrefix);
       if (!entry && !temporary) continue;
@@ -310,11 +316,8 @@ CacheTrim CacheStore::trim(std::uint64_t max_bytes) const {
   for (const Entry& e : entries) {
     if (left <= max_bytes) break;
     left -= e.size;
-    // Its directory opened afresh, never through a link that was put there
-    // since the listing.
-    const FileDescriptor sub(open_subdirectory(dir_.get(), std::string_view(e.name, 2)));
     const std::string name(e.name, kEntryNameSize);
-    if (sub.valid() && ::unlinkat(sub.get(), name.c_str(), 0) == 0) {
+    if (::unlinkat(subdirectories_[digit_value(e.name[0])].get(), name.c_str(), 0) == 0) {
       ++result.removed;
       result.removed_bytes += e.size;
     }

@@ -12,6 +12,7 @@
 #include "engine/base/file_descriptor.h"
 #include "engine/base/io_error.h"
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -34,7 +35,8 @@ class CacheStore {
   // Blocking; I/O thread. Opens the directory `path` (a link there is
   // followed: it is the caller's own name for it), creating it private to
   // its owner (0700) with its missing parents (as mkdir -p would) when it is
-  // absent. An error when it cannot be created or opened.
+  // absent, and its sixteen directories of entries. An error when any of
+  // them cannot be created or opened. Holds 17 descriptors.
   static std::expected<CacheStore, IoError> open(const std::string& path);
 
   // Blocking; any blocking thread. The stream stored under `key`, when its
@@ -55,8 +57,8 @@ class CacheStore {
   // vanish meanwhile (another process trimming) are skipped.
   CacheTrim trim(std::uint64_t max_bytes) const;
 
-  // Where the entry of `key` lives below the directory: "3f/3f9a...", the
-  // XXH3-128 digest of the key in hexadecimal, under its first two digits.
+  // Where the entry of `key` lives below the directory: "3/3f9a...", the
+  // XXH3-128 digest of the key in hexadecimal, under its first digit.
   static std::string entry_name(std::string_view key);
 
   const std::string& path() const { return path_; }
@@ -65,7 +67,10 @@ class CacheStore {
   CacheStore(std::string path, FileDescriptor dir) : path_(std::move(path)), dir_(std::move(dir)) {}
 
   std::string path_;
-  FileDescriptor dir_;  // O_PATH, for the run's life
+  FileDescriptor dir_;  // O_PATH, for the store's life
+  // The sixteen directories of the entries, by first digit: held, so that
+  // an entry is one system call away, and never reached through a link.
+  std::array<FileDescriptor, 16> subdirectories_;
 };
 
 }  // namespace tamble

@@ -100,7 +100,9 @@ void read_stage(Job job) {
   job->permissions = source->permissions;
   if (job->settings.incremental || job->settings.cache) job->digest = content_digest(job->content);
   if (job->settings.incremental && keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
-  if (job->settings.cache) {
+  // A cache given up after a failed store is no longer looked at: its files
+  // count neither as hits nor as misses.
+  if (job->settings.cache && !job->settings.cache->given_up()) {
     if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size())) {
       job->cache_use = CacheUse::Hit;
       job->source_size = job->content.size();

@@ -69,8 +69,10 @@ TEST_F(CacheStoreTest, StoresAndFindsAStreamPrivateToItsOwner) {
   EXPECT_EQ(after.st_ino, before.st_ino);
 
   EXPECT_EQ(mode_of(entry_path(kKey)), 0600u);
-  EXPECT_EQ(mode_of(fs::path(entry_path(kKey)).parent_path().string()), 0700u);
   EXPECT_EQ(files_below(root_), std::vector<std::string>{CacheStore::entry_name(kKey)}) << "no temporary file left";
+  for (const char digit : std::string("0123456789abcdef")) {
+    EXPECT_EQ(mode_of(root_ + "/" + digit), 0700u) << digit;
+  }
 
   // Empty streams are entries too (an empty file's gzip is not empty, but a
   // key may name anything).
@@ -126,21 +128,32 @@ TEST_F(CacheStoreTest, NothingIsFollowedThroughALink) {
   EXPECT_TRUE(fs::is_symlink(entry_path(kKey)));
   EXPECT_EQ(test::read_bytes(target).size(), 32 + kKey.size() + stream.size()) << "the link's target untouched";
 
-  // The entry's directory a link: neither read nor written through.
+  // The entries' directory a link: the store does not open.
   fs::remove_all(sub);
   fs::create_directory_symlink(fs::path(target).parent_path(), sub);
-  EXPECT_FALSE(store.find(kKey, UINT64_MAX).has_value());
-  const auto before = files_below(fs::path(target).parent_path());
-  const auto other_key = [&] {
-    // A key whose entry falls in the same two-digit directory.
-    for (int i = 0;; ++i) {
-      std::string key = "key " + std::to_string(i);
-      if (CacheStore::entry_name(key).substr(0, 2) == CacheStore::entry_name(kKey).substr(0, 2)) return key;
-    }
-  }();
-  EXPECT_FALSE(store.store(other_key, stream).has_value());
-  EXPECT_EQ(files_below(fs::path(target).parent_path()), before);
-  EXPECT_EQ(store.trim(0).entries, 0u) << "nor listed through it";
+  EXPECT_EQ(CacheStore::open(root_).error().os_code(), ENOTDIR);
+
+  // Swapped for one while the store is open: neither read nor written
+  // through, nor listed.
+  fs::remove(sub);
+  {
+    const CacheStore again = open();
+    fs::rename(sub, dir_ / "moved");
+    fs::create_directory_symlink(fs::path(target).parent_path(), sub);
+    const auto before = files_below(fs::path(target).parent_path());
+    EXPECT_FALSE(again.find(kKey, UINT64_MAX).has_value());
+    const auto same_directory = [&] {
+      // A key whose entry falls in the same directory.
+      for (int i = 0;; ++i) {
+        std::string key = "key " + std::to_string(i);
+        if (CacheStore::entry_name(key)[0] == CacheStore::entry_name(kKey)[0]) return key;
+      }
+    }();
+    EXPECT_TRUE(again.store(same_directory, stream).has_value());
+    EXPECT_EQ(files_below(fs::path(target).parent_path()), before);
+    EXPECT_TRUE(fs::exists(dir_ / ("moved/" + CacheStore::entry_name(same_directory).substr(2))));
+    EXPECT_EQ(again.trim(0).entries, 1u) << "only the entry in the directory it holds";
+  }
 }
 
 TEST_F(CacheStoreTest, OpenAndStoreFailuresAreErrorValues) {
@@ -185,8 +198,7 @@ TEST_F(CacheStoreTest, TrimRemovesTheLeastRecentlyUsedEntriesFirst) {
   ASSERT_TRUE(store.find("oldest", UINT64_MAX).has_value());
   // Not ours: left alone and not counted.
   test::write_file(root_ + "/notes.txt", "kept");
-  fs::create_directories(root_ + "/00");
-  test::write_file(root_ + "/00/readme", "kept");
+  test::write_file(root_ + "/0/readme", "kept");
 
   const CacheTrim kept = store.trim(5 * entry_size);
   EXPECT_EQ(kept.entries, 5u);
@@ -199,7 +211,7 @@ TEST_F(CacheStoreTest, TrimRemovesTheLeastRecentlyUsedEntriesFirst) {
   for (const auto& key : {"older_", "old___", "new___"}) EXPECT_FALSE(fs::exists(entry_path(key))) << key;
   for (const auto& key : {"oldest", "newest"}) EXPECT_TRUE(store.find(key, UINT64_MAX).has_value()) << key;
   EXPECT_TRUE(fs::exists(root_ + "/notes.txt"));
-  EXPECT_TRUE(fs::exists(root_ + "/00/readme"));
+  EXPECT_TRUE(fs::exists(root_ + "/0/readme"));
 
   EXPECT_EQ(store.trim(0).removed, 2u);
   EXPECT_EQ(store.trim(0).entries, 0u);
@@ -207,14 +219,13 @@ TEST_F(CacheStoreTest, TrimRemovesTheLeastRecentlyUsedEntriesFirst) {
 
 TEST_F(CacheStoreTest, TrimRemovesTemporaryFilesThatAKilledWriterLeft) {
   const CacheStore store = open();
-  fs::create_directories(root_ + "/ab");
-  test::write_file(root_ + "/ab/.tmp-1-1", "left by a kill, long ago");
-  test::write_file(root_ + "/ab/.tmp-1-2", "being written now");
+  test::write_file(root_ + "/a/.tmp-1-1", "left by a kill, long ago");
+  test::write_file(root_ + "/a/.tmp-1-2", "being written now");
   const struct timeval old[2] = {{1'000'000, 0}, {1'000'000, 0}};
-  ASSERT_EQ(::utimes((root_ + "/ab/.tmp-1-1").c_str(), old), 0);
+  ASSERT_EQ(::utimes((root_ + "/a/.tmp-1-1").c_str(), old), 0);
   store.trim(UINT64_MAX);
-  EXPECT_FALSE(fs::exists(root_ + "/ab/.tmp-1-1"));
-  EXPECT_TRUE(fs::exists(root_ + "/ab/.tmp-1-2"));
+  EXPECT_FALSE(fs::exists(root_ + "/a/.tmp-1-1"));
+  EXPECT_TRUE(fs::exists(root_ + "/a/.tmp-1-2"));
 }
 
 }  // namespace
