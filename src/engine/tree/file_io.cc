@@ -79,12 +79,6 @@ bool link_unnamed(int fd, int dir_fd, const char* name) {
   return ::linkat(AT_FDCWD, proc.c_str(), dir_fd, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Owner and group first: a change of owner may clear mode bits.
-bool apply_permissions(int fd, const SourcePermissions& like) {
-  if (::fchown(fd, like.owner, like.group) != 0) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), like.group));
-  return ::fchmod(fd, like.mode & 0666) == 0;
-}
-
 std::expected<void, IoError> replace_file(int dir_fd, const std::string& name, const Bytes& bytes,
                                           const SourcePermissions& like, bool unnamed,
                                           const std::function<void(int fd)>& before_naming) {
@@ -201,14 +195,6 @@ std::expected<void, IoError> remove_file(int dir_fd, const std::string& name) {
 
 int open_existing_sibling(int dir_fd, const std::string& name) {
   return ::openat(dir_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-}
-
-bool match_permissions(int fd, const SourcePermissions& like) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-  if (st.st_uid == like.owner && st.st_gid == like.group && (st.st_mode & 07777) == (like.mode & 0666)) return true;
-  // As a written sibling gets them: the owner where the process may give it.
-  return apply_permissions(fd, like);
 }
 
 }  // namespace tamble

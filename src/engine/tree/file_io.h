@@ -5,8 +5,7 @@
 
 #include "engine/base/io_error.h"
 #include "engine/base/bytes.h"
-
-#include <sys/types.h>
+#include "engine/tree/permissions.h"
 
 #include <cstdint>
 #include <expected>
@@ -14,15 +13,6 @@
 #include <string>
 
 namespace tamble {
-
-// What a sibling takes from its source: the read and write bits (never
-// execute, setuid, setgid or sticky) and, where the process may set them,
-// the owner and group.
-struct SourcePermissions {
-  mode_t mode = 0600;
-  uid_t owner = static_cast<uid_t>(-1);
-  gid_t group = static_cast<gid_t>(-1);
-};
 
 struct SourceFile {
   Bytes content;
@@ -77,11 +67,5 @@ std::expected<void, IoError> remove_file(int dir_fd, const std::string& name);
 // (a FIFO swapped in never hangs the thread); -1 when it cannot be opened.
 // The caller closes it.
 int open_existing_sibling(int dir_fd, const std::string& name);
-
-// Gives the file open as `fd` what replace_file gives a new file from
-// `like`, changing nothing when it has that already. False when its mode
-// could not be set, and, changing nothing, when it is not a regular file or
-// has more than one name: such an inode may be anyone's.
-bool match_permissions(int fd, const SourcePermissions& like);
 
 }  // namespace tamble
