@@ -72,6 +72,8 @@ describe('incremental runs', () => {
     fs.chmodSync(path.join(dir, 'a.js'), 0o640);
     const owned = process.getuid() === 0;
     if (owned) fs.chownSync(path.join(dir, 'c.js'), 65534, 65534);
+    // Where ACLs can be set: a kept sibling gets its source's too.
+    const acl = spawnSync('setfacl', ['-m', 'u:nobody:---', path.join(dir, 'css/b.css')]).status === 0;
 
     const second = await runOnce(options, dir);
     assert.deepEqual(second.outcome, ['resolved undefined']);
@@ -84,6 +86,12 @@ describe('incremental runs', () => {
     for (const ext of EXTS) {
       assert.equal(fs.statSync(path.join(dir, `a.js.${ext}`)).mode & 0o7777, 0o640, ext);
       if (owned) assert.equal(fs.statSync(path.join(dir, `c.js.${ext}`)).uid, 65534, ext);
+      if (acl) {
+        const entries = spawnSync('getfacl', ['--omit-header', '--numeric', path.join(dir, `css/b.css.${ext}`)], {
+          encoding: 'utf8',
+        }).stdout;
+        assert.match(entries, /^user:65534:---$/m, ext);
+      }
     }
   });
 

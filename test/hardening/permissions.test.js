@@ -2,7 +2,8 @@
 // A run as an unprivileged user over a tree with parts that user may not
 // read or write: the readable files get their siblings, an unreadable file
 // and a read-only directory give logged errors, an unreadable directory is
-// skipped without a word, and no source is touched.
+// skipped without a word, and no source is touched. And with ACLs and
+// groups: nobody may read a sibling who may not read its source.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
@@ -39,13 +40,24 @@ const kChild = `
 `;
 
 // Why the test cannot run here, or null.
-function unprivilegedUnavailable(addon) {
-  if (!isRoot()) return 'needs root to switch to the user nobody';
-  const probe = spawnSync('setpriv', [...kUser, process.execPath, '-e', `require(${JSON.stringify(addon)})`], {
+function unprivilegedUnavailable(addon, user = kUser) {
+  if (!isRoot()) return 'needs root to switch to unprivileged users';
+  const probe = spawnSync('setpriv', [...user, process.execPath, '-e', `require(${JSON.stringify(addon)})`], {
     encoding: 'utf8',
   });
   if (probe.error) return `setpriv is not available (${probe.error.message})`;
   if (probe.status !== 0) return `nobody cannot run node with the addon here: ${probe.stderr.trim().split('\n').pop()}`;
+  return null;
+}
+
+// Why ACLs cannot be set in `dir` here, or null.
+function aclsUnavailable(dir) {
+  const probe = path.join(dir, 'acl-probe');
+  fs.writeFileSync(probe, '');
+  const set = spawnSync('setfacl', ['-m', 'u:nobody:r', probe], { encoding: 'utf8' });
+  fs.rmSync(probe);
+  if (set.error) return `setfacl is not available (${set.error.message})`;
+  if (set.status !== 0) return `no ACLs on this file system: ${set.stderr.trim()}`;
   return null;
 }
 
@@ -122,5 +134,109 @@ describe('permissions', () => {
       for (const error of errors) assert.match(error, /^Io\(Os \{ code: 13, /);
     }
     assert.match(child.stdout, /brotli {3}compressed 4 files/);
+  });
+
+  // Each case is a directory of its own, run over by user 1000 (group 1000),
+  // who owns the tree. Readers: nobody, a member of the runner's group, one
+  // of group 1 (daemon), and user 1003.
+  it('with ACLs and groups: nobody may read a sibling who may not read its source', async (t) => {
+    const base = tempDir();
+    t.after(() => removeTree(base));
+    fs.chmodSync(base, 0o755);
+    const addon = path.join(base, 'orvel_tamble.node');
+    fs.copyFileSync(addonPath, addon);
+    fs.chmodSync(addon, 0o755);
+    const runner = ['--reuid=1000', '--regid=1000', '--clear-groups'];
+    const reason = unprivilegedUnavailable(addon, runner) ?? aclsUnavailable(base);
+    if (reason) {
+      t.skip(reason);
+      return;
+    }
+    const setfacl = (...args) => assert.equal(spawnSync('setfacl', args).status, 0, args.join(' '));
+    const cases = [
+      ['an entry user:nobody:--- on a 0644 source', 0o644, 1000, (file) => setfacl('-m', 'u:nobody:---', file)],
+      [
+        "a directory's default ACL d:u:nobody:r, a 0640 source without one",
+        0o640,
+        1000,
+        (file) => {
+          setfacl('-d', '-m', 'u:nobody:r', path.dirname(file));
+        },
+      ],
+      ['a 0640 source of a group the runner is not in', 0o640, 1, () => {}],
+      ['an entry user:1003:rwx on a 0600 source', 0o600, 1000, (file) => setfacl('-m', 'u:1003:rwx', file)],
+      ['an entry user:1003:r on a 0640 source of another group', 0o640, 1, (file) => setfacl('-m', 'u:1003:r', file)],
+      // More than one small read of the ACL holds.
+      [
+        'twenty entries and user:nobody:--- on a 0644 source',
+        0o644,
+        1000,
+        (file) => {
+          const named = Array.from({ length: 20 }, (_, k) => `u:${2000 + k}:r`);
+          setfacl('-m', [...named, 'u:nobody:---'].join(','), file);
+        },
+      ],
+    ];
+    const dir = path.join(base, 'tree');
+    fs.mkdirSync(dir, { mode: 0o755 });
+    fs.chownSync(dir, 1000, 1000);
+    const sources = cases.map(([, mode, group, set], i) => {
+      const sub = path.join(dir, `case${i}`);
+      fs.mkdirSync(sub, { mode: 0o755 });
+      fs.chownSync(sub, 1000, 1000);
+      const file = path.join(sub, 'x.js');
+      fs.writeFileSync(file, text(3_000, i));
+      fs.chownSync(file, 1000, group);
+      fs.chmodSync(file, mode);
+      set(file);
+      return file;
+    });
+
+    const child = await spawnChild('setpriv', [...runner, process.execPath, '-e', kChild, addon, dir], {
+      env: { NO_COLOR: '1' },
+    });
+    assert.doesNotMatch(child.stderr, crashPattern);
+    assert.deepEqual(reports(child.stdout), ['fulfilled undefined'], child.stdout + child.stderr);
+
+    const readers = {
+      nobody: [65534, 65534],
+      'group 1000': [1001, 1000],
+      'group 1': [1002, 1],
+      'user 1003': [1003, 1003],
+    };
+    const reads = (file, [uid, gid]) =>
+      spawnSync('setpriv', [`--reuid=${uid}`, `--regid=${gid}`, '--clear-groups', 'cat', file], { stdio: 'ignore' })
+        .status === 0;
+    const seen = [];
+    cases.forEach(([what], i) => {
+      for (const ext of ['br', 'gz']) {
+        const sibling = `${sources[i]}.${ext}`;
+        const readable = Object.entries(readers)
+          .filter(([, id]) => reads(sibling, id))
+          .map(([name]) => name);
+        for (const name of readable) assert.ok(reads(sources[i], readers[name]), `${what}: ${name} reads the .${ext}`);
+        if (ext === 'br') seen.push([what, readable]);
+      }
+    });
+    // The grants go along too, without execute: user 1003 reads the
+    // siblings it may read the sources of.
+    assert.deepEqual(seen, [
+      [cases[0][0], ['group 1000', 'group 1', 'user 1003']],
+      [cases[1][0], ['group 1000']],
+      [cases[2][0], []],
+      [cases[3][0], ['user 1003']],
+      [cases[4][0], ['user 1003']],
+      [cases[5][0], ['group 1000', 'group 1', 'user 1003']],
+    ]);
+    const getfacl = (file) =>
+      spawnSync('getfacl', ['--omit-header', '--numeric', file], { encoding: 'utf8' }).stdout.trim().split('\n');
+    for (const i of [0, 5]) assert.deepEqual(getfacl(`${sources[i]}.gz`), getfacl(sources[i]), cases[i][0]);
+    assert.deepEqual(getfacl(`${sources[3]}.br`), [
+      'user::rw-',
+      'user:1003:rw-',
+      'group::---',
+      'mask::rw-',
+      'other::---',
+    ]);
   });
 });

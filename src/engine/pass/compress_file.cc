@@ -97,7 +97,7 @@ void read_stage(Job job) {
   }
   if (!source) return finish(std::move(job), std::move(source.error()));
   job->content = std::move(source->content);
-  job->permissions = source->permissions;
+  job->permissions = std::move(source->permissions);
   if (job->settings.incremental || job->settings.cache) job->digest = content_digest(job->content);
   if (job->settings.incremental && keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
   // A cache given up after a failed store is no longer looked at: its files

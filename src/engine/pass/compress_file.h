@@ -74,8 +74,8 @@ inline constexpr std::uint64_t kOneThreadLimit = 32 * 1024;
 // are all in that one directory; a directory swapped for a link fails the
 // file (ELOOP), as does a link swapped in for the file itself. A root that
 // is a file is read from the tree's descriptor of it, never by its name.
-// The sibling gets the source's read and write
-// bits, and its owner and group where the process may give them. The source
+// The sibling gets the source's permissions as apply_permissions gives
+// them (read and write bits, access ACL, owner and group). The source
 // file is never changed. With a cache, the read also looks the stream up
 // there; a hit goes to the write at once, on the read's thread, and the
 // sibling is written exactly as an encoded one. Returns at once: the read is

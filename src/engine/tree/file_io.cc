@@ -147,7 +147,9 @@ std::expected<SourceFile, IoError> read_open_file(int fd, std::uint64_t max_size
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::unexpected(IoError::from_errno(EINVAL));
   try {
     SourceFile source;
-    source.permissions = {static_cast<mode_t>(st.st_mode & 0666), st.st_uid, st.st_gid};
+    auto permissions = read_permissions(fd, st);
+    if (!permissions) return std::unexpected(std::move(permissions.error()));
+    source.permissions = std::move(*permissions);
     Bytes& content = source.content;
     // One sized read for the usual case; the loop covers a file that grows.
     // Bytes does not zero-fill: the reads write every byte that is kept.

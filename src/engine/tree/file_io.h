@@ -42,9 +42,10 @@ std::expected<SourceFile, IoError> read_open_file(int fd, std::uint64_t max_size
 // nothing is there, or renamed over it. Readers see the old file or the
 // complete new one, never a part; on failure nothing is left behind and an
 // existing `name` is untouched. A symbolic link at `name` is replaced, never
-// followed. The new file gets exactly `like.mode & 0666`, whatever the
-// umask, and `like`'s owner and group where the process may give them
-// (silently not otherwise). `before_naming`, when given, runs with the new
+// followed. The new file gets what apply_permissions gives it from `like`
+// (exactly `like.mode & 0666` whatever the umask, the source's ACL or none,
+// the owner and group where the process may give them) before it is
+// named; a failure there fails the write. `before_naming`, when given, runs with the new
 // file's descriptor after its last byte is written and before it gets a
 // name.
 //

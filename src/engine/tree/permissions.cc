@@ -1,20 +1,105 @@
 #include "engine/tree/permissions.h"
 
-#include <sys/stat.h>
+#include <endian.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-namespace tamble {
+#include <cerrno>
+#include <cstring>
 
-// Owner and group first: a change of owner may clear mode bits.
+namespace tamble {
+namespace {
+
+// The kernel's own format, read and written whole: a header, then entries
+// of tag, permissions and id, little-endian.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr std::size_t kHeaderSize = sizeof(posix_acl_xattr_header);
+constexpr std::size_t kEntrySize = sizeof(posix_acl_xattr_entry);
+// Owner, group and others: an ACL of three entries says what the mode says.
+constexpr std::size_t kModeOnlySize = kHeaderSize + 3 * kEntrySize;
+
+// Reasons a file has no ACL to read or remove: none set, or none possible.
+bool no_acl(int code) { return code == ENODATA || code == EOPNOTSUPP; }
+
+// The source's ACL as its sibling gets it: no execute in any entry, and
+// nothing for the owning group when `clear_group`.
+std::string sibling_acl(std::string acl, bool clear_group) {
+  for (std::size_t at = kHeaderSize; at + kEntrySize <= acl.size(); at += kEntrySize) {
+    posix_acl_xattr_entry entry;
+    std::memcpy(&entry, acl.data() + at, kEntrySize);
+    unsigned perm = le16toh(entry.e_perm) & (ACL_READ | ACL_WRITE);
+    if (clear_group && le16toh(entry.e_tag) == ACL_GROUP_OBJ) perm = 0;
+    entry.e_perm = htole16(static_cast<std::uint16_t>(perm));
+    std::memcpy(acl.data() + at, &entry, kEntrySize);
+  }
+  return acl;
+}
+
+// True unless the file surely has no ACL (an error other than its absence
+// counts as one, for the removal to report).
+bool has_acl(int fd) { return ::fgetxattr(fd, kAccessAcl, nullptr, 0) >= 0 || !no_acl(errno); }
+
+}  // namespace
+
+std::expected<SourcePermissions, IoError> read_permissions(int fd, const struct stat& st) {
+  SourcePermissions permissions{static_cast<mode_t>(st.st_mode & 0666), st.st_uid, st.st_gid, {}};
+  // Room for a few named entries, so that one call reads most ACLs too.
+  char small[kHeaderSize + 12 * kEntrySize];
+  ssize_t size = ::fgetxattr(fd, kAccessAcl, small, sizeof small);
+  std::string& acl = permissions.access_acl;
+  if (size >= 0) {
+    acl.assign(small, static_cast<std::size_t>(size));
+  } else {
+    while (size < 0 && errno == ERANGE) {  // larger, and it may grow between the calls
+      size = ::fgetxattr(fd, kAccessAcl, nullptr, 0);
+      if (size < 0) break;
+      acl.resize(static_cast<std::size_t>(size) + kEntrySize);
+      size = ::fgetxattr(fd, kAccessAcl, acl.data(), acl.size());
+      if (size >= 0) acl.resize(static_cast<std::size_t>(size));
+    }
+    if (size < 0) {
+      if (!no_acl(errno)) return std::unexpected(IoError::from_errno(errno));
+      acl.clear();
+      return permissions;
+    }
+  }
+  if (acl.size() <= kModeOnlySize) {
+    acl.clear();
+    return permissions;
+  }
+  posix_acl_xattr_header header;
+  std::memcpy(&header, acl.data(), kHeaderSize);
+  if (le32toh(header.a_version) != POSIX_ACL_XATTR_VERSION || (acl.size() - kHeaderSize) % kEntrySize != 0) {
+    return std::unexpected(IoError::from_errno(EOPNOTSUPP));
+  }
+  return permissions;
+}
+
 bool apply_permissions(int fd, const SourcePermissions& like) {
-  if (::fchown(fd, like.owner, like.group) != 0) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), like.group));
-  return ::fchmod(fd, like.mode & 0666) == 0;
+  const bool group_given =
+      ::fchown(fd, like.owner, like.group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), like.group) == 0;
+  if (!like.access_acl.empty()) {
+    // The kernel derives the mode's bits from the ACL it sets.
+    const std::string acl = sibling_acl(like.access_acl, !group_given);
+    return ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+  }
+  // Before the mode: an inherited ACL's named entries would take the group
+  // bits as their mask. Looked for first: a look costs half a removal.
+  if (has_acl(fd) && ::fremovexattr(fd, kAccessAcl) != 0 && !no_acl(errno)) return false;
+  mode_t mode = like.mode & 0666;
+  if (!group_given) mode &= ~static_cast<mode_t>(070);
+  return ::fchmod(fd, mode) == 0;
 }
 
 bool match_permissions(int fd, const SourcePermissions& like) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-  if (st.st_uid == like.owner && st.st_gid == like.group && (st.st_mode & 07777) == (like.mode & 0666)) return true;
+  if (like.access_acl.empty() && st.st_uid == like.owner && st.st_gid == like.group &&
+      (st.st_mode & 07777) == (like.mode & 0666) && !has_acl(fd)) {
+    return true;
+  }
   // As a written sibling gets them: the owner where the process may give it.
   return apply_permissions(fd, like);
 }
