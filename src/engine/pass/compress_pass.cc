@@ -212,9 +212,8 @@ asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, s
   }
   // Read now, at the pass's start: what the last pass left in flight is free.
   const MemoryReadings memory = read_memory();
-  Walked walked{std::move(tree), std::move(found), budget_from(memory), memory.cgroup_room.has_value()};
-  walked.orphans_removed = std::move(removed);
-  walked.orphans_failed = std::move(not_removed);
+  Walked walked{std::move(tree),    std::move(found),      budget_from(memory), memory.cgroup_room.has_value(),
+                std::move(removed), std::move(not_removed)};
   co_return walked;
 }
 
@@ -310,7 +309,8 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   if (compressor.observer()) {
     std::uint64_t bytes = 0;
     for (const FoundFile& file : files) bytes += file.size;
-    progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes, cached);
+    progress =
+        std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes, compressor.settings().cache);
     progress->directories_failed(std::move(walked.found.errors));
     progress->paths_skipped(std::move(walked.found.skipped));
     progress->orphans(std::move(walked.orphans_removed), std::move(walked.orphans_failed));
