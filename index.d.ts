@@ -153,12 +153,17 @@ export interface TamblerProgress {
   /** `removeOrphans`: the orphans it could not remove, with the error's text. */
   orphansFailed: TamblerPath[];
   /**
-   * With a `cache` in use: files of the pass so far whose stream came from
-   * it. Absent without one (and when it could not be opened).
+   * With `cache`: files of the pass so far whose stream came from it.
+   * Absent without the key.
    */
   cacheHits?: number;
-  /** With a `cache` in use: files of the pass so far encoded and stored there. */
+  /** With `cache`: files of the pass so far encoded and stored there. */
   cacheMisses?: number;
+  /**
+   * With `cache`, once the run goes on without it: the one warning, as
+   * logged (`cache "<dir>" not used: ...`).
+   */
+  cacheWarning?: string;
 }
 
 /** A path in a progress report, with the error's text. */

@@ -94,7 +94,8 @@ Status set_skipped(napi_env env, napi_value object, const std::vector<SkippedPat
 // Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
 // bytesRead, bytesWritten, failed, failedDirectories, filesUnchanged,
 // filesNotSmaller, bytesTotal, bytesDone, skipped, orphansRemoved,
-// orphansFailed, and with a cache cacheHits, cacheMisses }.
+// orphansFailed, and with a cache cacheHits, cacheMisses and, once it was
+// given up, cacheWarning }.
 Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   napi_value object = nullptr;
   TAMBLE_TRY(check(napi_create_object(env, &object)));
@@ -115,10 +116,12 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   TAMBLE_TRY(set_skipped(env, object, report.skipped));
   TAMBLE_TRY(set_paths(env, object, "orphansRemoved", report.orphans_removed));
   TAMBLE_TRY(set_failures(env, object, "orphansFailed", report.orphans_failed));
-  // Only where a cache is in use: without one, a report is as it always was.
+  // Only where the run was given a cache: without one, a report is as it
+  // always was.
   if (report.cache) {
     TAMBLE_TRY(set_number(env, object, "cacheHits", static_cast<double>(report.cache_hits)));
     TAMBLE_TRY(set_number(env, object, "cacheMisses", static_cast<double>(report.cache_misses)));
+    if (!report.cache_warning.empty()) TAMBLE_TRY(set_string(env, object, "cacheWarning", report.cache_warning));
   }
   return object;
 }

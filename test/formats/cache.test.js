@@ -194,7 +194,10 @@ describe('the cache', () => {
     for (const name of Object.keys(FILES).filter((n) => n !== 'empty.js')) {
       for (const ext of EXTS) assertSibling(path.join(dir, name), ext);
     }
-    for (const pass of Object.values(result.passes)) assert.equal('cacheHits' in pass, false, 'no cache in use');
+    const warning = `cache ${JSON.stringify(cache)} not used: Not a directory (os error 20)`;
+    for (const pass of Object.values(result.passes)) {
+      assert.deepEqual([pass.cacheHits, pass.cacheMisses, pass.cacheWarning], [0, 0, warning]);
+    }
   });
 
   it('a cache that may not be written gives one warning, and every file its sibling', async (t) => {
@@ -255,6 +258,7 @@ describe('the cache', () => {
     assert.equal(passes.brotli.cacheHits, 0);
     assert.ok(passes.brotli.cacheMisses >= 1);
     assert.equal(passes.gzip.cacheMisses + passes.gzip.cacheHits, 0);
+    assert.equal(passes.gzip.cacheWarning, warnings[0].replace(/^.*cache: /, ''));
     for (const name of Object.keys(FILES).filter((n) => n !== 'empty.js')) {
       for (const ext of EXTS) assertSibling(path.join(dir, name), ext);
     }

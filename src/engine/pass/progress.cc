@@ -86,7 +86,8 @@ void PassProgress::report_locked(bool ended) {
   report.skipped = std::exchange(skipped_, {});
   report.orphans_removed = std::exchange(orphans_removed_, {});
   report.orphans_failed = std::exchange(orphans_failed_, {});
-  report.cache = cache_;
+  report.cache = cache_ != nullptr;
+  if (cache_) report.cache_warning = cache_->warning();
   report.cache_hits = cache_hits_.load(std::memory_order_relaxed);
   report.cache_misses = cache_misses_.load(std::memory_order_relaxed);
   report.failed = std::exchange(failed_, {});

@@ -4,6 +4,7 @@
 
 #include "engine/base/io_error.h"
 #include "engine/base/compression_type.h"
+#include "engine/pass/run_cache.h"
 #include "engine/tree/find_files.h"
 
 #include <atomic>
@@ -43,9 +44,10 @@ struct ProgressReport {
   // previous report for want of their file, and those that could not be.
   std::vector<std::string> orphans_removed;
   std::vector<FailedFile> orphans_failed;
-  bool cache = false;            // the run uses a cache: the two counts below mean something
+  bool cache = false;            // the run was given a cache: the fields below mean something
   std::size_t cache_hits = 0;    // streams taken from the cache
   std::size_t cache_misses = 0;  // streams encoded and stored there
+  std::string cache_warning;     // why the run goes on without the cache, once it does
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -65,10 +67,14 @@ inline constexpr std::chrono::milliseconds kProgressInterval{100};
 class PassProgress {
  public:
   // `total` files of `total_bytes` bytes, as the walk saw them; `cache`:
-  // the run uses one.
+  // the run's, when it was given one.
   PassProgress(std::shared_ptr<ProgressObserver> observer, CompressionType type, std::size_t total,
-               std::uint64_t total_bytes, bool cache = false)
-      : observer_(std::move(observer)), type_(type), total_(total), total_bytes_(total_bytes), cache_(cache) {}
+               std::uint64_t total_bytes, std::shared_ptr<const RunCache> cache = nullptr)
+      : observer_(std::move(observer)),
+        type_(type),
+        total_(total),
+        total_bytes_(total_bytes),
+        cache_(std::move(cache)) {}
 
   // Run on an I/O or compute pool thread, at the end of a file whose size
   // the walk saw as `listed`.
@@ -101,7 +107,7 @@ class PassProgress {
   const CompressionType type_;
   const std::size_t total_;
   const std::uint64_t total_bytes_;
-  const bool cache_;
+  const std::shared_ptr<const RunCache> cache_;
   std::atomic<std::size_t> done_{0};
   std::atomic<std::uint64_t> done_bytes_{0};
   std::atomic<std::uint64_t> read_{0};

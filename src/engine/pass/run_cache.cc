@@ -37,11 +37,25 @@ std::uint64_t stream_bound(std::uint64_t size) { return size + size / 64 + 4096;
 
 std::shared_ptr<RunCache> RunCache::open(const std::string& path, std::uint64_t max_bytes) {
   auto store = CacheStore::open(path);
-  if (!store) {
-    warn("cache " + logging::debug_string(path) + " not used: " + store.error().display());
-    return nullptr;
+  if (store) return std::make_shared<RunCache>(std::move(*store), max_bytes);
+  auto cache = std::make_shared<RunCache>(std::nullopt, max_bytes);
+  cache->give_up("cache " + logging::debug_string(path) + " not used: " + store.error().display());
+  return cache;
+}
+
+void RunCache::give_up(std::string warning) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!warning_.empty()) return;
+    warning_ = warning;
   }
-  return std::make_shared<RunCache>(std::move(*store), max_bytes);
+  given_up_.store(true, std::memory_order_release);
+  warn(warning);
+}
+
+std::string RunCache::warning() const {
+  std::lock_guard lock(mutex_);
+  return warning_;
 }
 
 std::string RunCache::key(CompressionType type, std::string_view digest) {
@@ -60,7 +74,7 @@ std::string RunCache::key(CompressionType type, std::string_view digest) {
 std::optional<Bytes> RunCache::find(CompressionType type, std::string_view digest, std::uint64_t source_size) const {
   if (given_up()) return std::nullopt;
   try {
-    return store_.find(key(type, digest), stream_bound(source_size));
+    return store_->find(key(type, digest), stream_bound(source_size));
   } catch (const std::exception&) {
     return std::nullopt;  // no memory for the key: encoded, as for any miss
   }
@@ -69,15 +83,15 @@ std::optional<Bytes> RunCache::find(CompressionType type, std::string_view diges
 void RunCache::store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream) {
   if (given_up()) return;
   try {
-    auto stored = store_.store(key(type, digest), stream);
-    if (stored || given_up_.exchange(true, std::memory_order_relaxed)) return;
-    warn("cache " + logging::debug_string(store_.path()) +
-         " not used for the rest of the run: " + stored.error().display());
+    auto stored = store_->store(key(type, digest), stream);
+    if (stored) return;
+    give_up("cache " + logging::debug_string(store_->path()) +
+            " not used for the rest of the run: " + stored.error().display());
   } catch (const std::exception&) {
     // No memory for the key or the header: this stream is not kept.
   }
 }
 
-CacheTrim RunCache::trim() const { return store_.trim(max_bytes_); }
+CacheTrim RunCache::trim() const { return store_ ? store_->trim(max_bytes_) : CacheTrim{}; }
 
 }  // namespace tamble

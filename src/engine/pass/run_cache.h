@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,8 +27,9 @@ enum class CacheUse : std::uint8_t { None, Hit, Miss };
 
 class RunCache {
  public:
-  // Blocking; I/O thread. The cache at `path`, created when absent; null,
-  // after one warning, when it cannot be opened or created.
+  // Blocking; I/O thread. The cache at `path`, created when absent. When it
+  // cannot be opened or created: one warning, and a cache given up from the
+  // start.
   static std::shared_ptr<RunCache> open(const std::string& path, std::uint64_t max_bytes);
 
   // Everything that shapes the bytes of a stream of `type` made from content
@@ -50,14 +52,23 @@ class RunCache {
   // run's size limit, least recently used removed first.
   CacheTrim trim() const;
 
-  bool given_up() const { return given_up_.load(std::memory_order_relaxed); }
+  // Any thread. Whether the run goes on without the cache, and the one
+  // warning that said why (empty before).
+  bool given_up() const { return given_up_.load(std::memory_order_acquire); }
+  std::string warning() const;
 
-  RunCache(CacheStore store, std::uint64_t max_bytes) : store_(std::move(store)), max_bytes_(max_bytes) {}
+  RunCache(std::optional<CacheStore> store, std::uint64_t max_bytes)
+      : store_(std::move(store)), max_bytes_(max_bytes) {}
 
  private:
-  CacheStore store_;
+  // Logs the warning and keeps its text; only the first call counts.
+  void give_up(std::string warning);
+
+  std::optional<CacheStore> store_;  // none when it could not be opened
   const std::uint64_t max_bytes_;
   std::atomic<bool> given_up_{false};
+  mutable std::mutex mutex_;
+  std::string warning_;  // guarded by mutex_
 };
 
 }  // namespace tamble

@@ -180,7 +180,10 @@ TEST(RunCacheWarning, OneWarningAndTheRunGoesOnWithoutIt) {
       return std::string("subscriber not installed\n");
     }
     std::string failures;
-    if (RunCache::open(root + "/file/cache", UINT64_MAX) != nullptr) failures += "a cache below a file\n";
+    const auto below_a_file = RunCache::open(root + "/file/cache", UINT64_MAX);
+    if (!below_a_file->given_up()) failures += "a cache below a file\n";
+    if (below_a_file->find(CompressionType::Gzip, std::string(32, '0'), 10)) failures += "found in no cache\n";
+    below_a_file->store(CompressionType::Gzip, std::string(32, '0'), test::to_bytes("stream"));
 
     // A full disk, as a file size limit that the siblings fit in and the
     // entries (a key and a header more) do not.
@@ -200,6 +203,10 @@ TEST(RunCacheWarning, OneWarningAndTheRunGoesOnWithoutIt) {
       if (test::gunzip(test::read_bytes(name + ".gz")) != test::read_bytes(name)) failures += name + ": sibling\n";
     }
     if (!settings.cache->given_up()) failures += "the cache was not given up\n";
+    if (settings.cache->warning() !=
+        "cache \"" + root + "/cache\" not used for the rest of the run: File too large (os error 27)") {
+      failures += "warning: " + settings.cache->warning() + "\n";
+    }
     const std::vector<std::string> expected = {
         " WARN orvel_tamble::cache: cache \"" + root + "/file/cache\" not used: Not a directory (os error 20)",
         " WARN orvel_tamble::cache: cache \"" + root +
