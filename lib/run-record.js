@@ -14,21 +14,31 @@ function bytesOf(entry) {
 
 /**
  * Returns `{ onProgress, passes, failed, failedDirectories, skipped,
- * orphansRemoved, orphansFailed }`.
+ * orphansRemoved, orphansFailed, cacheWarning }`.
  * Pass `onProgress` to runTambler (chain `listener` to see every report
  * too). `passes`: [{ pass, suffix, ended, elapsedMs, filesDone, filesTotal,
  * bytesDone, bytesTotal, bytesRead, bytesWritten, filesUnchanged,
- * filesNotSmaller, failed, orphansRemoved, orphansFailed }] in run order (the
- * last three counts), `elapsedMs` from the end of the
+ * filesNotSmaller, failed, orphansRemoved, orphansFailed, cacheHits,
+ * cacheMisses }] in run order (the last five counts; the cache's null
+ * without a cache), `elapsedMs` from the end of the
  * pass before (or the record's making) to this one's end; `failed`: [{ path,
  * pathBytes, pass, suffix, error }]; `failedDirectories`: [{ path,
  * pathBytes, pass, error }]; `skipped`: [{ path, pathBytes, error,
  * directory }], each path once whichever passes skipped it; `orphansRemoved`:
  * [{ path, pathBytes, pass, suffix }] and `orphansFailed`: the same with
- * `error` (removeOrphans).
+ * `error` (removeOrphans); `cacheWarning`: why the run went on without its
+ * cache, or null.
  */
 function createRunRecord(listener, { now = () => performance.now() } = {}) {
-  const record = { passes: [], failed: [], failedDirectories: [], skipped: [], orphansRemoved: [], orphansFailed: [] };
+  const record = {
+    passes: [],
+    failed: [],
+    failedDirectories: [],
+    skipped: [],
+    orphansRemoved: [],
+    orphansFailed: [],
+    cacheWarning: null,
+  };
   const byName = new Map();
   const skippedPaths = new Set();
   let lastEnd = now();
@@ -56,7 +66,11 @@ function createRunRecord(listener, { now = () => performance.now() } = {}) {
       bytesWritten: report.bytesWritten,
       filesUnchanged: report.filesUnchanged ?? 0,
       filesNotSmaller: report.filesNotSmaller ?? 0,
+      // null: the run was given no cache.
+      cacheHits: report.cacheHits ?? null,
+      cacheMisses: report.cacheMisses ?? null,
     });
+    if (report.cacheWarning !== undefined) record.cacheWarning ??= report.cacheWarning;
     if (report.ended) {
       const at = now();
       pass.elapsedMs = at - lastEnd;

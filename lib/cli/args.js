@@ -49,6 +49,9 @@ const OPTIONS = {
   incremental: { type: 'boolean' },
   'keep-larger': { type: 'boolean' },
   prune: { type: 'boolean' },
+  cache: { type: 'string' },
+  'cache-max-size': { type: 'string' },
+  shard: { type: 'string' },
   quiet: { type: 'boolean', short: 'q' },
   json: { type: 'boolean' },
   help: { type: 'boolean', short: 'h' },
@@ -87,6 +90,27 @@ function parseExtensions(values) {
   return [...extensions];
 }
 
+const SIZE_UNITS = { '': 1, b: 1, k: 2 ** 10, m: 2 ** 20, g: 2 ** 30, t: 2 ** 40 };
+
+// "1073741824", "512M", "1.5 GiB", "2g": a size in bytes (units of 1024).
+function parseSize(text) {
+  const match = /^\s*(\d+(?:\.\d+)?)\s*(?:([kmgt])(?:i?b)?|(b))?\s*$/i.exec(text);
+  const bytes = match ? Math.floor(Number(match[1]) * SIZE_UNITS[(match[2] ?? match[3] ?? '').toLowerCase()]) : NaN;
+  if (!Number.isSafeInteger(bytes)) {
+    throw new UsageError(`--cache-max-size: "${text}" is not a size (bytes, or with K, M, G or T: 512M, 2G)`);
+  }
+  return bytes;
+}
+
+// "k/n" with 1 <= k <= n, as runTambler's shard key takes it.
+function parseShard(text) {
+  const match = /^([1-9]\d{0,8})\/([1-9]\d{0,8})$/.exec(text);
+  if (!match || Number(match[1]) > Number(match[2])) {
+    throw new UsageError(`--shard: "${text}" is not k/n with 1 <= k <= n (for instance 2/4)`);
+  }
+  return text;
+}
+
 function describeParseError(error) {
   const option = /--[\w-]+/.exec(error.message)?.[0] ?? /'(-\w)/.exec(error.message)?.[1];
   switch (error.code) {
@@ -104,7 +128,8 @@ function describeParseError(error) {
 /**
  * Parses the arguments after `tamble`. Returns
  * `{ help, version, directory, extensions, brotli, gzip, zstd, incremental,
- * skipLarger, prune, quiet, json }`, or throws a UsageError.
+ * skipLarger, prune, cache, cacheMaxBytes, shard, quiet, json }` (cache,
+ * cacheMaxBytes and shard undefined unless given), or throws a UsageError.
  */
 function parseCommandLine(argv) {
   let parsed;
@@ -128,6 +153,12 @@ function parseCommandLine(argv) {
   const gzip = !values['no-gzip'];
   if (!brotli && !gzip && !values.zstd) throw new UsageError('--no-brotli and --no-gzip together leave nothing to do');
   const extensions = values.ext ? parseExtensions(values.ext) : [...DEFAULT_EXTENSIONS];
+  if (values.cache === '') throw new UsageError('--cache: the directory must not be empty');
+  if (values['cache-max-size'] !== undefined && values.cache === undefined) {
+    throw new UsageError('--cache-max-size limits the cache: give --cache <dir> as well');
+  }
+  const cacheMaxBytes = values['cache-max-size'] === undefined ? undefined : parseSize(values['cache-max-size']);
+  const shard = values.shard === undefined ? undefined : parseShard(values.shard);
   // Required: a default of the current directory, run in a project root,
   // compresses all of node_modules.
   if (positionals.length === 0) throw new UsageError('the directory to compress is missing', { showUsage: true });
@@ -142,6 +173,9 @@ function parseCommandLine(argv) {
     incremental: Boolean(values.incremental),
     skipLarger: !values['keep-larger'],
     prune: Boolean(values.prune),
+    cache: values.cache,
+    cacheMaxBytes,
+    shard,
     quiet: Boolean(values.quiet),
     json: Boolean(values.json),
   };
@@ -180,6 +214,14 @@ Options:
       --keep-larger also keep siblings that are not smaller than their file
       --prune       remove the .br, .gz and .zst siblings whose file is gone
                     (regular files only, of listed extensions, below directory)
+      --cache <dir> keep every stream encoded in dir, and take a file's from
+                    there when its bytes come again: no file is encoded twice
+                    (dir is created private; trust it as the output itself)
+      --cache-max-size <size>
+                    keep at most this much in the cache, least recently used
+                    removed first (default 1G; K, M, G, T: units of 1024)
+      --shard <k/n> compress only shard k of n of the files, for n CI jobs
+                    whose caches a last run merges (see the docs)
   -q, --quiet       print only errors
       --json        print the summary as one JSON document
   -h, --help        print this help

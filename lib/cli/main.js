@@ -145,6 +145,9 @@ async function runCommand(argv, env, output, fail) {
         // On unless --keep-larger: a server would send a larger sibling.
         skipLarger: options.skipLarger,
         ...(options.prune ? { removeOrphans: true } : {}),
+        ...(options.cache !== undefined ? { cache: options.cache } : {}),
+        ...(options.cacheMaxBytes !== undefined ? { cacheMaxBytes: options.cacheMaxBytes } : {}),
+        ...(options.shard !== undefined ? { shard: options.shard } : {}),
       },
       directory,
     );
@@ -158,7 +161,7 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_FAILED;
   }
   if (progress) progress.clear();
-  const run = { directory, elapsedMs: performance.now() - started, ...record };
+  const run = { directory, elapsedMs: performance.now() - started, shard: options.shard, ...record };
 
   if (json) out(jsonSummary(run));
   else if (!quiet) for (const line of renderSummary(run, { colour })) out(line);

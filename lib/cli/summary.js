@@ -67,6 +67,11 @@ function written(p) {
   return p.filesDone - p.failed - p.filesUnchanged - p.filesNotSmaller;
 }
 
+/** Whether the run was given a cache: its passes count hits and misses. */
+function usedCache(run) {
+  return run.passes.some((p) => p.cacheHits !== null && p.cacheHits !== undefined);
+}
+
 /** The distinct files with a sibling not written. */
 function failedFiles(run) {
   return new Set(run.failed.map((f) => f.pathBytes.toString('latin1'))).size;
@@ -94,8 +99,17 @@ function renderSummary(run, { colour }) {
   const plural = files === 1 ? 'file' : 'files';
   // Kept (incremental) and not-smaller files get columns only when a pass had some.
   const skips = run.passes.some((p) => p.filesUnchanged > 0 || p.filesNotSmaller > 0);
+  const cached = usedCache(run);
   const table = [
-    ['format', 'files', 'original', 'compressed', 'saved', ...(skips ? ['unchanged', 'not smaller'] : [])],
+    [
+      'format',
+      'files',
+      'original',
+      'compressed',
+      'saved',
+      ...(skips ? ['unchanged', 'not smaller'] : []),
+      ...(cached ? ['cache hits', 'misses'] : []),
+    ],
   ];
   for (const p of run.passes) {
     table.push([
@@ -105,11 +119,12 @@ function renderSummary(run, { colour }) {
       formatBytes(p.bytesWritten),
       formatSaved(p.bytesRead, p.bytesWritten),
       ...(skips ? [String(p.filesUnchanged), String(p.filesNotSmaller)] : []),
+      ...(cached ? [String(p.cacheHits ?? 0), String(p.cacheMisses ?? 0)] : []),
     ]);
   }
   const lines = [
     '',
-    `${style.bold('tamble')}: ${files} ${plural} in ${escapePath(run.directory)}, ${run.passes.map((p) => p.pass).join(' + ')}, ${formatDuration(run.elapsedMs)}`,
+    `${style.bold('tamble')}: ${files} ${plural} in ${escapePath(run.directory)}${run.shard ? ` (shard ${run.shard})` : ''}, ${run.passes.map((p) => p.pass).join(' + ')}, ${formatDuration(run.elapsedMs)}`,
     '',
     ...align(table, [style.dim]).map((line) => `  ${line}`),
   ];
@@ -172,8 +187,11 @@ function skippedName(entry, directory) {
  * not UTF-8 still names its file.
  */
 function jsonSummary(run) {
+  const cached = usedCache(run);
   return JSON.stringify({
     directory: escapePath(run.directory),
+    ...(run.shard ? { shard: run.shard } : {}),
+    ...(cached ? { cacheWarning: run.cacheWarning ?? null } : {}),
     elapsedMs: Math.round(run.elapsedMs),
     files: filesListed(run),
     failedFiles: failedFiles(run),
@@ -189,6 +207,7 @@ function jsonSummary(run) {
       bytesWritten: p.bytesWritten,
       saved: saved(p.bytesRead, p.bytesWritten),
       orphansRemoved: p.orphansRemoved,
+      ...(cached ? { cacheHits: p.cacheHits ?? 0, cacheMisses: p.cacheMisses ?? 0 } : {}),
     })),
     failed: run.failed.map((f) => ({
       file: relativeName(f, run.directory),

@@ -182,6 +182,13 @@ test('usage errors: one line on stderr, exit 2, nothing written', async (t) => {
     [['--ext', '.br'], /"\.br" is the extension of the siblings themselves/],
     [['--ext', 'html,gz'], /"gz" is the extension of the siblings themselves/],
     [['-e', '.js', '-e', '.zst'], /"\.zst" is the extension of the siblings themselves/],
+    [['--cache', ''], /--cache: the directory must not be empty/],
+    [['--cache-max-size', '1G', '.'], /give --cache <dir> as well/],
+    [['--cache', 'c', '--cache-max-size', '12Q', '.'], /"12Q" is not a size/],
+    [['--cache', 'c', '--cache-max-size=-1', '.'], /"-1" is not a size/],
+    [['--shard', '0/4', '.'], /"0\/4" is not k\/n/],
+    [['--shard', '3/2', '.'], /"3\/2" is not k\/n/],
+    [['--shard', '1/04', '.'], /is not k\/n/],
   ];
   for (const [args, message] of cases) {
     const result = await tamble(args, { cwd: dir });
@@ -552,6 +559,95 @@ test('--prune removes the siblings whose file is gone, nothing else; one it cann
     { file: 'readonly/gone.js.gz', path: path.join(dir, 'readonly/gone.js.gz'), format: 'gzip' },
   ]);
   assert.deepEqual(json.orphansFailed, []);
+});
+
+test('--cache: a second run into a fresh copy takes every stream from it; the summary and --json count hits and misses; a cache it cannot use is a warning, not a failure', async (t) => {
+  const files = { 'index.html': text('home'), 'js/app.js': 'let a = 1;\n'.repeat(500), 'tiny.css': 'a{}' };
+  const first = makeTree(files);
+  const second = makeTree(files);
+  const home = makeTree({ file: 'not a directory' });
+  t.after(() => [first, second, home].forEach(removeTree));
+  const cache = path.join(home, 'cache');
+
+  const cold = await tamble(['--cache', cache, '--cache-max-size', '64M', first]);
+  assert.equal(cold.status, 0, cold.stdout + cold.stderr);
+  assert.match(cold.stdout, /^ {2}format .* not smaller {3}cache hits {3}misses$/m);
+  assert.match(cold.stdout, /^ {2}\.br +2 .* 1 +0 +3$/m);
+  const warm = await tamble(['--cache', cache, '--json', second]);
+  assert.equal(warm.status, 0, warm.stderr);
+  const json = JSON.parse(warm.stdout);
+  assert.equal(json.cacheWarning, null);
+  assert.deepEqual(
+    json.formats.map((f) => [f.format, f.cacheHits, f.cacheMisses, f.written]),
+    [
+      ['brotli', 3, 0, 2],
+      ['gzip', 3, 0, 2],
+    ],
+  );
+  for (const name of ['index.html', 'js/app.js']) {
+    for (const suffix of ['.br', '.gz']) {
+      assert.ok(
+        fs.readFileSync(path.join(second, name + suffix)).equals(fs.readFileSync(path.join(first, name + suffix))),
+      );
+    }
+  }
+  // Without --cache, no column and no key.
+  const plain = await tamble(['--json', second]);
+  assert.equal('cacheHits' in JSON.parse(plain.stdout).formats[0], false);
+  assert.equal('cacheWarning' in JSON.parse(plain.stdout), false);
+
+  const unusable = path.join(home, 'file', 'cache');
+  const warned = await tamble(['--cache', unusable, first]);
+  assert.equal(warned.status, 0, warned.stderr);
+  assert.equal(lines(warned.stdout).filter((line) => / WARN /.test(line)).length, 1, 'the engine logs its one warning');
+  const quietJson = JSON.parse((await tamble(['--cache', unusable, '--json', first])).stdout);
+  assert.equal(quietJson.cacheWarning, `cache ${JSON.stringify(unusable)} not used: Not a directory (os error 20)`);
+});
+
+test('--cache-max-size: bytes, or units of 1024', () => {
+  const { parseCommandLine } = require('../../lib/cli/args.js');
+  const cases = [
+    ['1073741824', 2 ** 30],
+    ['0', 0],
+    ['512M', 512 * 2 ** 20],
+    ['2g', 2 ** 31],
+    ['1.5 GiB', 1.5 * 2 ** 30],
+    ['10kb', 10240],
+    ['3T', 3 * 2 ** 40],
+    ['7B', 7],
+  ];
+  for (const [text, bytes] of cases) {
+    assert.equal(parseCommandLine(['--cache', 'c', '--cache-max-size', text, 'dir']).cacheMaxBytes, bytes, text);
+  }
+  assert.equal(parseCommandLine(['--cache', 'c', 'dir']).cacheMaxBytes, undefined, 'the engine keeps its default');
+});
+
+test('--shard k/n: each file in one shard of n, the summary names the shard, and a shard without files succeeds', async (t) => {
+  const files = {};
+  for (let i = 0; i < 12; i++) files[`page${i}.html`] = text(`page ${i}`);
+  const dir = makeTree(files);
+  t.after(() => removeTree(dir));
+  let total = 0;
+  for (const k of [1, 2, 3]) {
+    const result = await tamble(['--shard', `${k}/3`, '--json', dir]);
+    assert.equal(result.status, 0, result.stderr);
+    const json = JSON.parse(result.stdout);
+    assert.equal(json.shard, `${k}/3`);
+    total += json.files;
+  }
+  assert.equal(total, 12);
+  assert.ok(Object.keys(files).every((name) => siblingsOf(path.join(dir, name)).length === 2));
+
+  const one = makeTree({ 'index.html': text('one') });
+  t.after(() => removeTree(one));
+  const outcomes = [];
+  for (const k of [1, 2, 3, 4]) {
+    const result = await tamble(['--shard', `${k}/4`, one]);
+    assert.equal(result.status, 0, result.stdout + result.stderr);
+    assert.match(result.stdout, new RegExp(`^tamble: \\d files? in .* \\(shard ${k}/4\\), brotli \\+ gzip`, 'm'));
+    outcomes.push(/: 1 file in/.test(result.stdout));
+  }
+  assert.equal(outcomes.filter(Boolean).length, 1);
 });
 
 test('--quiet prints only errors', async (t) => {
