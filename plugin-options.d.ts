@@ -31,4 +31,19 @@ export interface TamblePluginOptions {
    * Default `true`.
    */
   removeOrphans?: boolean;
+  /**
+   * Where encoded streams are kept between builds, so that a rebuild encodes
+   * only the files whose bytes changed (Vite and webpack empty their output
+   * on every build): a directory, relative to Vite's `root` or webpack's
+   * `context`, or `false` for none. Default:
+   * `node_modules/.cache/orvel-tamble` of the nearest directory at or above
+   * that root with a `package.json` (none without one). Whoever may write
+   * it chooses the siblings, as runTambler's `cache`.
+   */
+  cache?: false | string;
+  /**
+   * Keep the cache to this many bytes, least recently used removed first.
+   * Default 2^30.
+   */
+  cacheMaxBytes?: number;
 }

@@ -14,6 +14,9 @@ let environmentSet = false;
 // The engine's log inside a bundler's output: its warnings and errors only.
 // What it would say at INFO the plugins say once, through the bundler.
 const DEFAULT_LOG_FILTER = 'warn';
+// The cache's one warning reaches the bundler's report instead (its text is
+// in the progress reports): the engine's own line would be a second one.
+const CACHE_QUIET = 'orvel_tamble::cache=error';
 
 /**
  * Sets NO_COLOR (when the bundler's output is no terminal) and TAMBLE_LOG
@@ -25,7 +28,10 @@ function setEngineEnvironment({ colour, logFilter }) {
   if (environmentSet) return;
   environmentSet = true;
   if (!colour && process.env.NO_COLOR === undefined) process.env.NO_COLOR = '1';
-  if (process.env.TAMBLE_LOG === undefined) process.env.TAMBLE_LOG = logFilter ?? DEFAULT_LOG_FILTER;
+  if (process.env.TAMBLE_LOG === undefined) {
+    const filter = logFilter ?? DEFAULT_LOG_FILTER;
+    process.env.TAMBLE_LOG = filter === 'warn' ? `${filter},${CACHE_QUIET}` : filter;
+  }
 }
 
 /** A path for messages (a string or its bytes), escaped: relative to the working directory when below it. */
@@ -37,23 +43,25 @@ function shownPath(file) {
 /**
  * Compresses `directory` with runTambler's options. Resolves to `{ found,
  * failed: [{ file, format, error }], skipped: [{ file, error }],
- * orphansFailed: [{ file, error }], passes }`:
+ * orphansFailed: [{ file, error }], passes, cacheWarning }`:
  * how many files the run found (0: the output held no listed file), every
  * sibling that was not written, as the engine reported them (directories it
  * could not list count as failed too), what its walk skipped, the orphans
- * it could not remove, and each
- * pass's totals (lib/run-record.js). Rejects only when the addon cannot be
+ * it could not remove, each pass's totals (lib/run-record.js) and why the
+ * run went on without its cache (or null). Rejects only when the addon cannot be
  * loaded or the run failed otherwise.
  */
 async function compressOutput(directory, runOptions) {
-  const nothing = { found: 0, failed: [], skipped: [], orphansFailed: [], passes: [] };
+  const nothing = { found: 0, failed: [], skipped: [], orphansFailed: [], passes: [], cacheWarning: null };
   if (!runOptions.brotli && !runOptions.gzip && !runOptions.zstd) return nothing;
   const { runTambler } = require('../../index.js');
   const record = createRunRecord();
   try {
     await runTambler({ ...runOptions, onProgress: record.onProgress }, directory);
   } catch (error) {
-    if (foundNothing(record)) return { ...nothing, skipped: record.skipped.map(skippedEntry) };
+    if (foundNothing(record)) {
+      return { ...nothing, skipped: record.skipped.map(skippedEntry), cacheWarning: record.cacheWarning };
+    }
     throw error;
   }
   const failed = [
@@ -66,6 +74,7 @@ async function compressOutput(directory, runOptions) {
   ];
   return {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),
+    cacheWarning: record.cacheWarning,
     failed,
     skipped: record.skipped.map(skippedEntry),
     orphansFailed: record.orphansFailed.map((f) => ({ file: shownPath(f.pathBytes), error: f.error })),
@@ -145,6 +154,11 @@ function describePasses(passes, { size, duration, arrow = '→' }) {
       ...(p.filesNotSmaller > 0 ? [`${p.filesNotSmaller} not smaller`] : []),
       ...(p.failed > 0 ? [`${p.failed} failed`] : []),
       ...(p.orphansRemoved > 0 ? [`${p.orphansRemoved} ${p.orphansRemoved === 1 ? 'orphan' : 'orphans'} removed`] : []),
+      ...(p.cacheHits !== null && p.cacheHits !== undefined
+        ? [
+            `${p.cacheHits} cache ${p.cacheHits === 1 ? 'hit' : 'hits'}, ${p.cacheMisses} cache ${p.cacheMisses === 1 ? 'miss' : 'misses'}`,
+          ]
+        : []),
     ];
     const files = `${written} ${written === 1 ? 'file' : 'files'}`;
     return `${p.pass} ${files}, ${size(p.bytesRead)} ${arrow} ${size(p.bytesWritten)} in ${duration(p.elapsedMs)}${more.map((m) => `, ${m}`).join('')}`;

@@ -3,7 +3,9 @@
 // options are named as the command's (`extensions`); runTambler's own
 // switches pass through as they are.
 
+const fs = require('node:fs');
 const os = require('node:os');
+const path = require('node:path');
 
 const { DEFAULT_EXTENSIONS } = require('../cli/args.js');
 
@@ -20,8 +22,13 @@ const PASSED_THROUGH = {
   removeOrphans: true,
 };
 
+// Where build tools keep their caches: node_modules/.cache of the project.
+const CACHE_BELOW_PROJECT = path.join('node_modules', '.cache', 'orvel-tamble');
+
 /**
- * Checks a plugin's options and returns runTambler's. Throws a TypeError
+ * Checks a plugin's options and returns runTambler's, its `cache` still the
+ * plugin's option (undefined, false or a directory): withCache() resolves
+ * it once the bundler's root is known. Throws a TypeError
  * naming the plugin for an unknown key or a value of the wrong type, so that
  * a typo fails the bundler's start, not the end of its build.
  */
@@ -31,7 +38,7 @@ function tamblerOptions(options, pluginName) {
     throw new TypeError(`${pluginName}: the options must be an object`);
   }
   for (const key of Object.keys(options)) {
-    if (key !== 'extensions' && !(key in PASSED_THROUGH)) {
+    if (key !== 'extensions' && key !== 'cache' && key !== 'cacheMaxBytes' && !(key in PASSED_THROUGH)) {
       throw new TypeError(`${pluginName}: unknown option "${key}"`);
     }
   }
@@ -53,7 +60,32 @@ function tamblerOptions(options, pluginName) {
     }
     result[key] = value;
   }
+  const { cache, cacheMaxBytes } = options;
+  if (cache !== undefined && cache !== false && (typeof cache !== 'string' || cache === '' || cache.includes('\0'))) {
+    throw new TypeError(`${pluginName}: "cache" must be false or a directory`);
+  }
+  if (cacheMaxBytes !== undefined && !(Number.isSafeInteger(cacheMaxBytes) && cacheMaxBytes >= 0)) {
+    throw new TypeError(`${pluginName}: "cacheMaxBytes" must be a whole number of bytes`);
+  }
+  result.cache = cache;
+  if (cacheMaxBytes !== undefined) result.cacheMaxBytes = cacheMaxBytes;
   return result;
 }
 
-module.exports = { tamblerOptions };
+/**
+ * runTambler's options with the plugin's `cache` resolved against `root`
+ * (Vite's root, webpack's context): a directory given is taken from there;
+ * by default node_modules/.cache/orvel-tamble of the nearest directory at or
+ * above it that holds a package.json (none without one); false: none.
+ */
+function withCache(runOptions, root) {
+  const { cache, ...rest } = runOptions;
+  if (cache === false) return rest;
+  if (typeof cache === 'string') return { ...rest, cache: path.resolve(root, cache) };
+  for (let dir = path.resolve(root); ; dir = path.dirname(dir)) {
+    if (fs.existsSync(path.join(dir, 'package.json'))) return { ...rest, cache: path.join(dir, CACHE_BELOW_PROJECT) };
+    if (path.dirname(dir) === dir) return rest;
+  }
+}
+
+module.exports = { tamblerOptions, withCache };

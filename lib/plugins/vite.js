@@ -6,7 +6,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { tamblerOptions } = require('./options.js');
+const { tamblerOptions, withCache } = require('./options.js');
 const {
   setEngineEnvironment,
   compressOutput,
@@ -31,9 +31,11 @@ const VITE_STYLE = {
 
 /**
  * Returns the plugin. Options: `extensions` (default: the `tamble`
- * command's list), `brotli`, `gzip` and `skipLarger` (default true), `zstd`
- * and `incremental` (default false). Throws a TypeError for an unknown
- * option or a wrong value.
+ * command's list), `brotli`, `gzip`, `skipLarger` and `removeOrphans`
+ * (default true), `zstd` and `incremental` (default false), `cache` (false,
+ * or a directory, relative to Vite's root; default node_modules/.cache/
+ * orvel-tamble of the project) and `cacheMaxBytes`. Throws a TypeError for
+ * an unknown option or a wrong value.
  */
 function tamble(options) {
   const runOptions = tamblerOptions(options, `${NAME}/vite`);
@@ -61,10 +63,11 @@ function tamble(options) {
             `${NAME}: orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
           );
         }
-        const { found, failed, skipped, orphansFailed, passes } = await compressOutput(directory, {
-          ...runOptions,
+        const { found, failed, skipped, orphansFailed, passes, cacheWarning } = await compressOutput(directory, {
+          ...withCache(runOptions, config.root),
           removeOrphans: runOptions.removeOrphans && own.length === 0,
         });
+        if (cacheWarning) this.warn(`${NAME}: ${cacheWarning}`);
         if (skipped.length > 0) this.warn(describeSkipped(NAME, skipped));
         if (orphansFailed.length > 0) this.warn(describeOrphansFailed(NAME, orphansFailed));
         if (found === 0) {

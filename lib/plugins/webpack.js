@@ -8,7 +8,7 @@
 const fs = require('node:fs');
 const { promisify } = require('node:util');
 
-const { tamblerOptions } = require('./options.js');
+const { tamblerOptions, withCache } = require('./options.js');
 const {
   setEngineEnvironment,
   compressOutput,
@@ -56,8 +56,11 @@ async function writesToDisk(outputFileSystem, directory) {
 class TamblePlugin {
   /**
    * Options: `extensions` (default: the `tamble` command's list), `brotli`,
-   * `gzip` and `skipLarger` (default true), `zstd` and `incremental` (default
-   * false). Throws a TypeError for an unknown option or a wrong value.
+   * `gzip`, `skipLarger` and `removeOrphans` (default true), `zstd` and
+   * `incremental` (default false), `cache` (false, or a directory, relative
+   * to webpack's context; default node_modules/.cache/orvel-tamble of the
+   * project) and `cacheMaxBytes`. Throws a TypeError for an unknown option
+   * or a wrong value.
    */
   constructor(options) {
     this.runOptions = tamblerOptions(options, `orvel-tamble/webpack`);
@@ -79,10 +82,11 @@ class TamblePlugin {
           `orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
         );
       }
-      const { found, failed, skipped, orphansFailed, passes } = await compressOutput(directory, {
-        ...this.runOptions,
+      const { found, failed, skipped, orphansFailed, passes, cacheWarning } = await compressOutput(directory, {
+        ...withCache(this.runOptions, compiler.context),
         removeOrphans: this.runOptions.removeOrphans && own.length === 0,
       });
+      if (cacheWarning) compilation.warnings.push(new WebpackError(`${NAME}: ${cacheWarning}`));
       if (skipped.length > 0) compilation.warnings.push(new WebpackError(describeSkipped(NAME, skipped)));
       if (orphansFailed.length > 0)
         compilation.warnings.push(new WebpackError(describeOrphansFailed(NAME, orphansFailed)));

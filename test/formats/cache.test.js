@@ -201,64 +201,44 @@ describe('the cache', () => {
   });
 
   it('a cache that may not be written gives one warning, and every file its sibling', async (t) => {
-    // As root, every directory may be written: the run goes as nobody.
-    const asRoot = process.getuid() === 0;
+    const dir = makeTree(FILES);
     const home = tempDir();
-    t.after(() => removeTree(home));
-    fs.chmodSync(home, 0o755);
-    const dir = path.join(home, 'out');
-    fs.mkdirSync(dir);
-    for (const [name, text] of Object.entries(FILES)) {
-      fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
-      fs.writeFileSync(path.join(dir, name), text);
-    }
+    t.after(() => [dir, home].forEach(removeTree));
     const cache = path.join(home, 'cache');
-    // Made by its owner, with its sixteen directories, but not for the run.
+    // Made by an earlier run, then shared read-only (a volume of another job).
     assert.equal((await run({ ...base, cache }, makeTree({ 'x.js': 'x' }))).outcome, 'resolved undefined');
     for (const e of entriesOf(cache)) fs.rmSync(e);
-    // The run's own script: the addon copied where nobody may read it, as
-    // root; the package itself otherwise.
-    let addon = path.join(packageRoot, 'index.js');
-    if (asRoot) {
-      addon = path.join(home, 'orvel_tamble.node');
-      const built = process.env.TAMBLE_TEST_ADDON ?? path.join(packageRoot, 'build', 'Release', 'orvel_tamble.node');
-      fs.copyFileSync(built, addon);
-      fs.chmodSync(addon, 0o755);
-      spawnSync('chown', ['-R', 'nobody', dir]);
-      // Readable by all, as a volume shared between jobs would be; written
-      // by its owner alone.
-      fs.chmodSync(cache, 0o755);
-      for (const digit of fs.readdirSync(cache)) fs.chmodSync(path.join(cache, digit), 0o755);
-    } else {
-      for (const digit of fs.readdirSync(cache)) fs.chmodSync(path.join(cache, digit), 0o555);
-      t.after(() => spawnSync('chmod', ['-R', 'u+w', cache]));
-    }
-    const script = `
-      const passes = {};
-      const options = { ...JSON.parse(process.argv[2]), onProgress: (r) => { passes[r.pass] = r; } };
-      require(process.argv[1]).runTambler(options, process.argv[3])
-        .then(() => console.log('@@ ' + JSON.stringify(passes)), (e) => console.log('@@ rejected ' + e.message));
-    `;
-    const args = ['-e', script, addon, JSON.stringify({ ...base, cache }), dir];
-    const asNobody = ['--reuid=nobody', '--regid=nogroup', '--clear-groups', process.execPath];
-    if (asRoot && spawnSync('setpriv', [...asNobody, '-e', `require(${JSON.stringify(addon)})`]).status !== 0) {
-      return t.skip('nobody cannot run node with the addon here');
-    }
-    const env = { ...process.env, NO_COLOR: '1', TAMBLE_LOG: 'warn' };
-    const child = asRoot
-      ? spawnSync('setpriv', [...asNobody, ...args], { encoding: 'utf8', env })
-      : spawnSync(process.execPath, args, { encoding: 'utf8', env });
-    const lines = child.stdout.split('\n').filter(Boolean);
-    const warnings = lines.filter((line) => / WARN /.test(line)).map((line) => line.replace(/^\S+Z /, ''));
-    assert.deepEqual(warnings, [
-      ` WARN orvel_tamble::cache: cache ${JSON.stringify(cache)} not used for the rest of the run: Permission denied (os error 13)`,
-    ]);
-    const passes = JSON.parse(lines.find((line) => line.startsWith('@@ ')).slice(3));
+    for (const digit of fs.readdirSync(cache)) fs.chmodSync(path.join(cache, digit), 0o555);
+    t.after(() => spawnSync('chmod', ['-R', 'u+w', cache]));
+    // Root writes every directory: as root, the run goes without that override.
+    const prefix = process.getuid() === 0 ? ['setpriv', '--bounding-set=-dac_override,-dac_read_search'] : [];
+    const child = spawnSync(
+      prefix[0] ?? process.execPath,
+      [
+        ...prefix.slice(1),
+        ...(prefix.length ? [process.execPath] : []),
+        runScript,
+        JSON.stringify({ ...base, cache }),
+        dir,
+      ],
+      { encoding: 'utf8', env: { ...process.env, NO_COLOR: '1', TAMBLE_LOG: 'warn' } },
+    );
+    const warnings = child.stdout
+      .split('\n')
+      .filter((line) => / WARN /.test(line))
+      .map((line) => line.replace(/^\S+Z /, ''));
+    const warning = `cache ${JSON.stringify(cache)} not used for the rest of the run: Permission denied (os error 13)`;
+    assert.deepEqual(warnings, [` WARN orvel_tamble::cache: ${warning}`]);
+    const passes = Object.fromEntries(
+      reports(child.stdout)
+        .filter((line) => line.startsWith('pass '))
+        .map((line) => JSON.parse(line.slice(5)))
+        .map((p) => [p.pass, p]),
+    );
     // Looked up before the first store failed; left alone after it.
     assert.equal(passes.brotli.cacheHits, 0);
     assert.ok(passes.brotli.cacheMisses >= 1);
-    assert.equal(passes.gzip.cacheMisses + passes.gzip.cacheHits, 0);
-    assert.equal(passes.gzip.cacheWarning, warnings[0].replace(/^.*cache: /, ''));
+    assert.deepEqual([passes.gzip.cacheHits, passes.gzip.cacheMisses, passes.gzip.cacheWarning], [0, 0, warning]);
     for (const name of Object.keys(FILES).filter((n) => n !== 'empty.js')) {
       for (const ext of EXTS) assertSibling(path.join(dir, name), ext);
     }

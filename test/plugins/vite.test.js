@@ -317,3 +317,64 @@ test('vite build: stale siblings whose file is gone are removed, never a file th
     }
   }
 });
+
+test('vite build: a rebuild takes every file it did not change from the cache in node_modules/.cache, and encodes only what changed', async (t) => {
+  const lazySources = {
+    ...sources,
+    'package.json': '{ "private": true }\n',
+    'src/main.js': `${sources['src/main.js']}import('./lazy.js').then((m) => m.show());\n`,
+    'src/lazy.js': `export function show() {\n  document.body.append(${JSON.stringify('lazy text '.repeat(80))});\n}\n`,
+  };
+  const dir = makeProject({ ...lazySources, 'vite.config.mjs': config({}) }, ['vite']);
+  t.after(() => removeProject(dir));
+  const dist = path.join(dir, 'dist');
+  const counts = (stdout, format) => {
+    const match = new RegExp(`^orvel-tamble: ${format} .*, (\\d+) cache hits?, (\\d+) cache miss(es)?$`, 'm').exec(
+      stdout,
+    );
+    assert.ok(match, stdout);
+    return [Number(match[1]), Number(match[2])];
+  };
+  const listed = () => listFiles(dist).filter((f) => /\.(html|js|css|txt)$/.test(f));
+  const contents = () => Object.fromEntries(listed().map((f) => [f, fs.readFileSync(path.join(dist, f))]));
+
+  const first = await runIn(dir, VITE, ['build']);
+  assert.equal(first.status, 0, first.stdout + first.stderr);
+  const files = listed().length;
+  assert.ok(files >= 5, listed().join(' '));
+  assert.deepEqual(counts(first.stdout, 'brotli'), [0, files]);
+  const cache = path.join(dir, 'node_modules', '.cache', 'orvel-tamble');
+  assert.equal(fs.statSync(cache).mode & 0o777, 0o700);
+  const built = contents();
+  const siblings = Object.fromEntries(
+    listFiles(dist)
+      .filter((f) => /\.(br|gz)$/.test(f))
+      .map((f) => [f, fs.readFileSync(path.join(dist, f))]),
+  );
+
+  // Vite empties the output: every sibling is written again, from the cache.
+  const again = await runIn(dir, VITE, ['build']);
+  assert.equal(again.status, 0, again.stdout + again.stderr);
+  assert.deepEqual(counts(again.stdout, 'brotli'), [files, 0]);
+  assert.deepEqual(counts(again.stdout, 'gzip'), [files, 0]);
+  for (const [name, bytes] of Object.entries(siblings))
+    assert.ok(fs.readFileSync(path.join(dist, name)).equals(bytes), name);
+
+  const lazy = path.join(dir, 'src', 'lazy.js');
+  fs.writeFileSync(lazy, fs.readFileSync(lazy, 'utf8').replace('lazy text', 'edited text'));
+  const edited = await runIn(dir, VITE, ['build']);
+  assert.equal(edited.status, 0, edited.stdout + edited.stderr);
+  const changed = Object.entries(contents()).filter(([name, bytes]) => !built[name]?.equals(bytes)).length;
+  assert.ok(changed >= 1 && changed < files, `${changed} of ${files} changed`);
+  assert.deepEqual(counts(edited.stdout, 'brotli'), [files - changed, changed]);
+  assert.deepEqual(counts(edited.stdout, 'gzip'), [files - changed, changed]);
+  assertSiblings(dist, listed());
+
+  // cache: false leaves it alone.
+  fs.rmSync(cache, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'vite.config.mjs'), config({ cache: false }));
+  const off = await runIn(dir, VITE, ['build']);
+  assert.equal(off.status, 0, off.stdout + off.stderr);
+  assert.doesNotMatch(off.stdout, /cache/);
+  assert.equal(fs.existsSync(cache), false);
+});

@@ -308,3 +308,45 @@ test('webpack --watch with output.clean: the siblings of chunks gone are removed
     });
   }
 });
+
+test('webpack build: a rebuild takes its streams from the cache; the cache option is a directory relative to the context, or false', async (t) => {
+  const dir = makeProject(
+    { ...sources, 'package.json': '{ "private": true }\n', 'webpack.config.js': config({}) },
+    DEPENDENCIES,
+  );
+  t.after(() => removeProject(dir));
+  const dist = path.join(dir, 'dist');
+  const first = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(first.status, 0, first.stdout + first.stderr);
+  assert.match(first.stdout, /<i> brotli 2 files, .* in \d+ ms, 0 cache hits, 2 cache misses\n/);
+  const cache = path.join(dir, 'node_modules', '.cache', 'orvel-tamble');
+  assert.equal(fs.statSync(cache).mode & 0o777, 0o700);
+
+  fs.rmSync(path.join(dir, 'dist'), { recursive: true });
+  const second = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(second.status, 0, second.stdout + second.stderr);
+  assert.match(second.stdout, /<i> brotli 2 files, .* in \d+ ms, 2 cache hits, 0 cache misses\n/);
+  assert.match(second.stdout, /<i> gzip 2 files, .* in \d+ ms, 2 cache hits, 0 cache misses\n/);
+  assertSiblings(dist, ['main.js', 'stamp.txt']);
+
+  fs.writeFileSync(path.join(dir, 'webpack.config.js'), config({ cache: 'build-cache' }));
+  const own = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(own.status, 0, own.stdout + own.stderr);
+  assert.match(own.stdout, /0 cache hits, 2 cache misses/);
+  assert.ok(fs.statSync(path.join(dir, 'build-cache')).isDirectory());
+
+  // A cache it cannot create: one warning in the stats, and every sibling.
+  fs.writeFileSync(path.join(dir, 'blocked'), 'a file where the cache would go');
+  fs.writeFileSync(path.join(dir, 'webpack.config.js'), config({ cache: 'blocked/cache' }));
+  const warned = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(warned.status, 0, warned.stdout + warned.stderr);
+  const warning = `TamblePlugin: cache ${JSON.stringify(path.join(dir, 'blocked', 'cache'))} not used: Not a directory (os error 20)`;
+  assert.equal(warned.stdout.split(warning).length - 1, 1, warned.stdout);
+  assert.doesNotMatch(warned.stdout, /WARN orvel_tamble/, "not the engine's line as well");
+  assertSiblings(dist, ['main.js', 'stamp.txt']);
+
+  fs.writeFileSync(path.join(dir, 'webpack.config.js'), config({ cache: false }));
+  const off = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(off.status, 0, off.stdout + off.stderr);
+  assert.doesNotMatch(off.stdout, /cache/);
+});
