@@ -10,6 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { missingBuildTools } = require('./check-build-tools.js');
 const { describe, installCommands } = require('../lib/native/requirements.js');
+const { REMEDY } = require('../lib/native/load.js');
 
 const root = path.join(__dirname, '..');
 const buildDir = process.env.TAMBLE_BUILD_DIR || path.join(root, 'build');
@@ -22,10 +23,12 @@ function run(command, args) {
 }
 
 const missing = missingBuildTools();
+// In a clone the developer runs the build script; in an installed package, the bin.
+const again = root.split(path.sep).includes('node_modules') ? REMEDY : 'npm run build';
 if (missing.length > 0) {
   console.error(
     `orvel-tamble: cannot build the native addon from source; missing: ${describe(missing)}.\n` +
-      `Install them, then run npm rebuild orvel-tamble --build-from-source:\n${installCommands(missing)}`,
+      `Install them, then run ${again}:\n${installCommands(missing)}`,
   );
   process.exit(1);
 }

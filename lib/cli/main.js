@@ -47,14 +47,12 @@ function rootError(directory) {
   }
 }
 
-// The loader's own error names the remedy that fits this machine; any other
-// (a local build that does not load) gets the rebuild.
+// One line: the loader's own (the platform, and the source-build command
+// where one can run), or for a local build that does not load, the rebuild.
 function describeLoadError(error) {
-  const { REMEDY } = require('../native/load.js');
-  if (error.code === 'ORVEL_TAMBLE_NO_ADDON') {
-    return `cannot load the native addon: ${error.message.replace(/^orvel-tamble: /, '')}`.trimEnd();
-  }
-  return `cannot load the native addon (${error.message.split('\n')[0]}).\nRebuild it with: ${REMEDY}`;
+  const { REMEDY, loadErrorLine } = require('../native/load.js');
+  if (error.code === 'ORVEL_TAMBLE_NO_ADDON') return loadErrorLine(error);
+  return `cannot load the native addon (${error.message.split('\n')[0]}); rebuild it with: ${REMEDY}`;
 }
 
 function loadEngine() {

@@ -13,6 +13,7 @@ const path = require('node:path');
 const GLIBC_FLOOR = '2.34';
 const PREBUILT_ARCHES = ['x64', 'arm64'];
 const PREBUILT_NAME = 'node.napi.glibc.node';
+const PLATFORM_NAMES = { darwin: 'macOS', win32: 'Windows' };
 
 function compareVersions(a, b) {
   const pa = a.split('.').map(Number);
@@ -61,14 +62,27 @@ function localBuildPath(root) {
  * platform, arch and the result of runtimeLibc(); the default reads this
  * process. `local` false skips the source build (the install script's
  * question: does a prebuilt binary fit?). Returns { file, kind: 'local' |
- * 'prebuilt' } or { file: null, target, reason }.
+ * 'prebuilt' } or { file: null, target, reason, linuxOnly }: linuxOnly where
+ * no build of the engine can run at all (macOS, Windows), else a source build
+ * may fit.
  */
 function chooseBinary(root, { local = true, facts } = {}) {
-  if (local && fs.existsSync(localBuildPath(root))) return { file: localBuildPath(root), kind: 'local' };
   const { platform, arch } = facts || { platform: process.platform, arch: process.arch };
+  // Checked before the local build: a node_modules copied from Linux may
+  // hold one, and it cannot load here.
+  if (platform !== 'linux') {
+    const name = PLATFORM_NAMES[platform];
+    return {
+      file: null,
+      target: name ? `${name} (${platform}-${arch})` : `${platform}-${arch}`,
+      reason: 'the engine runs on Linux only',
+      linuxOnly: true,
+    };
+  }
+  if (local && fs.existsSync(localBuildPath(root))) return { file: localBuildPath(root), kind: 'local' };
   const { libc, glibc } = facts && facts.libc ? facts : runtimeLibc();
-  const target = `${platform}-${arch}` + (libc === 'glibc' ? ` (glibc ${glibc})` : libc === 'none' ? '' : ` (${libc})`);
-  if (platform !== 'linux' || !PREBUILT_ARCHES.includes(arch)) {
+  const target = `${platform}-${arch}` + (libc === 'glibc' ? ` (glibc ${glibc})` : ` (${libc})`);
+  if (!PREBUILT_ARCHES.includes(arch)) {
     return {
       file: null,
       target,

@@ -1,20 +1,33 @@
 'use strict';
 // Loads the native addon for this machine (see choose-binary.js), or throws
-// one error that names the platform and the way to a source build.
+// one error that names the platform and, where a source build can run, the
+// command that makes one.
 
 const { chooseBinary } = require('./choose-binary.js');
 const { describe, installCommands } = require('./requirements.js');
 
-const REMEDY = 'npm rebuild orvel-tamble --build-from-source';
+// A bin of the package: npx, pnpm exec and yarn run it alike, with or
+// without install scripts.
+const REMEDY = 'npx orvel-tamble-build';
 
-function remedyText() {
-  return `Build it from source with: ${REMEDY}\n` + `That needs ${describe()}:\n` + installCommands();
-}
-
-function loadError(message, cause) {
-  const error = new Error(`orvel-tamble: ${message}.\n${remedyText()}`, cause ? { cause } : undefined);
+// The first line says it all, for the command and the plugins, which print
+// only that; the packages a source build needs follow.
+function loadError(message, { cause, buildable = true } = {}) {
+  const text = buildable
+    ? `orvel-tamble: ${message}; build it from source with: ${REMEDY}\n` +
+      `That needs ${describe()}:\n${installCommands()}`
+    : `orvel-tamble: ${message}.\nThe siblings can be made on Linux: in CI or in a Linux container.`;
+  const error = new Error(text, cause ? { cause } : undefined);
   error.code = 'ORVEL_TAMBLE_NO_ADDON';
   return error;
+}
+
+/** The loader's error in one line, without the package's prefix. */
+function loadErrorLine(error) {
+  return error.message
+    .split('\n')[0]
+    .replace(/^orvel-tamble: /, '')
+    .replace(/\.$/, '');
 }
 
 /**
@@ -22,14 +35,16 @@ function loadError(message, cause) {
  */
 function loadAddon(root) {
   const choice = chooseBinary(root);
-  if (!choice.file) throw loadError(`no native addon for ${choice.target}: ${choice.reason}`);
+  if (!choice.file) {
+    throw loadError(`no native addon for ${choice.target}: ${choice.reason}`, { buildable: !choice.linuxOnly });
+  }
   try {
     return require(choice.file);
   } catch (cause) {
     // The local build is the developer's own: its error is the useful one.
     if (choice.kind === 'local') throw cause;
-    throw loadError(`the prebuilt addon ${choice.file} did not load: ${cause.message}`, cause);
+    throw loadError(`the prebuilt addon ${choice.file} did not load: ${cause.message.split('\n')[0]}`, { cause });
   }
 }
 
-module.exports = { REMEDY, loadAddon, loadError };
+module.exports = { REMEDY, loadAddon, loadError, loadErrorLine };

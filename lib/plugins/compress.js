@@ -8,6 +8,7 @@ const path = require('node:path');
 
 const { createRunRecord, foundNothing, SUFFIXES } = require('../run-record.js');
 const { escapePath, bytesBelow } = require('../escape-path.js');
+const { loadErrorLine } = require('../native/load.js');
 
 let environmentSet = false;
 
@@ -48,13 +49,21 @@ function shownPath(file) {
  * sibling that was not written, as the engine reported them (directories it
  * could not list count as failed too), what its walk skipped, the orphans
  * it could not remove, each pass's totals (lib/run-record.js) and why the
- * run went on without its cache (or null). Rejects only when the addon cannot be
- * loaded or the run failed otherwise.
+ * run went on without its cache (or null). Where no engine fits this
+ * machine (a teammate's Mac, say) it resolves with `unavailable`, the
+ * loader's reason in one line, so that the build goes on without siblings.
+ * Rejects when a local build does not load or the run failed otherwise.
  */
 async function compressOutput(directory, runOptions) {
   const nothing = { found: 0, failed: [], skipped: [], orphansFailed: [], passes: [], cacheWarning: null };
   if (!runOptions.brotli && !runOptions.gzip && !runOptions.zstd) return nothing;
-  const { runTambler } = require('../../index.js');
+  let runTambler;
+  try {
+    ({ runTambler } = require('../../index.js'));
+  } catch (error) {
+    if (error.code !== 'ORVEL_TAMBLE_NO_ADDON') throw error;
+    return { ...nothing, unavailable: loadErrorLine(error) };
+  }
   const record = createRunRecord();
   try {
     await runTambler({ ...runOptions, onProgress: record.onProgress }, directory);

@@ -40,6 +40,7 @@ const VITE_STYLE = {
 function tamble(options) {
   const runOptions = tamblerOptions(options, `${NAME}/vite`);
   let config;
+  let warned = false;
   return {
     name: NAME,
     apply: 'build',
@@ -47,6 +48,10 @@ function tamble(options) {
     enforce: 'post',
     configResolved(resolved) {
       config = resolved;
+    },
+    // Once a build, however many outputs it writes.
+    buildStart() {
+      warned = false;
     },
     writeBundle: {
       sequential: true,
@@ -63,10 +68,18 @@ function tamble(options) {
             `${NAME}: orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
           );
         }
-        const { found, failed, skipped, orphansFailed, passes, cacheWarning } = await compressOutput(directory, {
-          ...withCache(runOptions, config.root),
-          removeOrphans: runOptions.removeOrphans && own.length === 0,
-        });
+        const { found, failed, skipped, orphansFailed, passes, cacheWarning, unavailable } = await compressOutput(
+          directory,
+          {
+            ...withCache(runOptions, config.root),
+            removeOrphans: runOptions.removeOrphans && own.length === 0,
+          },
+        );
+        if (unavailable) {
+          if (!warned) this.warn(`no siblings written: ${unavailable}`);
+          warned = true;
+          return;
+        }
         if (cacheWarning) this.warn(`${NAME}: ${cacheWarning}`);
         if (skipped.length > 0) this.warn(describeSkipped(NAME, skipped));
         if (orphansFailed.length > 0) this.warn(describeOrphansFailed(NAME, orphansFailed));

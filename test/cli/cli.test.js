@@ -309,14 +309,8 @@ test("an addon that cannot be loaded: the remedy that fits, never the user's own
   // Then with a local build that does not load (the developer's own).
   const brokenBuild = () => writeFiles(copy, { 'build/Release/orvel_tamble.node': 'not a shared object' });
   const cases = [
-    [
-      () => {},
-      /^tamble: cannot load the native addon: no native addon for .*\nBuild it from source with: npm rebuild orvel-tamble --build-from-source\n/,
-    ],
-    [
-      brokenBuild,
-      /^tamble: cannot load the native addon \(.*\)\.\nRebuild it with: npm rebuild orvel-tamble --build-from-source\n$/,
-    ],
+    [() => {}, /^tamble: no native addon for linux-.*; build it from source with: npx orvel-tamble-build\n$/],
+    [brokenBuild, /^tamble: cannot load the native addon \(.*\); rebuild it with: npx orvel-tamble-build\n$/],
   ];
   // The sanitizer run points every test at its own build; this one needs none.
   const env = { ...process.env };

@@ -3,12 +3,14 @@
 # the prebuilt binaries) makes the tarball; its binaries are checked with
 # readelf; then, on a minimal Debian 12 root with Debian's Node.js and npm
 # and no compiler, make, cmake or -dev package (debootstrap + chroot), a new
-# project installs it with and without install scripts, on x64 and on arm64
-# (Debian's arm64 node under qemu-user-static), and `npx tamble` writes
-# siblings that decode; the arm64 .gz siblings match the x64 ones byte for
-# byte. Then the ways out: with the prebuilt binary gone, the error names the
-# remedy, the root's source build names every missing tool, and on this
-# machine (which has the tools) the source build works.
+# project installs it with npm with and without install scripts, on x64 and
+# on arm64 (Debian's arm64 node under qemu-user-static), and with pnpm (its
+# defaults) and yarn classic on x64, each without a warning about the
+# package, and the command writes siblings that decode; the arm64 .gz
+# siblings match the x64 ones byte for byte. Then the ways out: with the
+# prebuilt binary gone, the error names the source-build command, which in
+# the root names every missing tool, and on this machine (which has the
+# tools) builds an addon that works.
 # Needs root (debootstrap, chroot, mounts) and the packages .ci/run installs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -133,14 +135,18 @@ chmod +x "$rootfs/opt/arm64-bin/node"
 arm64() { in_root env PATH=/opt/arm64-bin:/usr/bin:/bin "$@"; }
 
 step "x64 installs"
-check "x64: npm install of the tarball compiles nothing and tamble's siblings decode" in_root /test/in-root.sh /app-x64 /test/orvel-tamble.tgz
-check "x64: npm install --ignore-scripts gives a working package" in_root /test/in-root.sh /app-x64-noscripts /test/orvel-tamble.tgz --ignore-scripts
+check "x64: npm install of the tarball compiles nothing and tamble's siblings decode" in_root /test/in-root.sh /app-x64 /test/orvel-tamble.tgz npm
+check "x64: npm install --ignore-scripts gives a working package" in_root /test/in-root.sh /app-x64-noscripts /test/orvel-tamble.tgz npm --ignore-scripts
+# pnpm with its defaults fails an install over a dependency's build script.
+in_root npm install -g --no-audit --no-fund pnpm@12 yarn@1 >"$work/managers.log" 2>&1 || { tail -30 "$work/managers.log"; exit 1; }
+check "x64: pnpm add with its defaults gives a working package, no warning" in_root /test/in-root.sh /app-pnpm /test/orvel-tamble.tgz pnpm
+check "x64: yarn (classic) add gives a working package, no warning" in_root /test/in-root.sh /app-yarn /test/orvel-tamble.tgz yarn
 
 step "arm64 installs under qemu"
 arm64_node() { [ "$(arm64 node -p 'process.arch + " " + process.report.getReport().header.glibcVersionRuntime')" = "arm64 2.36" ]; }
 check "arm64: Debian's arm64 node runs under qemu" arm64_node
-check "arm64: npm install of the tarball compiles nothing and tamble's siblings decode" arm64 /test/in-root.sh /app-arm64 /test/orvel-tamble.tgz
-check "arm64: npm install --ignore-scripts gives a working package" arm64 /test/in-root.sh /app-arm64-noscripts /test/orvel-tamble.tgz --ignore-scripts
+check "arm64: npm install of the tarball compiles nothing and tamble's siblings decode" arm64 /test/in-root.sh /app-arm64 /test/orvel-tamble.tgz npm
+check "arm64: npm install --ignore-scripts gives a working package" arm64 /test/in-root.sh /app-arm64-noscripts /test/orvel-tamble.tgz npm --ignore-scripts
 same_gzip() {
   local n=0
   while IFS= read -r -d '' gz; do
@@ -163,30 +169,43 @@ missing_prebuilt() {
   in_root sh -c 'cd /app-x64 && rm -r node_modules/orvel-tamble/prebuilds && ! node -e "require(\"orvel-tamble\")" 2>/tmp/err; cat /tmp/err' >"$work/err.log"
   cat "$work/err.log"
   grep -q 'no native addon for linux-x64 (glibc 2.36)' "$work/err.log" &&
-    grep -q 'npm rebuild orvel-tamble --build-from-source' "$work/err.log"
+    grep -q 'build it from source with: npx orvel-tamble-build' "$work/err.log"
 }
 check "x64 without the prebuilt binary: require names the platform and the remedy" missing_prebuilt
 no_tools_message() {
-  ! in_root sh -c 'cd /app-x64 && npm rebuild orvel-tamble --build-from-source' >"$work/rebuild.log" 2>&1
+  ! in_root sh -c 'cd /app-x64 && npx orvel-tamble-build' >"$work/rebuild.log" 2>&1
   cat "$work/rebuild.log"
   grep -q 'missing: cmake, make, g++ 12 or later, Brotli (brotli/encode.h, libbrotlienc.a), libdeflate (libdeflate.h), zstd (zstd.h, libzstd.a), xxHash (xxhash.h), Asio (asio.hpp)' "$work/rebuild.log" &&
     grep -q 'apt-get install cmake make g++ libbrotli-dev libdeflate-dev libzstd-dev libxxhash-dev libasio-dev' "$work/rebuild.log" &&
     ! grep -q 'CMake Error' "$work/rebuild.log"
 }
 check "the root's source build names every missing tool and library, and CMake never runs" no_tools_message
+other_managers_build() {
+  for app in "pnpm exec:/app-pnpm" "yarn:/app-yarn"; do
+    ! in_root sh -c "cd ${app#*:} && ${app%%:*} orvel-tamble-build" >"$work/rebuild.log" 2>&1 || return 1
+    cat "$work/rebuild.log"
+    grep -q 'missing: cmake, make, g++ 12 or later' "$work/rebuild.log" &&
+      grep -q 'Install them, then run npx orvel-tamble-build' "$work/rebuild.log" || return 1
+  done
+}
+check "pnpm exec and yarn run the same source-build command" other_managers_build
 source_build() {
   local app=$work/host-app
-  mkdir -p "$app" && cd "$app"
-  npm init -y >/dev/null
-  npm install --no-audit --no-fund "$tarball"
-  rm -r node_modules/orvel-tamble/prebuilds
-  npm rebuild orvel-tamble --build-from-source
-  test -f node_modules/orvel-tamble/build/Release/orvel_tamble.node
-  cp -r "$repo/examples/site" site
-  npx tamble site --quiet
-  node "$repo/test/install/verify-siblings.js" site
+  # Called as a condition, where set -e does not hold: each step must pass.
+  mkdir -p "$app" && cd "$app" &&
+    npm init -y >/dev/null &&
+    # This machine's npm (newer than the root's) warns about any install script.
+    npm install --no-audit --no-fund "$tarball" >install.log 2>&1 &&
+    cat install.log &&
+    ! grep -i 'orvel-tamble' install.log | grep -iE 'warn|ignored|error|script' &&
+    rm -r node_modules/orvel-tamble/prebuilds &&
+    npx orvel-tamble-build &&
+    test -f node_modules/orvel-tamble/build/Release/orvel_tamble.node &&
+    cp -r "$repo/examples/site" site &&
+    npx tamble site --quiet &&
+    node "$repo/test/install/verify-siblings.js" site
 }
-check "on this machine, with the prebuilt binary removed, the source build works" source_build
+check "on this machine: npm warns of nothing; with the prebuilt binary removed, npx orvel-tamble-build builds one that works" source_build
 
 step "done"
 echo "install: $passed passed, $failed failed"

@@ -1,7 +1,7 @@
 'use strict';
 // Which addon the package loads, what it says when none fits, and what the
-// install script and the source build do, each in a child process on a copy
-// of the package's JavaScript in a temporary directory.
+// source-build command does, each in a child process on a copy of the
+// package's JavaScript in a temporary directory.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -58,10 +58,7 @@ test('the binary chosen for each platform, C library and glibc version', (t) => 
       facts: { platform: 'linux', arch: 'ia32', libc: 'glibc', glibc: '2.36' },
       reason: ['no prebuilt binary is made for linux-ia32'],
     },
-    {
-      facts: { platform: 'darwin', arch: 'arm64', libc: 'none' },
-      reason: ['no prebuilt binary is made for darwin-arm64'],
-    },
+    { facts: { platform: 'darwin', arch: 'arm64', libc: 'none' }, reason: ['the engine runs on Linux only'] },
   ];
   for (const { facts, kind, reason } of cases) {
     const choice = chooseBinary(pkg, { facts });
@@ -78,6 +75,8 @@ test('the binary chosen for each platform, C library and glibc version', (t) => 
   fs.mkdirSync(path.join(pkg, 'build', 'Release'), { recursive: true });
   fs.copyFileSync(localBuild, path.join(pkg, 'build', 'Release', 'orvel_tamble.node'));
   assert.equal(chooseBinary(pkg, { facts: cases[3].facts }).kind, 'local');
+  // But never where it cannot run: a node_modules copied from Linux to a Mac.
+  assert.equal(chooseBinary(pkg, { facts: cases[5].facts }).file, null);
 });
 
 test('require loads the prebuilt binary, or fails with the platform and the remedy', (t) => {
@@ -86,7 +85,7 @@ test('require loads the prebuilt binary, or fails with the platform and the reme
   const none = node(probe, { cwd: pkg });
   assert.notEqual(none.status, 0);
   assert.match(none.stderr, new RegExp(`no native addon for linux-${process.arch} \\(glibc [\\d.]+\\)`));
-  assert.match(none.stderr, /npm rebuild orvel-tamble --build-from-source/);
+  assert.match(none.stderr, /; build it from source with: npx orvel-tamble-build\n/);
   assert.match(
     none.stderr,
     /apt-get install cmake make g\+\+ libbrotli-dev libdeflate-dev libzstd-dev libxxhash-dev libasio-dev/,
@@ -106,7 +105,7 @@ test('require loads the prebuilt binary, or fails with the platform and the reme
     broken.stderr,
     /the prebuilt addon .*node\.napi\.glibc\.node did not load: .*(invalid ELF header|file too short)/,
   );
-  assert.match(broken.stderr, /npm rebuild orvel-tamble --build-from-source/);
+  assert.match(broken.stderr, /build it from source with: npx orvel-tamble-build/);
 });
 
 // A directory holding only the named tools from this machine's PATH.
@@ -121,52 +120,23 @@ function pathWith(t, tools) {
   return dir;
 }
 
-test('the install script uses a fitting prebuilt binary and builds nothing', (t) => {
-  const pkg = copyPackage(t);
-  addPrebuilt(pkg);
-  // No compiler, no cmake: a build attempt would fail.
-  const result = node([path.join(pkg, 'scripts', 'install.js')], { cwd: pkg, env: { PATH: pathWith(t, []) } });
-  assert.equal(result.status, 0, result.stderr);
-  assert.equal(result.stderr, '');
-  assert.ok(!fs.existsSync(path.join(pkg, 'build')));
-});
-
-test('a source build that cannot start names every missing tool with its packages', (t) => {
+test('the source-build command names every missing tool with its packages before CMake runs', (t) => {
   const pkg = copyPackage(t);
   addPrebuilt(pkg);
   const cases = [
-    // Asked for, with make missing: the prebuilt binary is not used.
-    {
-      env: { npm_config_build_from_source: 'true', PATH: pathWith(t, ['cmake', 'g++', 'c++']) },
-      names: ['make'],
-      absent: ['cmake', 'g\\+\\+'],
-      why: '--build-from-source',
-    },
-    // No binary fits (none shipped), nothing on PATH.
-    {
-      remove: true,
-      env: { PATH: pathWith(t, []) },
-      names: ['cmake', 'make', 'g\\+\\+ 12 or later'],
-      why: 'this copy of the package has no prebuilt binary',
-    },
+    // A fitting prebuilt binary does not stop a build asked for; make is missing.
+    { path: pathWith(t, ['cmake', 'g++', 'c++']), names: ['make'], absent: ['cmake', 'g\\+\\+'] },
+    // Nothing on PATH.
+    { path: pathWith(t, []), names: ['cmake', 'make', 'g\\+\\+ 12 or later'] },
   ];
-  for (const { remove, env, names, absent = [], why } of cases) {
-    if (remove) fs.rmSync(path.join(pkg, 'prebuilds'), { recursive: true });
-    const result = node([path.join(pkg, 'scripts', 'install.js')], { cwd: pkg, env });
+  for (const { path: PATH, names, absent = [] } of cases) {
+    const result = node([path.join(pkg, 'bin', 'orvel-tamble-build.js')], { cwd: pkg, env: { PATH } });
     assert.equal(result.status, 1, result.stderr);
-    assert.match(result.stderr, new RegExp(`building the native addon from source \\(${why.replace(/-/g, '\\-')}`));
     const missing = result.stderr.match(/missing: (.*)\./)[1];
     for (const name of names) assert.match(missing, new RegExp(`\\b${name}`), result.stderr);
     for (const name of absent) assert.doesNotMatch(missing, new RegExp(`(^|, )${name}`), result.stderr);
+    assert.match(result.stderr, /Install them, then run npx orvel-tamble-build:/);
     assert.match(result.stderr, new RegExp(`apt-get install ${names.map((n) => n.split(' ')[0]).join(' ')}`));
     assert.ok(!fs.existsSync(path.join(pkg, 'build')), 'CMake never ran');
   }
-});
-
-test('a checkout of the repository builds from source even with prebuilt binaries present', (t) => {
-  const pkg = copyPackage(t, 'clone');
-  addPrebuilt(pkg);
-  const result = node([path.join(pkg, 'scripts', 'install.js')], { cwd: pkg, env: { PATH: pathWith(t, []) } });
-  assert.equal(result.status, 1);
-  assert.match(result.stderr, /building the native addon from source \(a checkout of the repository\)/);
 });
