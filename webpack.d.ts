@@ -1,8 +1,9 @@
+// The types of orvel-tamble/webpack as require() gives it
+// (lib/plugins/webpack.js): the class itself, also as its own `TamblePlugin`
+// and `default`.
 import type { Compiler } from 'webpack';
 
-import type { TamblePluginOptions } from './plugin-options';
-
-export type { TamblePluginOptions };
+import type { TamblePluginOptions } from './plugin-options.js';
 
 /**
  * A webpack 5 plugin that writes the `.br` and `.gz` siblings of every
@@ -10,10 +11,14 @@ export type { TamblePluginOptions };
  * included). Compilers that do not write to the disk (`webpack serve`,
  * in-memory file systems) are left alone. A file whose sibling cannot be
  * written is a compilation error naming it; an output with no listed file is
- * a warning.
+ * a warning, and so is a machine where no engine fits (no siblings are
+ * written there).
  */
-export declare class TamblePlugin {
+declare class TamblePlugin {
   constructor(options?: TamblePluginOptions);
   apply(compiler: Compiler): void;
 }
-export default TamblePlugin;
+declare namespace TamblePlugin {
+  export { TamblePlugin, TamblePlugin as default, type TamblePluginOptions };
+}
+export = TamblePlugin;

@@ -1,7 +1,8 @@
 'use strict';
 // The tarball as npm packs it (scripts skipped: no prebuilt binaries are
 // needed here): what its package.json asks of the installing machine and
-// package manager.
+// package manager, and its types as arethetypeswrong and TypeScript judge
+// them in real projects' configurations.
 
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -15,7 +16,7 @@ const root = path.join(__dirname, '..', '..');
 describe('the packed package', () => {
   let work;
   let tarball;
-  let packed; // the extracted package/ directory
+  let packed; // the package extracted, as installed: work/node_modules/orvel-tamble
   before(() => {
     work = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-packed-'));
     const pack = spawnSync('npm', ['pack', '--ignore-scripts', '--json', '--pack-destination', work], {
@@ -24,9 +25,15 @@ describe('the packed package', () => {
     });
     assert.equal(pack.status, 0, pack.stderr);
     tarball = path.join(work, JSON.parse(pack.stdout)[0].filename);
-    const untar = spawnSync('tar', ['-xzf', tarball, '-C', work], { encoding: 'utf8' });
+    packed = path.join(work, 'node_modules', 'orvel-tamble');
+    fs.mkdirSync(packed, { recursive: true });
+    const untar = spawnSync('tar', ['-xzf', tarball, '-C', packed, '--strip-components=1'], { encoding: 'utf8' });
     assert.equal(untar.status, 0, untar.stderr);
-    packed = path.join(work, 'package');
+    // What the configurations import beside it, from this checkout.
+    for (const name of ['vite', 'webpack', '@types/node']) {
+      fs.mkdirSync(path.dirname(path.join(work, 'node_modules', name)), { recursive: true });
+      fs.symlinkSync(path.join(root, 'node_modules', name), path.join(work, 'node_modules', name));
+    }
   });
   after(() => fs.rmSync(work, { recursive: true, force: true }));
 
@@ -54,4 +61,39 @@ describe('the packed package', () => {
       assert.ok(fs.existsSync(path.join(packed, file)), file);
     }
   });
+
+  // arethetypeswrong needs Node.js 20.
+  const attwSkip = Number(process.versions.node.split('.')[0]) < 20 && 'arethetypeswrong needs Node.js 20';
+  it('arethetypeswrong finds no problem for any entry under any resolution', { skip: attwSkip }, () => {
+    const attw = path.join(root, 'node_modules', '@arethetypeswrong', 'cli', 'dist', 'index.js');
+    const result = spawnSync(process.execPath, [attw, '--format', 'ascii', tarball], { encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stdout + result.stderr);
+    assert.match(result.stdout, /No problems found/);
+    for (const entry of ['orvel-tamble', 'orvel-tamble/vite', 'orvel-tamble/webpack']) {
+      assert.ok(result.stdout.includes(`"${entry}"`), `${entry} was judged`);
+    }
+  });
+
+  // Each a project of test/package/fixtures/configs: Vite's react-ts
+  // template (module nodenext, an ES module package), module bundler,
+  // node16 with .ts, .mts and .cts configs, and a CommonJS webpack.config.ts.
+  // Each holds a @ts-expect-error, so that types that fell back to any fail.
+  const configs = [
+    ['react-ts', 'tsconfig.node.json'],
+    ['bundler', 'tsconfig.json'],
+    ['node16', 'tsconfig.json'],
+    ['webpack-cjs', 'tsconfig.json'],
+  ];
+  for (const [name, tsconfig] of configs) {
+    it(`tsc --noEmit passes on the ${name} configuration`, () => {
+      const project = path.join(work, name);
+      fs.cpSync(path.join(__dirname, 'fixtures', 'configs', name), project, { recursive: true });
+      const tsc = require.resolve('typescript/bin/tsc');
+      const result = spawnSync(process.execPath, [tsc, '--noEmit', '-p', path.join(project, tsconfig)], {
+        cwd: project,
+        encoding: 'utf8',
+      });
+      assert.equal(result.status, 0, result.stdout + result.stderr);
+    });
+  }
 });
