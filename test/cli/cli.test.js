@@ -9,6 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { makeTree, removeTree, writeFiles, makeDeepTree } = require('../support/tree.js');
 const { unescapePath } = require('../../lib/escape-path.js');
+const { readableCopy } = require('../support/other-user.js');
 const zlib = require('node:zlib');
 
 const root = path.join(__dirname, '..', '..');
@@ -245,11 +246,15 @@ test('a root the user may not read: permission denied, not "no file matches"', a
   t.after(() => removeTree(dir));
   fs.chmodSync(dir, 0o755);
   const root = process.getuid() === 0;
-  // Root reads everything: the command then runs as nobody over root's own directory.
+  // Root reads everything: the command then runs as nobody over root's own
+  // directory, from a copy that nobody may read.
   fs.chmodSync(path.join(dir, 'private'), root ? 0o700 : 0o000);
-  const command = [process.execPath, bin, path.join(dir, 'private')];
+  const copy = root && readableCopy(t);
+  const command = copy
+    ? [copy.node, path.join(copy.dir, 'bin', 'tamble.js'), path.join(dir, 'private')]
+    : [process.execPath, bin, path.join(dir, 'private')];
   const args = root ? ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', ...command] : command;
-  const result = spawnSync(args[0], args.slice(1), { encoding: 'utf8' });
+  const result = spawnSync(args[0], args.slice(1), { encoding: 'utf8', env: copy ? copy.env : process.env });
   fs.chmodSync(path.join(dir, 'private'), 0o755);
   if (result.error) {
     t.skip(`cannot run the command as another user: ${result.error.message}`);

@@ -8,9 +8,11 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
+const { readableCopy } = require('../support/other-user.js');
 
 const {
   fixtures,
+  packageRoot,
   text,
   makeTree,
   removeTree,
@@ -27,8 +29,8 @@ const {
 const kNobody = 65534;
 
 // Runs the load fixture as nobody with these prlimit options, so that the
-// limit counts this child's threads alone.
-function loadAsNobody(limits, dir, timeout = 60_000) {
+// limit counts this child's threads alone; from `copy`, which nobody may read.
+function loadAsNobody(copy, limits, dir, timeout = 60_000) {
   return spawnChild(
     'setpriv',
     [
@@ -37,11 +39,11 @@ function loadAsNobody(limits, dir, timeout = 60_000) {
       '--clear-groups',
       'prlimit',
       ...limits,
-      process.execPath,
-      path.join(fixtures, 'load-under-limit.js'),
+      copy.node,
+      path.join(copy.dir, path.relative(packageRoot, fixtures), 'load-under-limit.js'),
       dir,
     ],
-    { timeout, env: { NO_COLOR: '1' } },
+    { timeout, cwd: copy.dir, env: { ...copy.env, NO_COLOR: '1' } },
   );
 }
 
@@ -57,9 +59,10 @@ describe('thread limit', () => {
       const dir = makeTree({ 'a.js': text(3_000), 'b.js': text(5_000, 2) });
       fs.chownSync(dir, kNobody, kNobody);
       t.after(() => removeTree(dir));
+      const copy = readableCopy(t, ['test/hardening/fixtures', 'test/support']);
       const outcomes = new Set();
       for (let nproc = 8; nproc <= 36; nproc += 2) {
-        const child = await loadAsNobody([`--nproc=${nproc}`], dir, 30_000);
+        const child = await loadAsNobody(copy, [`--nproc=${nproc}`], dir, 30_000);
         const lines = reports(child.stdout);
         if (!lines.includes('started')) continue; // Node.js itself could not start
         const shown = `nproc ${nproc}: ${JSON.stringify(lines)} ${child.stderr}`;

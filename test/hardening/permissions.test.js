@@ -11,10 +11,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const {
-  packageRoot,
   text,
-  tempDir,
-  removeTree,
   snapshot,
   checkSiblings,
   spawnChild,
@@ -23,14 +20,13 @@ const {
   crashPattern,
   isRoot,
 } = require('./fixtures/helpers.js');
+const { readableCopy } = require('../support/other-user.js');
 
 const kUser = ['--reuid=nobody', '--regid=nogroup', '--clear-groups'];
-const addonPath = process.env.TAMBLE_TEST_ADDON
-  ? path.resolve(process.env.TAMBLE_TEST_ADDON)
-  : path.join(packageRoot, 'build', 'Release', 'orvel_tamble.node');
 
-// What nobody runs: the addon itself, copied where nobody can read it, so
-// that the checkout may lie where nobody cannot go.
+// What the other user runs: the addon itself, from a copy that user may read
+// (test/support/other-user.js), so that the checkout may lie where nobody
+// else can go.
 const kChild = `
   const fs = require('node:fs');
   const [addon, dir] = process.argv.slice(1);
@@ -40,9 +36,9 @@ const kChild = `
 `;
 
 // Why the test cannot run here, or null.
-function unprivilegedUnavailable(addon, user = kUser) {
+function unprivilegedUnavailable(node, addon, user = kUser) {
   if (!isRoot()) return 'needs root to switch to unprivileged users';
-  const probe = spawnSync('setpriv', [...user, process.execPath, '-e', `require(${JSON.stringify(addon)})`], {
+  const probe = spawnSync('setpriv', [...user, node, '-e', `require(${JSON.stringify(addon)})`], {
     encoding: 'utf8',
   });
   if (probe.error) return `setpriv is not available (${probe.error.message})`;
@@ -63,13 +59,10 @@ function aclsUnavailable(dir) {
 
 describe('permissions', () => {
   it('as nobody: unreadable file and read-only directory logged, unreadable directory skipped', async (t) => {
-    const base = tempDir();
-    t.after(() => removeTree(base));
-    fs.chmodSync(base, 0o755);
-    const addon = path.join(base, 'orvel_tamble.node');
-    fs.copyFileSync(addonPath, addon);
-    fs.chmodSync(addon, 0o755);
-    const reason = unprivilegedUnavailable(addon);
+    const copy = readableCopy(t);
+    const base = copy.dir;
+    const addon = path.join(base, 'build', 'Release', 'orvel_tamble.node');
+    const reason = unprivilegedUnavailable(copy.node, addon);
     if (reason) {
       t.skip(reason);
       return;
@@ -95,8 +88,9 @@ describe('permissions', () => {
     const before = snapshot(dir);
     const pageTime = fs.statSync(path.join(dir, 'readonly/page.js')).mtimeMs;
 
-    const child = await spawnChild('setpriv', [...kUser, process.execPath, '-e', kChild, addon, dir], {
-      env: { NO_COLOR: '1' },
+    const child = await spawnChild('setpriv', [...kUser, copy.node, '-e', kChild, addon, dir], {
+      cwd: base,
+      env: { ...copy.env, NO_COLOR: '1' },
     });
     assert.doesNotMatch(child.stderr, crashPattern);
     assert.deepEqual(reports(child.stdout), ['fulfilled undefined'], child.stderr);
@@ -140,14 +134,11 @@ describe('permissions', () => {
   // who owns the tree. Readers: nobody, a member of the runner's group, one
   // of group 1 (daemon), and user 1003.
   it('with ACLs and groups: nobody may read a sibling who may not read its source', async (t) => {
-    const base = tempDir();
-    t.after(() => removeTree(base));
-    fs.chmodSync(base, 0o755);
-    const addon = path.join(base, 'orvel_tamble.node');
-    fs.copyFileSync(addonPath, addon);
-    fs.chmodSync(addon, 0o755);
+    const copy = readableCopy(t);
+    const base = copy.dir;
+    const addon = path.join(base, 'build', 'Release', 'orvel_tamble.node');
     const runner = ['--reuid=1000', '--regid=1000', '--clear-groups'];
-    const reason = unprivilegedUnavailable(addon, runner) ?? aclsUnavailable(base);
+    const reason = unprivilegedUnavailable(copy.node, addon, runner) ?? aclsUnavailable(base);
     if (reason) {
       t.skip(reason);
       return;
@@ -192,8 +183,9 @@ describe('permissions', () => {
       return file;
     });
 
-    const child = await spawnChild('setpriv', [...runner, process.execPath, '-e', kChild, addon, dir], {
-      env: { NO_COLOR: '1' },
+    const child = await spawnChild('setpriv', [...runner, copy.node, '-e', kChild, addon, dir], {
+      cwd: base,
+      env: { ...copy.env, NO_COLOR: '1' },
     });
     assert.doesNotMatch(child.stderr, crashPattern);
     assert.deepEqual(reports(child.stdout), ['fulfilled undefined'], child.stdout + child.stderr);

@@ -13,9 +13,8 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const Fastify = require('fastify');
-const fastifyStatic = require('@fastify/static');
 const { get } = require('../support/http.js');
+const { fastifySkip } = require('../support/node-support.js');
 
 const root = path.join(__dirname, '..', '..');
 const bin = path.join(root, require('../../package.json').bin.tamble);
@@ -27,7 +26,9 @@ function filesUnder(dir) {
     .map((entry) => path.relative(dir, path.join(entry.parentPath ?? entry.path, entry.name)));
 }
 
-test('@fastify/static with preCompressed serves our siblings as they are', async (t) => {
+test('@fastify/static with preCompressed serves our siblings as they are', { skip: fastifySkip }, async (t) => {
+  const Fastify = require('fastify');
+  const fastifyStatic = require('@fastify/static');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-serve-'));
   t.after(() => fs.rmSync(work, { recursive: true, force: true }));
   const site = path.join(work, 'site');
