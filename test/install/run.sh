@@ -22,6 +22,7 @@ failed=0
 started=$SECONDS
 
 cleanup() {
+  [ -n "${registry_pid:-}" ] && kill "$registry_pid" 2>/dev/null
   for m in dev sys proc; do
     mountpoint -q "$rootfs/$m" 2>/dev/null && umount -l "$rootfs/$m"
   done
@@ -189,13 +190,22 @@ other_managers_build() {
   done
 }
 check "pnpm exec and yarn run the same source-build command" other_managers_build
+# This machine's npm (newer than the root's) warns about any install script,
+# and about prepare in a package from a file: it installs from a registry
+# here, as users install it, one on 127.0.0.1 that serves the tarball and its
+# dependency.
+headers=$(node -p 'require("node-api-headers/package.json").version')
+npm pack --pack-destination "$work" "node-api-headers@$headers" >/dev/null 2>&1
+node test/install/registry.js "$work/registry.url" "$tarball" "$work/node-api-headers-$headers.tgz" &
+registry_pid=$!
 source_build() {
   local app=$work/host-app
+  while [ ! -s "$work/registry.url" ]; do sleep 0.1; done
   # Called as a condition, where set -e does not hold: each step must pass.
   mkdir -p "$app" && cd "$app" &&
     npm init -y >/dev/null &&
-    # This machine's npm (newer than the root's) warns about any install script.
-    npm install --no-audit --no-fund "$tarball" >install.log 2>&1 &&
+    npm install --no-audit --no-fund --registry "$(cat "$work/registry.url")" --cache "$work/npm-cache" \
+      "orvel-tamble@$(node -p 'require(process.argv[1]).version' "$repo/package.json")" >install.log 2>&1 &&
     cat install.log &&
     ! grep -i 'orvel-tamble' install.log | grep -iE 'warn|ignored|error|script' &&
     rm -r node_modules/orvel-tamble/prebuilds &&
@@ -205,7 +215,7 @@ source_build() {
     npx tamble site --quiet &&
     node "$repo/test/install/verify-siblings.js" site
 }
-check "on this machine: npm warns of nothing; with the prebuilt binary removed, npx orvel-tamble-build builds one that works" source_build
+check "on this machine: npm installs from a registry without a warning; with the prebuilt binary removed, npx orvel-tamble-build builds one that works" source_build
 
 step "done"
 echo "install: $passed passed, $failed failed"
