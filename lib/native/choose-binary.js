@@ -3,7 +3,7 @@
 // local source build (build/Release) wins; then the prebuilt binary in
 // prebuilds/<platform>-<arch>/ (the layout node-gyp-build reads) when this is
 // glibc Linux at or above the binaries' glibc floor; otherwise nothing, with
-// the reason. Shared by the loader and the install script.
+// the reason. Shared by the loader and the source-build command.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -60,8 +60,8 @@ function localBuildPath(root) {
 /**
  * Chooses the addon file for `root` (the package directory). `facts` holds
  * platform, arch and the result of runtimeLibc(); the default reads this
- * process. `local` false skips the source build (the install script's
- * question: does a prebuilt binary fit?). Returns { file, kind: 'local' |
+ * process. `local` false skips the source build (the source-build
+ * command's question: can a build run here at all?). Returns { file, kind: 'local' |
  * 'prebuilt' } or { file: null, target, reason, linuxOnly }: linuxOnly where
  * no build of the engine can run at all (macOS, Windows), else a source build
  * may fit.

@@ -23,14 +23,13 @@ const {
   assertSiblings,
 } = require('./fixtures/project.js');
 
+const { viteMajors } = require('../support/node-support.js');
+
 const VITE = 'vite/bin/vite.js';
 
-// The Vite majors the plugin supports, as [label, installed as]: Vite 8
-// needs node:util's styleText (Node.js 20.12).
-const MAJORS = [
-  ...(typeof require('node:util').styleText === 'function' ? [['Vite 8', 'vite']] : []),
-  ['Vite 5', 'vite-5'],
-];
+// The Vite majors the plugin supports that this Node.js runs (by their own
+// engines: Vite 8 needs 20.19), as [label, installed as].
+const MAJORS = viteMajors().map(({ installedAs, version }) => [`Vite ${version.split('.')[0]}`, installedAs]);
 
 // The summary through Vite's logger, one line per format.
 const SUMMARY = (format) =>
