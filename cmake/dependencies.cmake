@@ -18,17 +18,10 @@ function(tamble_require_library target header library package)
   target_link_libraries(tamble::${target} INTERFACE ${${target}_LIBRARY})
 endfunction()
 
-# Linked statically with hidden symbols: a shared libbrotlienc would bind to
-# the Brotli that the node executable exports, whatever its build.
-# (A build directory configured before this looked for the shared library.)
-if(brotlienc_LIBRARY AND NOT brotlienc_LIBRARY MATCHES "\\.a$")
-  unset(brotlienc_LIBRARY CACHE)
-endif()
-tamble_require_library(brotlienc brotli/encode.h libbrotlienc.a libbrotli-dev)
-tamble_require_library(brotlicommon brotli/types.h libbrotlicommon.a libbrotli-dev)
-target_link_libraries(tamble::brotlienc INTERFACE tamble::brotlicommon)
 tamble_require_library(deflate libdeflate.h deflate libdeflate-dev)
-# zstd static for the same reason: the addon uses the one it was built with.
+# zstd linked statically with hidden symbols: a shared libzstd would bind to
+# the zstd that the node executable may export; the addon uses the one it was
+# built with.
 if(zstd_LIBRARY AND NOT zstd_LIBRARY MATCHES "\\.a$")
   unset(zstd_LIBRARY CACHE)
 endif()

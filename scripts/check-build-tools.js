@@ -74,12 +74,6 @@ function missingBuildTools(env = process.env) {
   if (!onPath('cmake', env)) missing.push('cmake');
   if (!env.CMAKE_GENERATOR && !onPath('make', env)) missing.push('make');
   if (compilerMissing(env)) missing.push('g++');
-  if (
-    !anyExists(include, ['brotli/encode.h']) ||
-    !anyExists(lib, ['libbrotlienc.a']) ||
-    !anyExists(lib, ['libbrotlicommon.a'])
-  )
-    missing.push('brotli');
   if (!anyExists(include, ['libdeflate.h']) || !anyExists(lib, ['libdeflate.so', 'libdeflate.a']))
     missing.push('libdeflate');
   if (!anyExists(include, ['zstd.h']) || !anyExists(lib, ['libzstd.a'])) missing.push('zstd');

@@ -23,9 +23,11 @@ const CROSS = {
   arm64: {
     toolchain: 'cmake/aarch64-linux-gnu.cmake',
     compiler: 'aarch64-linux-gnu-g++',
+    // check-binary.js looks for fused multiply-adds with it.
+    objdump: 'aarch64-linux-gnu-objdump',
     libdir: '/usr/lib/aarch64-linux-gnu',
     packages:
-      'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libbrotli-dev:arm64 libdeflate-dev:arm64 libzstd-dev:arm64',
+      'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libdeflate-dev:arm64 libzstd-dev:arm64',
   },
 };
 
@@ -46,9 +48,8 @@ function configureArgs(arch) {
   if (!cross) fail(`cannot build for ${arch} on ${process.arch}`);
   const missing = [
     !onPath(cross.compiler, process.env) && cross.compiler,
-    ...['libbrotlienc.a', 'libbrotlicommon.a', 'libdeflate.a', 'libzstd.a'].filter(
-      (f) => !fs.existsSync(path.join(cross.libdir, f)),
-    ),
+    !onPath(cross.objdump, process.env) && cross.objdump,
+    ...['libdeflate.a', 'libzstd.a'].filter((f) => !fs.existsSync(path.join(cross.libdir, f))),
   ].filter(Boolean);
   if (missing.length) fail(`the ${arch} cross build lacks ${missing.join(', ')}; on Debian: ${cross.packages}`);
   return [`-DCMAKE_TOOLCHAIN_FILE=${path.join(root, cross.toolchain)}`];

@@ -8,13 +8,6 @@ const REQUIREMENTS = [
   { name: 'make', what: 'make', debian: 'make', fedora: 'make', alpine: 'make' },
   { name: 'g++', what: 'g++ 12 or later', debian: 'g++', fedora: 'gcc-c++', alpine: 'g++' },
   {
-    name: 'brotli',
-    what: 'Brotli (brotli/encode.h, libbrotlienc.a)',
-    debian: 'libbrotli-dev',
-    fedora: 'brotli-devel',
-    alpine: 'brotli-dev brotli-static',
-  },
-  {
     name: 'libdeflate',
     what: 'libdeflate (libdeflate.h)',
     debian: 'libdeflate-dev',

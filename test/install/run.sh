@@ -7,7 +7,7 @@
 # on arm64 (Debian's arm64 node under qemu-user-static), and with pnpm (its
 # defaults) and yarn classic on x64, each without a warning about the
 # package, and the command writes siblings that decode; the arm64 .gz
-# siblings match the x64 ones byte for byte. Then the ways out: with the
+# and .br siblings match the x64 ones byte for byte. Then the ways out: with the
 # prebuilt binary gone, the error names the source-build command, which in
 # the root names every missing tool, and on this machine (which has the
 # tools) builds an addon that works.
@@ -148,21 +148,21 @@ arm64_node() { [ "$(arm64 node -p 'process.arch + " " + process.report.getReport
 check "arm64: Debian's arm64 node runs under qemu" arm64_node
 check "arm64: npm install of the tarball compiles nothing and tamble's siblings decode" arm64 /test/in-root.sh /app-arm64 /test/orvel-tamble.tgz npm
 check "arm64: npm install --ignore-scripts gives a working package" arm64 /test/in-root.sh /app-arm64-noscripts /test/orvel-tamble.tgz npm --ignore-scripts
-same_gzip() {
-  local n=0
-  while IFS= read -r -d '' gz; do
-    rel=${gz#"$rootfs/app-x64/site/"}
-    cmp "$gz" "$rootfs/app-arm64/site/$rel" || return 1
-    n=$((n + 1))
-  done < <(find "$rootfs/app-x64/site" -name '*.gz' -print0)
-  [ "$n" -gt 0 ] && echo "$n .gz siblings identical"
-  local differ=0
-  while IFS= read -r -d '' br; do
-    cmp -s "$br" "$rootfs/app-arm64/site/${br#"$rootfs/app-x64/site/"}" || differ=$((differ + 1))
-  done < <(find "$rootfs/app-x64/site" -name '*.br' -print0)
-  echo "$differ .br siblings differ in bytes between x64 and arm64 (both decode)"
+# The Brotli compiled in is built without fused multiply-adds, so its cost
+# model, and with it every .br byte, is the same on both.
+same_siblings() {
+  local ext n
+  for ext in gz br; do
+    n=0
+    while IFS= read -r -d '' file; do
+      cmp "$file" "$rootfs/app-arm64/site/${file#"$rootfs/app-x64/site/"}" || return 1
+      n=$((n + 1))
+    done < <(find "$rootfs/app-x64/site" -name "*.$ext" -print0)
+    [ "$n" -gt 0 ] || { echo "no .$ext siblings"; return 1; }
+    echo "$n .$ext siblings identical"
+  done
 }
-check "arm64 .gz siblings are byte-identical to x64's" same_gzip
+check "arm64 .gz and .br siblings are byte-identical to x64's" same_siblings
 cat "$work/check.log"
 
 step "ways out"
@@ -176,8 +176,8 @@ check "x64 without the prebuilt binary: require names the platform and the remed
 no_tools_message() {
   ! in_root sh -c 'cd /app-x64 && npx orvel-tamble-build' >"$work/rebuild.log" 2>&1
   cat "$work/rebuild.log"
-  grep -q 'missing: cmake, make, g++ 12 or later, Brotli (brotli/encode.h, libbrotlienc.a), libdeflate (libdeflate.h), zstd (zstd.h, libzstd.a), xxHash (xxhash.h), Asio (asio.hpp)' "$work/rebuild.log" &&
-    grep -q 'apt-get install cmake make g++ libbrotli-dev libdeflate-dev libzstd-dev libxxhash-dev libasio-dev' "$work/rebuild.log" &&
+  grep -q 'missing: cmake, make, g++ 12 or later, libdeflate (libdeflate.h), zstd (zstd.h, libzstd.a), xxHash (xxhash.h), Asio (asio.hpp)' "$work/rebuild.log" &&
+    grep -q 'apt-get install cmake make g++ libdeflate-dev libzstd-dev libxxhash-dev libasio-dev' "$work/rebuild.log" &&
     ! grep -q 'CMake Error' "$work/rebuild.log"
 }
 check "the root's source build names every missing tool and library, and CMake never runs" no_tools_message

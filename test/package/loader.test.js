@@ -86,10 +86,7 @@ test('require loads the prebuilt binary, or fails with the platform and the reme
   assert.notEqual(none.status, 0);
   assert.match(none.stderr, new RegExp(`no native addon for linux-${process.arch} \\(glibc [\\d.]+\\)`));
   assert.match(none.stderr, /; build it from source with: npx orvel-tamble-build\n/);
-  assert.match(
-    none.stderr,
-    /apt-get install cmake make g\+\+ libbrotli-dev libdeflate-dev libzstd-dev libxxhash-dev libasio-dev/,
-  );
+  assert.match(none.stderr, /apt-get install cmake make g\+\+ libdeflate-dev libzstd-dev libxxhash-dev libasio-dev/);
   assert.match(none.stderr, /dnf install .*gcc-c\+\+/);
   assert.match(none.stderr, /apk add /);
 

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <brotli/decode.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -93,22 +94,51 @@ ByteVector gunzip(const ByteVector& stream) {
   return out;
 }
 
+namespace {
+
+// Debian's libbrotlidec, opened by name: the engine links its own Brotli
+// (decoder included) into this binary, so a decoder linked by symbol would be
+// that one. The executable exports none of its symbols, so the library binds
+// to itself and its own libbrotlicommon.
+struct SystemBrotliDecoder {
+  decltype(&BrotliDecoderCreateInstance) create = nullptr;
+  decltype(&BrotliDecoderDecompressStream) decompress = nullptr;
+  decltype(&BrotliDecoderTakeOutput) take_output = nullptr;
+  decltype(&BrotliDecoderDestroyInstance) destroy = nullptr;
+
+  SystemBrotliDecoder() {
+    void* library = ::dlopen("libbrotlidec.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return;
+    create = reinterpret_cast<decltype(create)>(::dlsym(library, "BrotliDecoderCreateInstance"));
+    decompress = reinterpret_cast<decltype(decompress)>(::dlsym(library, "BrotliDecoderDecompressStream"));
+    take_output = reinterpret_cast<decltype(take_output)>(::dlsym(library, "BrotliDecoderTakeOutput"));
+    destroy = reinterpret_cast<decltype(destroy)>(::dlsym(library, "BrotliDecoderDestroyInstance"));
+  }
+};
+
+}  // namespace
+
 ByteVector unbrotli(const ByteVector& stream) {
-  BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  static const SystemBrotliDecoder decoder;
   ByteVector out;
+  if (decoder.destroy == nullptr) {
+    ADD_FAILURE() << "libbrotlidec.so.1 not found (Debian package libbrotli1): " << ::dlerror();
+    return out;
+  }
+  BrotliDecoderState* state = decoder.create(nullptr, nullptr, nullptr);
   std::size_t available_in = stream.size();
   const std::uint8_t* next_in = stream.data();
   BrotliDecoderResult result;
   do {
     std::size_t available_out = 0;
-    result = BrotliDecoderDecompressStream(state, &available_in, &next_in, &available_out, nullptr, nullptr);
+    result = decoder.decompress(state, &available_in, &next_in, &available_out, nullptr, nullptr);
     std::size_t size = 0;
-    const std::uint8_t* chunk = BrotliDecoderTakeOutput(state, &size);
+    const std::uint8_t* chunk = decoder.take_output(state, &size);
     out.insert(out.end(), chunk, chunk + size);
   } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
   EXPECT_EQ(result, BROTLI_DECODER_RESULT_SUCCESS) << "Brotli stream does not end cleanly";
   EXPECT_EQ(available_in, 0u) << "bytes after the Brotli stream";
-  BrotliDecoderDestroyInstance(state);
+  decoder.destroy(state);
   return out;
 }
 

@@ -41,7 +41,7 @@ ByteVector random_bytes(std::size_t size, std::uint32_t seed = 1);
 ByteVector text_bytes(std::size_t size);
 
 // Decoders that share no code with the encoders: zlib's inflate for gzip,
-// libbrotli's decoder for Brotli. Fail the current test on a bad stream.
+// Debian's libbrotlidec (1.0.9) for Brotli. Fail the current test on a bad stream.
 ByteVector gunzip(const ByteVector& stream);
 ByteVector unbrotli(const ByteVector& stream);
 
