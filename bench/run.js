@@ -96,9 +96,19 @@ function firstLine(command, args) {
   return r.status === 0 ? `${r.stdout}${r.stderr}`.trim().split('\n')[0] : null;
 }
 
+// The Brotli compiled into the addon, from its sources' version header.
+function addonBrotli() {
+  const header = fs.readFileSync(
+    path.join(__dirname, '..', 'third_party', 'brotli', 'c', 'common', 'version.h'),
+    'utf8',
+  );
+  const part = (name) => header.match(new RegExp(`#define BROTLI_VERSION_${name} (\\d+)`))[1];
+  return `${part('MAJOR')}.${part('MINOR')}.${part('PATCH')}`;
+}
+
 function machine() {
   const cpu = os.cpus()[0];
-  const libbrotli = firstLine('pkg-config', ['--modversion', 'libbrotlienc']);
+  const libbrotli = addonBrotli();
   const libdeflate = firstLine('pkg-config', ['--modversion', 'libdeflate']);
   const info = {
     cpuModel: cpu ? cpu.model.trim() : 'unknown',
