@@ -25,7 +25,7 @@ struct Options {
   bool remove_orphans = false;  // remove siblings whose file is gone
   // A directory of encoded streams keyed by their source's content, shared
   // by runs and processes; none when absent.
-  std::optional<std::string> cache;
+  std::optional<std::string> cache = std::nullopt;
   std::uint64_t cache_max_bytes = kDefaultCacheMaxBytes;  // of entries, kept at the end of a run
   // Only the files of shard `index` of `count` (1 <= index <= count); all
   // files when absent.
@@ -33,7 +33,7 @@ struct Options {
     std::uint32_t index = 1;
     std::uint32_t count = 1;
   };
-  std::optional<Shard> shard;
+  std::optional<Shard> shard = std::nullopt;
   bool split_brotli = false;  // encode a large file's Brotli stream in parts, on several cores
 };
 
