@@ -20,9 +20,22 @@ namespace tamble {
 // goes on.
 std::expected<Bytes, IoError> brotli_compress(std::span<const std::uint8_t> input);
 
+// Encodes bytes [begin, end) of `input` as one part of a split stream, as
+// brotli_compress does a whole one (same settings, failures and memory
+// rules). The part that begins at 0 starts the stream; any other is given
+// up to `prefix_cap` bytes before it (at least 2, at most the window) to
+// refer back into, and writes no header; the part that ends at
+// input.size() ends the stream, any other ends byte-aligned. The parts of a
+// cut, encoded on any threads in any order and concatenated in order, are
+// one standard stream of `input`; the same cut gives the same bytes.
+std::expected<Bytes, IoError> brotli_compress_part(std::span<const std::uint8_t> input, std::size_t begin,
+                                                   std::size_t end, std::size_t prefix_cap);
+
 // Any thread. The most memory the encoder takes for an input of `size`
-// bytes (its state, not the input or the output), measured: Brotli 1.0.9
-// has no estimate of its own.
+// bytes (its state, not the input or the output), measured: Brotli has no
+// estimate of its own for the settings here.
 std::size_t brotli_state_estimate(std::size_t size);
+// The same for the encoder of one part of `part_size` bytes.
+std::size_t brotli_part_state_estimate(std::size_t part_size);
 
 }  // namespace tamble

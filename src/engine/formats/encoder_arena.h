@@ -1,8 +1,9 @@
 // Memory reserved for one encoder before it starts, served to it through
 // its allocator functions.
 //
-// Brotli 1.0.9 calls exit() when an allocation returns NULL, even one made
-// through allocator functions of ours. So its memory is reserved up front
+// Brotli's encoder, built as upstream builds it by default
+// (BROTLI_ENCODER_EXIT_ON_OOM), calls exit() when an allocation returns
+// NULL, even one made through allocator functions of ours. So its memory is reserved up front
 // (the file fails before encoding when the reservation cannot be had), and
 // allocate() never returns NULL: past the reservation it falls back to
 // malloc, and when that fails too it jumps out of the encoder to escape().

@@ -1,5 +1,7 @@
 #include "engine/pass/compress_file.h"
 
+#include "engine/formats/brotli.h"
+#include "engine/formats/brotli_check.h"
 #include "engine/formats/compress_data.h"
 #include "engine/tree/file_io.h"
 #include "engine/tree/open_beneath.h"
@@ -14,7 +16,10 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace tamble {
 namespace {
@@ -37,11 +42,13 @@ struct FileJob {
   std::string digest;  // incremental or cache: the source's content digest
   bool not_smaller = false;
   CacheUse cache_use = CacheUse::None;
+  bool split = false;  // the stream is the split one, checked
 };
 
 using Job = std::unique_ptr<FileJob>;
 
 void encode_stage(Job job);
+void encoded(Job job, std::expected<Bytes, IoError> stream);
 void write_stage(Job job);
 
 // On the thread of the last stage: frees the job's buffers, then reports
@@ -73,7 +80,112 @@ bool keep_unchanged_sibling(const FileJob& job) {
   const FileDescriptor fd(open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type)));
   struct stat st;
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-  return record_matches(fd.get(), st, job.type, job.digest) && match_permissions(fd.get(), job.permissions);
+  const bool split = brotli_parts(job.settings, job.type, job.content.size()) > 1;
+  return record_matches(fd.get(), st, job.type, job.digest, split ? &job.settings.split_plan : nullptr) &&
+         match_permissions(fd.get(), job.permissions);
+}
+
+// A file whose Brotli stream is encoded in parts. The parts are jobs of
+// their own on the compute pool, at most part_jobs at once, started from
+// the last (whose prefix makes it the longest) down; the job that ends the
+// last part joins the streams, checks the result and carries the file on.
+struct SplitEncode {
+  SplitEncode(Job file_job, std::uint64_t part_count)
+      : job(std::move(file_job)), parts(part_count), streams(part_count), unstarted(part_count) {}
+
+  Job job;
+  const std::uint64_t parts;
+  std::vector<std::expected<Bytes, IoError>> streams;  // each written by its part's job
+  std::mutex mutex;
+  std::uint64_t unstarted;             // guarded by mutex: parts [0, unstarted) wait
+  std::uint64_t running = 0;           // guarded by mutex
+  bool failed = false;                 // guarded by mutex: a part failed, start no more
+  std::optional<EncodingFault> fault;  // guarded by mutex
+};
+
+void join_parts(std::shared_ptr<SplitEncode> split);
+
+// Runs on a compute pool thread: part `k`, then every part still waiting
+// when it ends, one after another on this thread.
+void encode_parts(std::shared_ptr<SplitEncode> split, std::uint64_t k) {
+  const FileJob& job = *split->job;
+  const std::uint64_t size = job.content.size();
+  while (true) {
+    std::expected<Bytes, IoError> stream;
+    std::optional<EncodingFault> fault;
+    try {
+      stream = brotli_compress_part(job.content, part_begin(size, split->parts, k),
+                                    part_begin(size, split->parts, k + 1), job.settings.split_plan.prefix_cap);
+    } catch (const std::exception& e) {
+      fault = EncodingFault{e.what()};
+    } catch (...) {
+      fault = EncodingFault{"unknown exception"};
+    }
+    std::unique_lock lock(split->mutex);
+    split->failed = split->failed || fault || !stream;
+    if (fault && !split->fault) split->fault = std::move(fault);
+    split->streams[k] = std::move(stream);
+    if (!split->failed && split->unstarted > 0) {
+      k = --split->unstarted;
+      continue;
+    }
+    if (--split->running > 0) return;
+    lock.unlock();
+    return join_parts(std::move(split));
+  }
+}
+
+// Runs on a compute pool thread (the reader's, for a small file): starts the
+// parts of a file read whole.
+void start_parts(Job job, std::uint64_t parts) {
+  auto split = std::make_shared<SplitEncode>(std::move(job), parts);
+  const std::uint64_t jobs = std::clamp<std::uint64_t>(split->job->settings.part_jobs, 1, parts);
+  const PoolExecutor compute = split->job->pools.compute;
+  {
+    std::lock_guard lock(split->mutex);
+    split->running = jobs;
+    split->unstarted = parts - jobs;
+  }
+  for (std::uint64_t k = parts; k-- > parts - jobs;) {
+    asio::post(compute, [split, k]() mutable { encode_parts(std::move(split), k); });
+  }
+}
+
+// Runs on a compute pool thread, once every part has ended: the parts'
+// streams in order, checked by decoding, or the first failure. A stream
+// that does not decode to the file is never kept: the file is encoded
+// whole instead.
+void join_parts(std::shared_ptr<SplitEncode> split) {
+  Job job = std::move(split->job);
+  if (split->fault) return finish_on_io(std::move(job), std::move(*split->fault));
+  std::size_t size = 0;
+  for (auto& stream : split->streams) {
+    if (!stream) return encoded(std::move(job), std::move(stream));
+    size += stream->size();
+  }
+  std::expected<Bytes, IoError> joined;
+  StreamCheck check = StreamCheck::Differs;
+  try {
+    joined.emplace();
+    joined->reserve(size);
+    for (auto& stream : split->streams) {
+      joined->insert(joined->end(), stream->begin(), stream->end());
+      Bytes().swap(*stream);
+    }
+    if (job->settings.damage_split_streams && !joined->empty()) (*joined)[joined->size() / 2] ^= 0x20;
+    check = brotli_check_stream(*joined, job->content);
+    if (check == StreamCheck::Differs) {
+      if (job->settings.split_mismatch) job->settings.split_mismatch(job->file.path);
+      joined = compress_data(job->type, job->content);
+    }
+  } catch (const std::bad_alloc&) {
+    check = StreamCheck::OutOfMemory;
+  } catch (const std::exception& e) {
+    return finish_on_io(std::move(job), EncodingFault{e.what()});
+  }
+  if (check == StreamCheck::OutOfMemory) joined = std::unexpected(IoError::from_errno(ENOMEM));
+  job->split = check == StreamCheck::Matches;
+  encoded(std::move(job), std::move(joined));
 }
 
 // Runs on an I/O pool thread (a small file's: on a compute pool thread).
@@ -102,8 +214,11 @@ void read_stage(Job job) {
   if (job->settings.incremental && keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
   // A cache given up after a failed store is no longer looked at: its files
   // count neither as hits nor as misses.
+  // Cut by the size read, which the stream is made of.
+  const std::uint64_t parts = brotli_parts(job->settings, job->type, job->content.size());
   if (job->settings.cache && !job->settings.cache->given_up()) {
-    if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size())) {
+    const SplitPlan* split = parts > 1 ? &job->settings.split_plan : nullptr;
+    if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size(), split)) {
       job->cache_use = CacheUse::Hit;
       job->source_size = job->content.size();
       Bytes().swap(job->content);
@@ -114,6 +229,7 @@ void read_stage(Job job) {
     }
     job->cache_use = CacheUse::Miss;
   }
+  if (parts > 1) return start_parts(std::move(job), parts);
   if (job->one_thread) return encode_stage(std::move(job));
   const PoolExecutor compute = job->pools.compute;
   asio::post(compute, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
@@ -129,6 +245,11 @@ void encode_stage(Job job) {
   } catch (...) {
     return finish_on_io(std::move(job), EncodingFault{"unknown exception"});
   }
+  encoded(std::move(job), std::move(stream));
+}
+
+// Runs on a compute pool thread: the file's stream is made (or failed).
+void encoded(Job job, std::expected<Bytes, IoError> stream) {
   // The source is freed as soon as it is encoded, not when the file ends.
   const std::size_t source_size = job->content.size();
   job->source_size = source_size;
@@ -157,15 +278,23 @@ void write_stage(Job job) {
         // Recorded before the sibling gets its name: whoever sees it under
         // that name sees its record with it.
         if (current.settings.incremental) {
-          write_record(fd, current.type, current.digest, content_digest(current.stream));
+          write_record(fd, current.type, current.digest, content_digest(current.stream),
+                       current.split ? &current.settings.split_plan : nullptr);
         }
         // Asynchronous: the pages become clean, and reclaimable, without
         // waiting for the kernel's flusher. Not a sync.
         if (current.settings.start_writeback) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
       });
     }
-    // The stream is good whatever became of the sibling.
-    if (job->cache_use == CacheUse::Miss) job->settings.cache->store(job->type, job->digest, job->stream);
+    // The stream is good whatever became of the sibling; a whole stream that
+    // stands in for a split one that failed its check is not kept, so that
+    // the next run checks again (and says so), as with incremental.
+    if (job->cache_use == CacheUse::Miss) {
+      const bool cut = brotli_parts(job->settings, job->type, job->source_size) > 1;
+      if (cut == job->split) {
+        job->settings.cache->store(job->type, job->digest, job->stream, cut ? &job->settings.split_plan : nullptr);
+      }
+    }
   } catch (const std::exception&) {
     written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
   }
@@ -176,6 +305,10 @@ void write_stage(Job job) {
 }
 
 }  // namespace
+
+std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, std::uint64_t size) {
+  return type == CompressionType::Brotli && settings.split_brotli ? part_count(size, settings.split_plan) : 1;
+}
 
 std::string sibling_path(std::string_view path, CompressionType type) {
   std::string sibling(path);

@@ -4,6 +4,7 @@
 #include "engine/base/compression_error.h"
 #include "engine/base/compression_type.h"
 #include "engine/pass/run_cache.h"
+#include "engine/base/split_plan.h"
 #include "engine/tree/find_files.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tree/tree.h"
@@ -38,7 +39,7 @@ struct SiblingNotSmaller {
 // the encoding job threw (a fault of the run).
 using FileOutcome = std::variant<SiblingWritten, SiblingUnchanged, SiblingNotSmaller, IoError, EncodingFault>;
 
-// The opt-in behaviours of a file operation; both off by default.
+// The opt-in behaviours of a file operation; all off by default.
 struct FileSettings {
   // Keep a sibling whose record says it was made from the same bytes with
   // the same settings; record every sibling written.
@@ -53,8 +54,25 @@ struct FileSettings {
   bool start_writeback = false;
   // The run's cache: a stream found there is written instead of encoded,
   // and every stream encoded is stored there. None without the option.
-  std::shared_ptr<RunCache> cache;
+  std::shared_ptr<RunCache> cache = nullptr;
+  // Split Brotli: a file cut into more than one part by `split_plan` has
+  // its parts encoded as jobs of their own on the compute pool, at most
+  // `part_jobs` at once (the bytes do not depend on it), joined into one
+  // stream, and that stream decoded and compared with the file before it
+  // becomes the sibling. A stream that does not decode to the file is never
+  // written: the whole-file stream is, and `split_mismatch` is told the
+  // file's path (on the compute thread that found it).
+  bool split_brotli = false;
+  SplitPlan split_plan = kSplitPlan;
+  std::size_t part_jobs = 1;
+  std::function<void(const std::string& path)> split_mismatch = nullptr;
+  // Tests only: every split stream is damaged before its check.
+  bool damage_split_streams = false;
 };
+
+// Any thread. How many parts the Brotli stream of a file of `size` bytes is
+// cut into under `settings`: 1 when it is encoded whole.
+std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, std::uint64_t size);
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
 

@@ -30,10 +30,15 @@ namespace {
 using logging::LogLevel;
 
 struct LaneEnd {};
+// A split stream that did not decode to its file (the file's path): the
+// whole-file stream was written instead.
+struct SplitMismatch {
+  std::string path;
+};
 
-// What a lane hands back to its pass: its end, a file that failed, or an
-// encoding job's fault.
-using Outcome = std::variant<LaneEnd, IoError, EncodingFault>;
+// What a lane hands back to its pass: its end, a file that failed, an
+// encoding job's fault, or a split stream that failed its check.
+using Outcome = std::variant<LaneEnd, IoError, EncodingFault, SplitMismatch>;
 
 using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_code, Outcome)>;
 
@@ -50,12 +55,16 @@ struct PassState {
         type(kind),
         settings(file_settings),
         progress(std::move(counters)),
-        // Room for a failure of every file and the end of every lane, so that
-        // a lane never waits to report.
-        channel(executor, files.size() + lanes),
-        admission(budget) {
+        // Room for a failure of every file (and a split stream's mismatch)
+        // and the end of every lane, so that a lane never waits to report.
+        channel(executor, files.size() * (file_settings.split_brotli ? 2 : 1) + lanes),
+        admission(budget),
+        part_jobs(file_settings.part_jobs) {
     settings.max_source_size = budget;
     settings.start_writeback = memory_cgroup;
+    // Called only from a file's job, which holds this state through its
+    // `done`.
+    settings.split_mismatch = [this](const std::string& path) { report(SplitMismatch{path}); };
   }
 
   void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
@@ -82,7 +91,24 @@ struct PassState {
   std::size_t next = 0;           // guarded by mutex
   MemoryAdmission admission;      // guarded by mutex
   std::size_t waiting_lanes = 0;  // guarded by mutex
+  // The most parts of one split file encoded at once: the compute threads.
+  const std::size_t part_jobs;
 };
+
+// Under the pass's lock. What the next file takes in flight, and for a
+// split file how many of its parts may run at once: all of them up to the
+// compute threads, fewer when that many could never fit the budget (the
+// stream's bytes do not depend on it).
+std::uint64_t next_estimate(const PassState& state, std::uint64_t size, std::size_t& part_jobs) {
+  const std::uint64_t parts = brotli_parts(state.settings, state.type, size);
+  part_jobs = 1;
+  if (parts == 1) return file_estimate(state.type, size);
+  std::uint64_t jobs = std::clamp<std::uint64_t>(state.part_jobs, 1, parts);
+  std::uint64_t estimate = split_file_estimate(size, parts, jobs);
+  while (jobs > 1 && estimate > state.admission.budget()) estimate = split_file_estimate(size, parts, --jobs);
+  part_jobs = static_cast<std::size_t>(jobs);
+  return estimate;
+}
 
 void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome);
 
@@ -97,7 +123,8 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_
 void take_next(std::shared_ptr<PassState> state) {
   std::unique_lock lock(state->mutex);
   while (!state->stopped.load(std::memory_order_relaxed) && state->next < state->files.size()) {
-    const std::uint64_t estimate = file_estimate(state->type, state->files[state->next].size);
+    std::size_t part_jobs = 1;
+    const std::uint64_t estimate = next_estimate(*state, state->files[state->next].size, part_jobs);
     switch (state->admission.admit(estimate)) {
       case MemoryAdmission::Verdict::Wait:
         // Something is in flight (the file fits alone): its end wakes us.
@@ -121,7 +148,8 @@ void take_next(std::shared_ptr<PassState> state) {
         auto tree = state->tree;
         const BlockingPools pools = state->pools;
         const CompressionType type = state->type;
-        const FileSettings settings = state->settings;
+        FileSettings settings = state->settings;
+        settings.part_jobs = part_jobs;
         auto done = [state = std::move(state), index, estimate](FileOutcome outcome) mutable {
           file_done(std::move(state), index, estimate, std::move(outcome));
         };
@@ -350,6 +378,12 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     }
     if (std::holds_alternative<LaneEnd>(outcome)) {
       --running;
+    } else if (auto* mismatch = std::get_if<SplitMismatch>(&outcome)) {
+      if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
+        log_in_span(span, LogLevel::Error, "message",
+                    "Error checking the split stream of " + logging::debug_string(mismatch->path) +
+                        ": it does not decode to the file, so the file was compressed whole");
+      }
     } else if (logging::event_enabled(LogLevel::Error, kCompressorTarget, {"message"})) {
       const CompressionError error(std::move(std::get<IoError>(outcome)));
       log_in_span(span, LogLevel::Error, "message", "Error compressing file: " + error.debug());

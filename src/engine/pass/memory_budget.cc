@@ -138,6 +138,16 @@ std::uint64_t file_estimate(CompressionType type, std::uint64_t size) {
   return saturating_add(saturating_add(content, stream), state);
 }
 
+std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t parts, std::uint64_t jobs) {
+  if (size > SIZE_MAX || parts == 0) return kUnlimited;
+  const std::uint64_t whole = file_estimate(CompressionType::Brotli, size);
+  const std::uint64_t whole_state = brotli_state_estimate(static_cast<std::size_t>(size));
+  const std::uint64_t longest = size / parts + 1;
+  const std::uint64_t part_state = brotli_part_state_estimate(static_cast<std::size_t>(longest));
+  const std::uint64_t states = jobs > kUnlimited / part_state ? kUnlimited : jobs * part_state;
+  return states > whole_state ? saturating_add(whole - whole_state, states) : whole;
+}
+
 MemoryAdmission::Verdict MemoryAdmission::admit(std::uint64_t estimate) {
   if (estimate > budget_) return Verdict::TooLarge;
   if (estimate > budget_ - in_flight_) return Verdict::Wait;

@@ -52,6 +52,11 @@ std::uint64_t read_memory_budget();
 // `type`: its content, its stream (up to the encoder's bound) and the
 // encoder's state for that size.
 std::uint64_t file_estimate(CompressionType type, std::uint64_t size);
+// The same for a file whose Brotli stream is cut into `parts` parts of
+// which `jobs` are encoded at once: the content, the stream, and the states
+// of that many part encoders (or of a whole-file encoder, which a stream
+// that fails its check falls back to, when that is more).
+std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t parts, std::uint64_t jobs);
 
 // The files in flight of one pass, by estimate. Not thread-safe: the pass
 // calls it under its own lock.

@@ -54,10 +54,12 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   }
   const std::shared_ptr<RunCache> cache = settings.cache;
   // batchSize is decoded for the caller's sake only: the window follows the
-  // CPUs the process may use.
-  const Compressor compressor(std::move(directory), std::move(options.file_extensions),
-                              files_in_flight(available_cpus()), pools, std::move(settings), std::move(observer),
-                              options.remove_orphans, options.shard);
+  // CPUs the process may use, as do the parts of one split file at once.
+  const std::optional<std::size_t> cpus = available_cpus();
+  settings.split_brotli = options.split_brotli;
+  settings.part_jobs = cpus.value_or(1);
+  const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(cpus), pools,
+                              std::move(settings), std::move(observer), options.remove_orphans, options.shard);
 
   if (options.brotli) {
     log_info("starting brotli compression");

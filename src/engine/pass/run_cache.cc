@@ -58,10 +58,10 @@ std::string RunCache::warning() const {
   return warning_;
 }
 
-std::string RunCache::key(CompressionType type, std::string_view digest) {
+std::string RunCache::key(CompressionType type, std::string_view digest, const SplitPlan* split) {
   std::string text(kKeyVersion);
   text += ' ';
-  text += format_settings(type);
+  text += format_settings(type, split);
   text += ' ';
   text += encoder_version(type);
   text += ' ';
@@ -71,19 +71,21 @@ std::string RunCache::key(CompressionType type, std::string_view digest) {
   return text;
 }
 
-std::optional<Bytes> RunCache::find(CompressionType type, std::string_view digest, std::uint64_t source_size) const {
+std::optional<Bytes> RunCache::find(CompressionType type, std::string_view digest, std::uint64_t source_size,
+                                    const SplitPlan* split) const {
   if (given_up()) return std::nullopt;
   try {
-    return store_->find(key(type, digest), stream_bound(source_size));
+    return store_->find(key(type, digest, split), stream_bound(source_size));
   } catch (const std::exception&) {
     return std::nullopt;  // no memory for the key: encoded, as for any miss
   }
 }
 
-void RunCache::store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream) {
+void RunCache::store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream,
+                     const SplitPlan* split) {
   if (given_up()) return;
   try {
-    auto stored = store_->store(key(type, digest), stream);
+    auto stored = store_->store(key(type, digest, split), stream);
     if (stored) return;
     give_up("cache " + logging::debug_string(store_->path()) +
             " not used for the rest of the run: " + stored.error().display());

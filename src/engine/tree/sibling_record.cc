@@ -48,9 +48,10 @@ std::optional<std::string> file_digest(int fd, std::uint64_t size) {
 
 // Without its last field: what tells whether the sibling's content is worth
 // reading.
-std::string record_prefix(CompressionType type, std::string_view digest, const struct stat& sibling) {
+std::string record_prefix(CompressionType type, std::string_view digest, const struct stat& sibling,
+                          const SplitPlan* split) {
   std::string text = "orvel-tamble 2 ";
-  text += format_settings(type);
+  text += format_settings(type, split);
   text += " source=xxh3-128:";
   text += digest;
   text += " size=";
@@ -66,12 +67,20 @@ std::string record_prefix(CompressionType type, std::string_view digest, const s
 
 }  // namespace
 
-std::string_view format_settings(CompressionType type) {
+std::string format_settings(CompressionType type, const SplitPlan* split) {
   switch (type) {
     case CompressionType::Gzip:
       return "gzip level=9";
-    case CompressionType::Brotli:
-      return "brotli quality=11 window=22 mode=generic";
+    case CompressionType::Brotli: {
+      std::string text = "brotli quality=11 window=22 mode=generic";
+      if (split) {
+        text += " split=";
+        text += std::to_string(split->part_size);
+        text += " prefix=";
+        text += std::to_string(split->prefix_cap);
+      }
+      return text;
+    }
     case CompressionType::Zstd:
       return "zstd level=19 window=23 checksum=1";
   }
@@ -81,25 +90,27 @@ std::string_view format_settings(CompressionType type) {
 std::string content_digest(const Bytes& content) { return hex(XXH3_128bits(content.data(), content.size())); }
 
 std::string record_text(CompressionType type, std::string_view digest, const struct stat& sibling,
-                        std::string_view sibling_digest) {
+                        std::string_view sibling_digest, const SplitPlan* split) {
   // The sibling's own bytes as well: one rewritten in place to the same
   // length, its time set back, is not the one recorded.
-  std::string text = record_prefix(type, digest, sibling);
+  std::string text = record_prefix(type, digest, sibling, split);
   text += kSiblingField;
   text += sibling_digest;
   return text;
 }
 
-void write_record(int fd, CompressionType type, std::string_view digest, std::string_view sibling_digest) {
+void write_record(int fd, CompressionType type, std::string_view digest, std::string_view sibling_digest,
+                  const SplitPlan* split) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return;
-  const std::string text = record_text(type, digest, st, sibling_digest);
+  const std::string text = record_text(type, digest, st, sibling_digest, split);
   static_cast<void>(::fsetxattr(fd, kRecordAttribute, text.data(), text.size(), 0));
 }
 
-bool record_matches(int fd, const struct stat& st, CompressionType type, std::string_view digest) {
+bool record_matches(int fd, const struct stat& st, CompressionType type, std::string_view digest,
+                    const SplitPlan* split) {
   if (!S_ISREG(st.st_mode)) return false;
-  std::string expected = record_prefix(type, digest, st);
+  std::string expected = record_prefix(type, digest, st, split);
   expected += kSiblingField;
   constexpr std::size_t kDigestLength = 32;
   // One byte more than expected: a longer record is a different one.

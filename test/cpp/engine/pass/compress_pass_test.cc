@@ -1,3 +1,4 @@
+#include "engine/formats/brotli.h"
 #include "engine/pass/compress_file.h"
 #include "engine/pass/compress_pass.h"
 #include "engine/tree/find_files.h"
@@ -277,6 +278,125 @@ TEST(CompressPassOrphans, EachPassRemovesItsOwnFormatsOrphans) {
 TEST(OrphansText, CountsWithItsPlural) {
   EXPECT_EQ(orphans_text(CompressionType::Brotli, 1), "brotli   removed 1 orphan");
   EXPECT_EQ(orphans_text(CompressionType::Gzip, 0), "gzip     removed 0 orphans");
+}
+
+// Split Brotli with a plan of kilobytes: files above 16 KB are cut into
+// parts of at most 16 KB.
+FileSettings split_settings(std::size_t part_jobs) {
+  return FileSettings{
+      .split_brotli = true, .split_plan = {16 * 1024, 16 * 1024, kSplitPlan.prefix_cap}, .part_jobs = part_jobs};
+}
+
+// The stream the parts of `input` join into under split_settings, or the
+// whole stream for a file that is not split.
+test::ByteVector expected_stream(const test::ByteVector& input) {
+  const SplitPlan plan = split_settings(1).split_plan;
+  const std::uint64_t parts = part_count(input.size(), plan);
+  test::ByteVector joined;
+  for (std::uint64_t k = 0; k < parts; ++k) {
+    auto stream = parts == 1 ? brotli_compress(input)
+                             : brotli_compress_part(input, part_begin(input.size(), parts, k),
+                                                    part_begin(input.size(), parts, k + 1), plan.prefix_cap);
+    EXPECT_TRUE(stream.has_value());
+    if (stream) joined.insert(joined.end(), stream->begin(), stream->end());
+  }
+  return joined;
+}
+
+std::expected<void, PassError> split_pass(Runtime& runtime, const std::string& root, FileSettings settings) {
+  const Compressor compressor(root, {".js"}, 4, runtime.blocking(), std::move(settings));
+  return test::run_on(runtime, compress(compressor, CompressionType::Brotli));
+}
+
+// A split file's sibling is its parts' streams joined (which decodes to
+// it), the same bytes however many parts run at once; a file at the
+// threshold is encoded whole; so is the gzip pass's. Files on either side of
+// the size up to which a file runs on one thread are split too.
+TEST_F(CompressPass, ASplitFilesSiblingIsItsPartsJoinedWhateverRunsAtOnce) {
+  const std::vector<std::pair<std::string, test::ByteVector>> files = {
+      {"bundle.js", test::text_bytes(70 * 1000)},
+      {"random.js", test::random_bytes(40 * 1000)},
+      {"one-thread.js", test::text_bytes(kOneThreadLimit)},
+      {"threshold.js", test::text_bytes(16 * 1024)},
+  };
+  for (const auto& [name, content] : files) test::write_file(dir_ / name, std::string(content.begin(), content.end()));
+  for (std::size_t part_jobs : {std::size_t{1}, std::size_t{3}, std::size_t{16}}) {
+    SCOPED_TRACE(part_jobs);
+    ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), split_settings(part_jobs)).has_value());
+    for (const auto& [name, content] : files) {
+      SCOPED_TRACE(name);
+      const test::ByteVector sibling = test::read_bytes(dir_ / (name + ".br"));
+      EXPECT_EQ(sibling, expected_stream(content));
+      EXPECT_EQ(test::unbrotli(sibling), content);
+    }
+  }
+  const auto whole = brotli_compress(files[0].second);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_NE(test::read_bytes(dir_ / "bundle.js.br"), test::ByteVector(whole->begin(), whole->end()));
+}
+
+// A split stream that does not decode to its file is never written: the
+// file's sibling is its whole stream, and the pass says so at ERROR.
+TEST(CompressPassSplit, AStreamThatFailsItsCheckGivesWayToTheWholeStream) {
+  test::TempDir dir;
+  const test::ByteVector content = test::text_bytes(50 * 1000);
+  test::write_file(dir / "app.js", std::string(content.begin(), content.end()));
+  test::write_file(dir / "small.js", "small");
+  const std::string root = dir.path().string();
+  test::in_fresh_process([&] {
+    test::Capture out;
+    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=info"), false, out.write,
+                                     STDERR_FILENO)) {
+      return std::string("subscriber not installed\n");
+    }
+    Runtime runtime{2, 2, 2};
+    FileSettings settings = split_settings(2);
+    settings.damage_split_streams = true;
+    std::string failures;
+    if (!split_pass(runtime, root, settings)) failures += "the pass failed\n";
+    const auto whole = brotli_compress(content);
+    if (!whole || test::read_bytes(dir / "app.js.br") != test::ByteVector(whole->begin(), whole->end())) {
+      failures += "the sibling is not the whole-file stream\n";
+    }
+    const std::vector<std::string> expected = {
+        "ERROR compress{compression_type=Brotli}: orvel_tamble::compressor: Error checking the split stream of \"" +
+            root + "/app.js\": it does not decode to the file, so the file was compressed whole",
+    };
+    std::vector<std::string> errors;
+    for (const std::string& line : out.lines()) {
+      if (line.starts_with("ERROR")) errors.push_back(line);
+    }
+    return failures + test::compare(errors, expected);
+  });
+}
+
+// The incremental record says whether a sibling is a split stream: a run
+// with the same settings keeps every sibling, one without splitting
+// replaces the split one alone.
+TEST_F(CompressPass, AnIncrementalRecordTellsASplitStreamFromAWholeOne) {
+  const test::ByteVector large = test::text_bytes(40 * 1000);
+  test::write_file(dir_ / "large.js", std::string(large.begin(), large.end()));
+  test::write_file(dir_ / "small.js", "small");
+  FileSettings settings = split_settings(2);
+  settings.incremental = true;
+  ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
+  struct stat first_large {
+  }, first_small{}, again{};
+  ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &first_large), 0);
+  ASSERT_EQ(::stat((dir_ / "small.js.br").c_str(), &first_small), 0);
+  ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
+  ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, first_large.st_ino) << "a split sibling recorded as such is kept";
+
+  settings.split_brotli = false;
+  ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
+  ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &again), 0);
+  EXPECT_NE(again.st_ino, first_large.st_ino) << "a split sibling is not what a run without splitting writes";
+  const auto whole = brotli_compress(large);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(test::read_bytes(dir_ / "large.js.br"), test::ByteVector(whole->begin(), whole->end()));
+  ASSERT_EQ(::stat((dir_ / "small.js.br").c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, first_small.st_ino) << "a file not split keeps its record";
 }
 
 TEST(SummaryText, PaddingAndTruncatedMilliseconds) {

@@ -1,5 +1,7 @@
 #include "engine/pass/memory_budget.h"
 
+#include "engine/formats/brotli.h"
+
 #include <gtest/gtest.h>
 
 namespace tamble {
@@ -75,6 +77,21 @@ TEST(MemoryBudget, AFileCountsItsContentItsStreamAndItsEncoder) {
     }
     EXPECT_EQ(file_estimate(type, UINT64_MAX), kUnlimited) << label(type);
   }
+}
+
+// A split file holds its content and stream once, and an encoder for each
+// part running at once; never less than the whole-file encoder that a
+// stream failing its check falls back to.
+TEST(MemoryBudget, ASplitFileCountsThePartEncodersRunningAtOnce) {
+  for (std::uint64_t size : {3ULL << 20, 64ULL << 20}) {
+    const std::uint64_t parts = size >> 20;
+    EXPECT_EQ(split_file_estimate(size, parts, 1), file_estimate(CompressionType::Brotli, size)) << size;
+    for (std::uint64_t jobs = 2; jobs <= parts; ++jobs) {
+      EXPECT_GE(split_file_estimate(size, parts, jobs), 2 * size + jobs * brotli_part_state_estimate(1 << 20));
+      EXPECT_GT(split_file_estimate(size, parts, jobs), split_file_estimate(size, parts, jobs - 1));
+    }
+  }
+  EXPECT_EQ(split_file_estimate(UINT64_MAX, 2, 2), kUnlimited);
 }
 
 TEST(MemoryBudget, AdmissionWhileTheFilesInFlightFit) {
