@@ -217,8 +217,8 @@ struct Walked {
   std::uint64_t memory_budget = kUnlimited;
   bool memory_cgroup = false;  // a memory cgroup limits the process
   // removeOrphans: the paths removed, and those that could not be.
-  std::vector<std::string> orphans_removed;
-  std::vector<FailedFile> orphans_failed;
+  std::vector<std::string> orphans_removed = {};
+  std::vector<FailedFile> orphans_failed = {};
 };
 
 // With an orphan suffix (".br"), the orphans of that format are removed
