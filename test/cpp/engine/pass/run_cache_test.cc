@@ -161,7 +161,11 @@ TEST(RunCacheKey, NamesEverythingThatShapesTheBytes) {
     keys.insert(key);
     keys.insert(RunCache::key(type, std::string(32, 'b')));
   }
-  EXPECT_EQ(keys.size(), 6u);
+  // A split Brotli stream is keyed apart from the whole one, by its plan.
+  const std::string split = RunCache::key(CompressionType::Brotli, digest, &kSplitPlan);
+  EXPECT_NE(split.find(" split=1048576 prefix=4194288 "), std::string::npos) << split;
+  keys.insert(split);
+  EXPECT_EQ(keys.size(), 7u);
   EXPECT_TRUE(encoder_version(CompressionType::Brotli).starts_with("brotli-1."));
   EXPECT_TRUE(encoder_version(CompressionType::Gzip).starts_with("libdeflate-1."));
   EXPECT_TRUE(encoder_version(CompressionType::Zstd).starts_with("zstd-1."));
