@@ -255,32 +255,25 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
     );
   }
 
-  // Under RLIMIT_AS a failed allocation returns NULL, where Brotli 1.0.9
-  // calls exit(): the process ended with status 1 and no word. The limit is
-  // set once the runtime's threads have their heaps, 100 MiB above what is
-  // then mapped: too little for the big file's encoder, enough for the rest.
-  it('under RLIMIT_AS a file whose encoder cannot have its memory fails alone', async (t) => {
+  // Runs run-after-limit.js over `dirs` at once, the limit of the address
+  // space set once the runtime's threads have their heaps, `headroom` above
+  // what is then mapped.
+  async function runAfterLimit(t, dirs, options, headroom) {
     const warmUp = makeTree(
       Object.fromEntries(Array.from({ length: 4 * windowFiles }, (_, i) => [`w${i}.js`, text(5_000, i)])),
     );
-    const files = { 'big.js': text(20 * kMiB, 9) };
-    for (let i = 0; i < 8; i += 1) files[`s${i}.js`] = text(20_000, i);
-    const dir = makeTree(files);
-    t.after(() => {
-      removeTree(warmUp);
-      removeTree(dir);
-    });
+    t.after(() => removeTree(warmUp));
     let limited = null;
     const child = await spawnChild(
       process.execPath,
-      [path.join(fixtures, 'run-after-limit.js'), warmUp, dir, JSON.stringify({ gzip: false })],
+      [path.join(fixtures, 'run-after-limit.js'), warmUp, dirs[0], JSON.stringify(options), ...dirs.slice(1)],
       {
         env: { NO_COLOR: '1' },
         onStdout(out, running) {
           if (limited !== null || !reports(out).includes('ready')) return;
           const mapped =
             Number(/VmSize:\s*(\d+) kB/.exec(fs.readFileSync(`/proc/${running.pid}/status`, 'utf8'))[1]) * 1024;
-          limited = spawnSync('prlimit', ['--pid', String(running.pid), `--as=${mapped + 100 * kMiB}`], {
+          limited = spawnSync('prlimit', ['--pid', String(running.pid), `--as=${mapped + headroom}`], {
             encoding: 'utf8',
           });
           running.stdin.write('go\n');
@@ -290,11 +283,46 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
     assert.equal(limited?.status, 0, limited?.stderr);
     assert.equal(child.status, 0, `exit ${child.status} ${child.signal}: ${child.stderr}`);
     assert.doesNotMatch(child.stderr, crashPattern);
+    return child;
+  }
+
+  // Under RLIMIT_AS a failed allocation returns NULL, where Brotli 1.0.9
+  // calls exit(): the process ended with status 1 and no word. 100 MiB
+  // above what is mapped: too little for the big file's encoder, enough for
+  // the rest.
+  it('under RLIMIT_AS a file whose encoder cannot have its memory fails alone', async (t) => {
+    const files = { 'big.js': text(20 * kMiB, 9) };
+    for (let i = 0; i < 8; i += 1) files[`s${i}.js`] = text(20_000, i);
+    const dir = makeTree(files);
+    t.after(() => removeTree(dir));
+    const child = await runAfterLimit(t, [dir], { gzip: false }, 100 * kMiB);
     assert.deepEqual(reports(child.stdout), ['ready', 'fulfilled undefined', 'done'], child.stderr);
     const errors = fileErrors(child.stdout, 'Brotli');
     assert.equal(errors.length, 1, errors.join('\n'));
     assert.match(errors[0], OOM);
     assert.deepEqual(checkSiblings(dir), { br: 8, gz: 0, temporaries: [] });
+  });
+
+  // Two runs of one process, one file each that fits the budget alone and
+  // not twice: each run budgeted from the same free memory, and the second
+  // file's memory could not be had (its file failed, or its encoder's fault
+  // ended the run). Sharing one admission, the second waits for the first.
+  it('two runs side by side share one budget and both finish', async (t) => {
+    const headroom = 256 * kMiB;
+    const size = 72 * kMiB;
+    // Random bytes: what the estimate counts is the address space, and
+    // level 9 takes little time over bytes it finds no match in.
+    const bytes = crypto.randomFillSync(Buffer.allocUnsafe(size));
+    const dirs = [makeTree({ 'one.js': bytes }), makeTree({ 'two.js': bytes })];
+    t.after(() => dirs.forEach(removeTree));
+    const child = await runAfterLimit(t, dirs, { brotli: false }, headroom);
+    assert.deepEqual(
+      reports(child.stdout),
+      ['ready', 'fulfilled undefined', 'fulfilled undefined', 'done'],
+      child.stdout.slice(0, 2000),
+    );
+    assert.deepEqual(fileErrors(child.stdout, 'Gzip'), []);
+    for (const dir of dirs) assert.deepEqual(checkSiblings(dir), { br: 0, gz: 1, temporaries: [] });
   });
 });
 

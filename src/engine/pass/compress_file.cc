@@ -27,6 +27,8 @@ namespace {
 // One file in flight, handed from stage to stage: read on the I/O pool,
 // encode on the compute pool, write on the I/O pool.
 struct FileJob {
+  // First, so that it is given back after the buffers below are freed.
+  MemoryGrant grant;
   BlockingPools pools;
   bool one_thread;  // every stage on one compute thread
   std::shared_ptr<const Tree> tree;
@@ -34,12 +36,12 @@ struct FileJob {
   CompressionType type;
   FileDone done;
   FileSettings settings;
-  FileDescriptor directory;  // the file's, from the read to the write
-  SourcePermissions permissions;
-  Bytes content;  // the source, until it is encoded
+  FileDescriptor directory{};  // the file's, from the read to the write
+  SourcePermissions permissions{};
+  Bytes content{};  // the source, until it is encoded
   std::uint64_t source_size = 0;
-  Bytes stream;        // the sibling's bytes, until they are written
-  std::string digest;  // incremental or cache: the source's content digest
+  Bytes stream{};        // the sibling's bytes, until they are written
+  std::string digest{};  // incremental or cache: the source's content digest
   bool not_smaller = false;
   CacheUse cache_use = CacheUse::None;
   bool split = false;  // the stream is the split one, checked
@@ -64,7 +66,10 @@ void finish(Job job, FileOutcome outcome) {
 void finish_on_io(Job job, FileOutcome outcome) {
   if (job->one_thread) return finish(std::move(job), std::move(outcome));
   const PoolExecutor io = job->pools.io;
-  asio::post(io, [done = std::move(job->done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+  FileDone done = std::move(job->done);
+  // Its memory is given back before the lane takes its next file.
+  job.reset();
+  asio::post(io, [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
 }
 
 // Runs on an I/O pool thread. Incremental: true when the sibling there
@@ -318,25 +323,18 @@ std::string sibling_path(std::string_view path, CompressionType type) {
 }
 
 void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
-                   FileDone done, FileSettings settings) {
+                   FileDone done, FileSettings settings, MemoryGrant grant) {
   // The size the walk saw: a file that has grown since still runs as one
   // job, and is read whole all the same.
   const bool one_thread = file.size <= kOneThreadLimit;
-  auto job = std::make_unique<FileJob>(FileJob{pools,
-                                               one_thread,
-                                               std::move(tree),
-                                               std::move(file),
-                                               type,
-                                               std::move(done),
-                                               settings,
-                                               {},
-                                               {},
-                                               {},
-                                               0,
-                                               {},
-                                               {},
-                                               false,
-                                               CacheUse::None});
+  auto job = std::make_unique<FileJob>(FileJob{.grant = std::move(grant),
+                                               .pools = pools,
+                                               .one_thread = one_thread,
+                                               .tree = std::move(tree),
+                                               .file = std::move(file),
+                                               .type = type,
+                                               .done = std::move(done),
+                                               .settings = settings});
   // Deferred: called from a thread of the same pool (a lane taking its next
   // file), the read runs on that same thread after the current job, without
   // waking another one.

@@ -96,9 +96,10 @@ inline constexpr std::uint64_t kOneThreadLimit = 32 * 1024;
 // them (read and write bits, access ACL, owner and group). The source
 // file is never changed. With a cache, the read also looks the stream up
 // there; a hit goes to the write at once, on the read's thread, and the
-// sibling is written exactly as an encoded one. Returns at once: the read is
-// queued, never run inline.
+// sibling is written exactly as an encoded one. `grant` is the file's
+// memory (from pools.memory), held until its buffers are freed, before
+// `done` runs. Returns at once: the read is queued, never run inline.
 void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundFile file, CompressionType type,
-                   FileDone done, FileSettings settings = {});
+                   FileDone done, FileSettings settings = {}, MemoryGrant grant = {});
 
 }  // namespace tamble

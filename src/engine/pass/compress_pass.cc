@@ -58,7 +58,6 @@ struct PassState {
         // Room for a failure of every file (and a split stream's mismatch)
         // and the end of every lane, so that a lane never waits to report.
         channel(executor, files.size() * (file_settings.split_brotli ? 2 : 1) + lanes),
-        admission(budget),
         part_jobs(file_settings.part_jobs) {
     settings.max_source_size = budget;
     settings.start_writeback = memory_cgroup;
@@ -85,12 +84,9 @@ struct PassState {
   std::atomic<bool> stopped{false};
   OutcomeChannel channel;
 
-  // Admission: the next file in order, the files in flight by estimate
-  // against the pass's memory budget, and the lanes waiting for room.
+  // The next file in admission order.
   std::mutex mutex;
-  std::size_t next = 0;           // guarded by mutex
-  MemoryAdmission admission;      // guarded by mutex
-  std::size_t waiting_lanes = 0;  // guarded by mutex
+  std::size_t next = 0;  // guarded by mutex
   // The most parts of one split file encoded at once: the compute threads.
   const std::size_t part_jobs;
 };
@@ -105,66 +101,58 @@ std::uint64_t next_estimate(const PassState& state, std::uint64_t size, std::siz
   if (parts == 1) return file_estimate(state.type, size);
   std::uint64_t jobs = std::clamp<std::uint64_t>(state.part_jobs, 1, parts);
   std::uint64_t estimate = split_file_estimate(size, parts, jobs);
-  while (jobs > 1 && estimate > state.admission.budget()) estimate = split_file_estimate(size, parts, --jobs);
+  while (jobs > 1 && estimate > state.pools.memory->budget()) estimate = split_file_estimate(size, parts, --jobs);
   part_jobs = static_cast<std::size_t>(jobs);
   return estimate;
 }
 
-void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome);
+void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome outcome);
 
 // Runs on a runtime worker thread (a lane's start), an I/O pool thread or a
-// compute pool thread (the end of the lane's last file). The pass's one
-// point of admission: a lane takes the next file in admission order once
-// its memory estimate fits
-// beside the files in flight, else it waits until a file ends; a file that
-// cannot fit even alone fails at once. The end of a file's operation takes
-// the one after, so a finished file is replaced without a round trip
-// through the pass or a worker thread.
+// compute pool thread (the end of the lane's last file, or of another job
+// that gave memory back). The pass's one point of admission: a lane takes
+// the next file in admission order once its memory estimate fits beside
+// the jobs in flight of every run (the runtime's MemoryAdmission), else it
+// waits until one of them ends; a file that cannot fit even alone fails at
+// once. The end of a file's operation takes the one after, so a finished
+// file is replaced without a round trip through the pass or a worker
+// thread.
 void take_next(std::shared_ptr<PassState> state) {
   std::unique_lock lock(state->mutex);
   while (!state->stopped.load(std::memory_order_relaxed) && state->next < state->files.size()) {
     std::size_t part_jobs = 1;
     const std::uint64_t estimate = next_estimate(*state, state->files[state->next].size, part_jobs);
-    switch (state->admission.admit(estimate)) {
-      case MemoryAdmission::Verdict::Wait:
-        // Something is in flight (the file fits alone): its end wakes us.
-        ++state->waiting_lanes;
-        return;
-      case MemoryAdmission::Verdict::TooLarge: {
-        const IoError error = IoError::from_errno(ENOMEM);
-        if (state->progress) {
-          FoundFile& file = state->files[state->next];
-          state->progress->file_failed(file.size, std::move(file.path), error);
-        }
-        ++state->next;
-        state->report(error);
-        continue;
+    auto grant = state->pools.memory->admit(estimate, [&state] { return [state] { take_next(state); }; });
+    if (!grant && grant.error() == MemoryAdmission::Refusal::Wait) return;
+    if (!grant) {
+      const IoError error = IoError::from_errno(ENOMEM);
+      if (state->progress) {
+        FoundFile& file = state->files[state->next];
+        state->progress->file_failed(file.size, std::move(file.path), error);
       }
-      case MemoryAdmission::Verdict::Admitted: {
-        const std::size_t index = state->next++;
-        // An observer is told which file failed: the list keeps its path.
-        FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
-        lock.unlock();
-        auto tree = state->tree;
-        const BlockingPools pools = state->pools;
-        const CompressionType type = state->type;
-        FileSettings settings = state->settings;
-        settings.part_jobs = part_jobs;
-        auto done = [state = std::move(state), index, estimate](FileOutcome outcome) mutable {
-          file_done(std::move(state), index, estimate, std::move(outcome));
-        };
-        compress_file(pools, std::move(tree), std::move(file), type, std::move(done), settings);
-        return;
-      }
+      ++state->next;
+      state->report(error);
+      continue;
     }
+    const std::size_t index = state->next++;
+    // An observer is told which file failed: the list keeps its path.
+    FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
+    lock.unlock();
+    auto tree = state->tree;
+    const BlockingPools pools = state->pools;
+    const CompressionType type = state->type;
+    FileSettings settings = state->settings;
+    settings.part_jobs = part_jobs;
+    auto done = [state = std::move(state), index](FileOutcome outcome) mutable {
+      file_done(std::move(state), index, std::move(outcome));
+    };
+    compress_file(pools, std::move(tree), std::move(file), type, std::move(done), settings, std::move(*grant));
+    return;
   }
   lock.unlock();
   state->report(LaneEnd{});
 }
 
-// Runs on an I/O or compute pool thread, when a file's buffers are freed:
-// counts its outcome, gives its estimate back and lets every waiting lane
-// try again.
 // The cache's part in a file with a sibling written or rightly none.
 CacheUse cache_use(const FileOutcome& outcome) {
   if (const auto* written = std::get_if<SiblingWritten>(&outcome)) return written->cache;
@@ -172,7 +160,10 @@ CacheUse cache_use(const FileOutcome& outcome) {
   return CacheUse::None;
 }
 
-void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_t estimate, FileOutcome outcome) {
+// Runs on an I/O or compute pool thread, when a file's buffers are freed
+// and its memory given back (which let the waiting lanes try again):
+// counts its outcome and takes the lane's next file.
+void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome outcome) {
   if (const CacheUse use = cache_use(outcome); use != CacheUse::None) {
     (use == CacheUse::Hit ? state->cache_hits : state->cache_misses).fetch_add(1, std::memory_order_relaxed);
     if (state->progress) state->progress->file_cached(use == CacheUse::Hit);
@@ -198,13 +189,6 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, std::uint64_
       if (state->progress) state->progress->file_not_smaller(state->files[index].size);
     }
   }
-  std::size_t woken = 0;
-  {
-    std::lock_guard lock(state->mutex);
-    state->admission.release(estimate);
-    woken = std::exchange(state->waiting_lanes, 0);
-  }
-  for (std::size_t i = 0; i < woken; ++i) take_next(state);
   take_next(std::move(state));
 }
 
@@ -364,8 +348,12 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   // lane takes it. Only failures and the lanes' ends reach this frame.
   const auto executor = co_await asio::this_coro::executor;
   const std::size_t lanes = std::min(compressor.batch_size(), listed);
+  // Shared with the other runs of the process: while they have jobs in
+  // flight, the budget stays the one read when nothing was.
+  MemoryAdmission& memory = *compressor.pools().memory;
+  memory.offer_budget(walked.memory_budget);
   const auto state = std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
-                                                 compressor.settings(), executor, lanes, walked.memory_budget,
+                                                 compressor.settings(), executor, lanes, memory.budget(),
                                                  walked.memory_cgroup, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   if (progress) asio::co_spawn(executor, tick(progress), asio::detached);

@@ -148,11 +148,4 @@ std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t parts, std::
   return states > whole_state ? saturating_add(whole - whole_state, states) : whole;
 }
 
-MemoryAdmission::Verdict MemoryAdmission::admit(std::uint64_t estimate) {
-  if (estimate > budget_) return Verdict::TooLarge;
-  if (estimate > budget_ - in_flight_) return Verdict::Wait;
-  in_flight_ += estimate;
-  return Verdict::Admitted;
-}
-
 }  // namespace tamble

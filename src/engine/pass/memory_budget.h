@@ -5,8 +5,9 @@
 // memory cgroup leaves (v2 memory.max, v1 memory.limit_in_bytes, less
 // what the cgroup uses beyond reclaimable page cache, for the process's
 // cgroup and each parent), RLIMIT_AS less the address space mapped, and
-// MemAvailable; less a margin for the rest of the process. The pass then
-// admits a file only while the estimates of its files in flight fit.
+// MemAvailable; less a margin for the rest of the process. It is offered to
+// the runtime's MemoryAdmission, which admits a job only while the
+// estimates of the jobs in flight fit.
 #pragma once
 
 #include "engine/base/compression_type.h"
@@ -57,26 +58,5 @@ std::uint64_t file_estimate(CompressionType type, std::uint64_t size);
 // of that many part encoders (or of a whole-file encoder, which a stream
 // that fails its check falls back to, when that is more).
 std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t parts, std::uint64_t jobs);
-
-// The files in flight of one pass, by estimate. Not thread-safe: the pass
-// calls it under its own lock.
-class MemoryAdmission {
- public:
-  enum class Verdict { Admitted, Wait, TooLarge };
-
-  explicit MemoryAdmission(std::uint64_t budget) : budget_(budget) {}
-
-  // Admitted: counted in. Wait: it fits once others are released.
-  // TooLarge: it cannot fit even alone.
-  Verdict admit(std::uint64_t estimate);
-  void release(std::uint64_t estimate) { in_flight_ -= estimate; }
-
-  std::uint64_t budget() const { return budget_; }
-  std::uint64_t in_flight() const { return in_flight_; }
-
- private:
-  std::uint64_t budget_;
-  std::uint64_t in_flight_ = 0;
-};
 
 }  // namespace tamble

@@ -48,6 +48,9 @@ void Runtime::shutdown() {
   io_.join();
   compute_.join();
   workers_.join();
+  // The jobs waiting for memory are dropped now, while the executors that
+  // their passes' channels belong to still exist.
+  memory_.close();
 }
 
 }  // namespace tamble

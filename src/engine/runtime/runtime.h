@@ -8,6 +8,7 @@
 // I/O and compute pools are the "blocking pool".
 #pragma once
 
+#include "engine/runtime/memory_admission.h"
 #include "engine/runtime/thread_pool.h"
 
 #include <asio/awaitable.hpp>
@@ -18,10 +19,13 @@ namespace tamble {
 
 using PoolExecutor = ThreadPool::executor_type;
 
-// Where blocking work goes. Cheap to copy; valid while the runtime lives.
+// Where blocking work goes, and the memory it may take. Cheap to copy;
+// valid while the runtime lives.
 struct BlockingPools {
   PoolExecutor io;
   PoolExecutor compute;
+  // The jobs of every run of the process are admitted here; never null.
+  MemoryAdmission* memory = nullptr;
 };
 
 class Runtime {
@@ -40,7 +44,7 @@ class Runtime {
   ~Runtime();
 
   PoolExecutor workers() { return workers_.get_executor(); }
-  BlockingPools blocking() { return {io_.get_executor(), compute_.get_executor()}; }
+  BlockingPools blocking() { return {io_.get_executor(), compute_.get_executor(), &memory_}; }
 
   // Stops the workers and drops every pending task: suspended coroutines are
   // destroyed without resuming and their completion handlers never run.
@@ -49,6 +53,8 @@ class Runtime {
   void shutdown();
 
  private:
+  // Declared first, so that it outlives the jobs that the pools destroy.
+  MemoryAdmission memory_;
   // Declared so that the blocking pools are destroyed before the workers:
   // their queued jobs hold the passes' channels, which belong to the
   // workers' executor.

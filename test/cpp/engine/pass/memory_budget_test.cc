@@ -94,27 +94,5 @@ TEST(MemoryBudget, ASplitFileCountsThePartEncodersRunningAtOnce) {
   EXPECT_EQ(split_file_estimate(UINT64_MAX, 2, 2), kUnlimited);
 }
 
-TEST(MemoryBudget, AdmissionWhileTheFilesInFlightFit) {
-  MemoryAdmission admission(100);
-  using V = MemoryAdmission::Verdict;
-  EXPECT_EQ(admission.admit(101), V::TooLarge);
-  EXPECT_EQ(admission.admit(60), V::Admitted);
-  EXPECT_EQ(admission.admit(41), V::Wait);
-  EXPECT_EQ(admission.admit(40), V::Admitted);
-  EXPECT_EQ(admission.admit(1), V::Wait);
-  EXPECT_EQ(admission.in_flight(), 100u);
-  admission.release(60);
-  EXPECT_EQ(admission.admit(41), V::Admitted);
-  EXPECT_EQ(admission.admit(101), V::TooLarge);
-  admission.release(41);
-  admission.release(40);
-  EXPECT_EQ(admission.in_flight(), 0u);
-  EXPECT_EQ(admission.admit(100), V::Admitted);
-
-  MemoryAdmission unlimited(kUnlimited);
-  EXPECT_EQ(unlimited.admit(kUnlimited - 1), V::Admitted);
-  EXPECT_EQ(unlimited.admit(1), V::Admitted);
-}
-
 }  // namespace
 }  // namespace tamble
