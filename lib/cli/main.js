@@ -151,7 +151,10 @@ async function runCommand(argv, env, output, fail) {
     );
   } catch (error) {
     if (progress) progress.clear();
-    if (foundNothing(record)) {
+    if (foundNothing(record) && record.failedDirectories.length > 0) {
+      // The root itself could not be taken: say why, not that nothing matched.
+      for (const d of record.failedDirectories) fail(`cannot read ${escapePath(d.pathBytes)}: ${d.error}`);
+    } else if (foundNothing(record)) {
       fail(`no file in ${escapePath(directory)} matches ${listExtensions(extensions)}`);
     } else {
       fail(`the run failed: ${error.message}${error.code ? ` (${error.code})` : ''}`);

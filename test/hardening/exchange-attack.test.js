@@ -176,11 +176,10 @@ describe('a directory exchanged for a link out of the tree during a root run', (
 });
 
 // A file root swapped for a link to a file hidden in root's 0700 directory,
-// and back, in a tight loop. A run resolves the root once, at its start,
-// following a link there, as it does a directory root: which of the two it
-// gets is the tree writer's to decide (the docs say so), but every pass of
-// the run reads that one file, never a name again, and nothing is written
-// outside the tree.
+// and back, in a tight loop. A run resolves the root once, at its start, as
+// it does a directory root; the tree writer's link leads to a file that is
+// not theirs, so it is never followed: a run reads the tree's own file or
+// refuses the root, and every pass of it reads that one file.
 describe('a file root exchanged for a link in a tight loop during root runs', () => {
   let attacker;
   let reason = null;
@@ -188,7 +187,7 @@ describe('a file root exchanged for a link in a tight loop during root runs', ()
     ({ attacker, reason } = buildAttacker());
   });
 
-  it('both passes of each run read the one file it resolved; the victim is untouched', async (t) => {
+  it("a run reads the tree's own file or refuses the root, never the hidden one; the victim is untouched", async (t) => {
     if (reason) {
       t.skip(reason);
       return;
@@ -203,11 +202,11 @@ describe('a file root exchanged for a link in a tight loop during root runs', ()
     writeFiles(tree, { 'x.js': text(5_000, 1) });
     fs.symlinkSync(path.join(victim, 'hidden.js'), path.join(tree, 'other'));
     chownTree(tree, nobody);
-    const contents = [fs.readFileSync(path.join(tree, 'x.js')), fs.readFileSync(path.join(victim, 'hidden.js'))];
+    const own = fs.readFileSync(path.join(tree, 'x.js'));
     const victimBefore = inventory(victim);
 
     const runs = 8;
-    let followed = 0;
+    let refused = 0;
     for (let run = 0; run < runs; run += 1) {
       const swapper = await startAttacker(attacker, ['loop', tree, 'x.js', 'other', '0']);
       const options = { gzip: true, brotli: true, fileExtensions: ['.js'], batchSize: 1 };
@@ -215,15 +214,22 @@ describe('a file root exchanged for a link in a tight loop during root runs', ()
       const child = await runNode([path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir: root, options }] })]);
       await swapper.stop();
       assert.doesNotMatch(child.stderr, crashPattern);
-      assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stdout + child.stderr);
+      const settled = reports(child.stdout);
+      const siblings = ['br', 'gz'].filter((ext) => fs.existsSync(path.join(tree, `x.js.${ext}`)));
+      if (settled[0] !== 'settled 0 fulfilled undefined') {
+        // The link was there at the start: the root is refused, nothing written.
+        assert.match(child.stdout, /another user's link is followed only to a file of that user's own/);
+        assert.deepEqual(siblings, [], `run ${run}: a refused root left siblings`);
+        refused += 1;
+        continue;
+      }
+      assert.deepEqual(settled, ['settled 0 fulfilled undefined', 'done'], child.stdout + child.stderr);
       const [br, gz] = ['br', 'gz'].map((ext) => decode(ext, fs.readFileSync(path.join(tree, `x.js.${ext}`))));
       assert.ok(br.equals(gz), `run ${run}: the passes read different files`);
-      const which = contents.findIndex((content) => content.equals(br));
-      assert.notEqual(which, -1, `run ${run}: the siblings are neither file's`);
-      followed += which;
+      assert.ok(br.equals(own), `run ${run}: the siblings are not the tree's own file`);
       for (const ext of ['br', 'gz']) fs.rmSync(path.join(tree, `x.js.${ext}`));
     }
     assert.deepEqual(inventory(victim), victimBefore);
-    t.diagnostic(`the link was followed at the start of ${followed} of ${runs} runs`);
+    t.diagnostic(`the root was refused at the start of ${refused} of ${runs} runs`);
   });
 });

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <expected>
 #include <string>
 
 namespace tamble {
@@ -22,6 +24,37 @@ bool is_silent_walk_error(int code) {
       return false;
   }
 }
+
+namespace {
+
+// The file that the link `link_fd` (O_PATH, not followed) at a file root
+// names, resolved from `dir_fd`, the link's directory. The link's own text
+// is read from its descriptor, so the link followed is the one whose owner
+// was checked, whatever is renamed meanwhile. Another user's link is
+// followed only to a file of that user's own: the sibling is written beside
+// the link, in a directory that user may write, and must never copy there
+// what the link's owner could not read (a file in a directory of root's
+// that is closed to them, say). Links of the running user and of root are
+// followed wherever they lead.
+std::expected<FileDescriptor, IoError> follow_root_link(int dir_fd, int link_fd, const struct stat& link) {
+  std::string text(PATH_MAX, '\0');
+  const ssize_t length = ::readlinkat(link_fd, "", text.data(), text.size());
+  if (length < 0) return std::unexpected(IoError::from_errno(errno));
+  if (static_cast<std::size_t>(length) >= text.size()) return std::unexpected(IoError::from_errno(ENAMETOOLONG));
+  text.resize(static_cast<std::size_t>(length));
+  FileDescriptor target(::openat(dir_fd, text.c_str(), O_PATH | O_CLOEXEC));
+  struct stat st;
+  if (!target.valid() || ::fstat(target.get(), &st) != 0) return std::unexpected(IoError::from_errno(errno));
+  if (link.st_uid != ::geteuid() && link.st_uid != 0 && link.st_uid != st.st_uid) {
+    return std::unexpected(IoError::custom(IoErrorKind::PermissionDenied,
+                                           "The root is a link of user " + std::to_string(link.st_uid) +
+                                               " to a file of user " + std::to_string(st.st_uid) +
+                                               ": another user's link is followed only to a file of that user's own"));
+  }
+  return target;
+}
+
+}  // namespace
 
 Tree Tree::open(std::string root_dir) {
   Tree tree;
@@ -56,11 +89,27 @@ Tree Tree::open(std::string root_dir) {
     if (!dir.valid()) keep_error(errno);
     return tree;
   }
-  FileDescriptor file(::openat(dir.get(), name.c_str(), O_PATH | O_CLOEXEC));
+  FileDescriptor file(::openat(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat st;
   if (!file.valid() || ::fstat(file.get(), &st) != 0) {
     keep_error(errno);
     return tree;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    auto target = follow_root_link(dir.get(), file.get(), st);
+    if (!target) {
+      if (target.error().is_os()) {
+        keep_error(target.error().os_code());
+      } else {
+        tree.open_error_ = std::move(target).error();
+      }
+      return tree;
+    }
+    file = std::move(*target);
+    if (::fstat(file.get(), &st) != 0) {
+      keep_error(errno);
+      return tree;
+    }
   }
   if (!S_ISREG(st.st_mode)) return tree;
   // The very inode just resolved, opened for reading through its

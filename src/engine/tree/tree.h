@@ -16,7 +16,10 @@ namespace tamble {
 class Tree {
  public:
   // Blocking; I/O pool thread (the first walk of a run). Resolves
-  // `root_dir` once, following a symbolic link there. A directory is held
+  // `root_dir` once, following a symbolic link there; a file root's link
+  // that belongs to another user than the running one and root is followed
+  // only to a file of that user's own, and refused otherwise
+  // (PermissionDenied, kept as open_error()). A directory is held
   // itself. A regular file is held as its parent directory and its name in
   // it, and as the file itself, open for reading: it is read from that
   // descriptor on every pass and never opened by its path again. A root

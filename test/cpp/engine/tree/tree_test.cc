@@ -41,5 +41,43 @@ TEST(Tree, AFileRootIsHeldWithoutProc) {
   });
 }
 
+// A link at a file root is followed when it is the running user's or
+// root's, or another user's to a file of that user's own: never to copy
+// into a directory another user writes what that user could not read.
+TEST(Tree, AFileRootLinkOfAnotherUserIsFollowedOnlyToThatUsersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give links and files to other users";
+  constexpr uid_t kOther = 65534;
+  struct Case {
+    const char* name;
+    uid_t link_owner;
+    uid_t target_owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"root's link to root's file", 0, 0, true},
+      {"root's link to another user's file", 0, kOther, true},
+      {"another user's link to their own file", kOther, kOther, true},
+      {"another user's link to root's file", kOther, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_file(dir / "target.js", "the target");
+    ASSERT_EQ(::chown((dir / "target.js").c_str(), c.target_owner, c.target_owner), 0);
+    fs::create_symlink(dir / "target.js", dir / "entry.js");
+    ASSERT_EQ(::lchown((dir / "entry.js").c_str(), c.link_owner, c.link_owner), 0);
+    const Tree tree = Tree::open(dir / "entry.js");
+    EXPECT_EQ(tree.is_file_root(), c.followed);
+    if (c.followed) {
+      const auto read = read_open_file(tree.file_fd());
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read->content, test::to_bytes("the target"));
+    } else {
+      ASSERT_TRUE(tree.open_error());
+      EXPECT_EQ(tree.open_error()->kind(), IoErrorKind::PermissionDenied);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamble
