@@ -11,21 +11,10 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
+// Seeded, so the bundles never change between runs.
+const { random: prng } = require('../test/support/random.js');
 
 const site = path.join(__dirname, 'site');
-
-// A small deterministic PRNG (mulberry32), so the bundles never change
-// between runs.
-function prng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const WORDS = `account action active activity address agent alert align amount anchor
 animation archive area arrow aside asset attribute audience author avatar axis

@@ -6,6 +6,8 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
+// Seeded, so that sizes repeat across runs.
+const { random } = require('../../test/support/random.js');
 
 // The extensions every contender is asked to compress.
 const EXTENSIONS = ['.js', '.mjs', '.cjs', '.json', '.md'];
@@ -101,18 +103,6 @@ function sourceFiles(sourceRoot) {
   const keep = projectPackages(sourceRoot);
   const files = walk(sourceRoot);
   return keep ? files.filter((file) => keep.has(packageOf(sourceRoot, file))) : files;
-}
-
-// mulberry32: a small seeded generator, so that sizes repeat across runs.
-function random(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 // All listed source files concatenated into one buffer, with the offset at

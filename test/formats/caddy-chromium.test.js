@@ -13,7 +13,8 @@ const path = require('node:path');
 
 const WebSocket = require('ws');
 
-const { makeTree, removeTree, sampleText } = require('../boundary/fixtures/helpers.js');
+const { makeTree, removeTree } = require('../support/tree.js');
+const { sampleText } = require('../support/text.js');
 const { runOnce, unzstd } = require('./fixtures/formats.js');
 const { get } = require('../support/http.js');
 

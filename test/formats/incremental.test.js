@@ -8,7 +8,9 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { makeTree, removeTree, sampleText, reports } = require('../boundary/fixtures/helpers.js');
+const { makeTree, removeTree } = require('../support/tree.js');
+const { sampleText } = require('../support/text.js');
+const { reports } = require('../support/child.js');
 const { runOnce, assertSibling } = require('./fixtures/formats.js');
 
 const options = {

@@ -6,7 +6,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { makeTree, removeTree, sampleText } = require('../boundary/fixtures/helpers.js');
+const { makeTree, removeTree } = require('../support/tree.js');
+const { sampleText } = require('../support/text.js');
 const { runOnce, assertSibling } = require('./fixtures/formats.js');
 
 const options = { gzip: true, brotli: true, zstd: true, fileExtensions: ['.js'], batchSize: 4 };

@@ -7,7 +7,8 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { makeTree, removeTree, sampleText } = require('../boundary/fixtures/helpers.js');
+const { makeTree, removeTree } = require('../support/tree.js');
+const { sampleText } = require('../support/text.js');
 const { runOnce, zstdFrameInfo, assertSibling } = require('./fixtures/formats.js');
 
 const base = { gzip: true, brotli: true, fileExtensions: ['.js', '.css'], batchSize: 4 };

@@ -34,6 +34,11 @@ function spawnChild(command, args, { env = {}, timeout = 300_000, cwd = packageR
   });
 }
 
+// Runs `node args` (same options).
+function runNode(args, options = {}) {
+  return spawnChild(process.execPath, args, options);
+}
+
 // Child scripts report on lines of their own, told apart from log lines.
 // Written with writeSync, so that a broken standard output cannot raise an
 // error in the child.
@@ -44,8 +49,12 @@ function reports(output) {
     .filter((line) => line.startsWith(kMark))
     .map((line) => line.slice(kMark.length));
 }
-function report(line, fd = 1) {
-  fs.writeSync(fd, `${kMark}${line}\n`);
+// One report line of `parts` joined by blanks, on standard output or on `fd`.
+function report(...parts) {
+  reportTo(1, ...parts);
+}
+function reportTo(fd, ...parts) {
+  fs.writeSync(fd, `${kMark}${parts.map(String).join(' ')}\n`);
 }
 // Reports how a run's Promise settled.
 function reportSettlement(promise) {
@@ -59,4 +68,14 @@ function reportSettlement(promise) {
 const crashPattern =
   /Segmentation fault|Aborted|core dumped|AddressSanitizer|LeakSanitizer|ThreadSanitizer|UndefinedBehaviorSanitizer|runtime error:|FATAL ERROR|Assertion|terminate called|SIGSEGV|SIGABRT/;
 
-module.exports = { packageRoot, indexPath, spawnChild, reports, report, reportSettlement, crashPattern };
+module.exports = {
+  packageRoot,
+  indexPath,
+  spawnChild,
+  runNode,
+  reports,
+  report,
+  reportTo,
+  reportSettlement,
+  crashPattern,
+};

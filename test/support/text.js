@@ -42,6 +42,11 @@ function text(size, seed = 1) {
   return Buffer.from(parts.join('').slice(0, size));
 }
 
+// The same text as a string.
+function sampleText(size, seed = 1) {
+  return text(size, seed).toString('latin1');
+}
+
 // Incompressible bytes, the same for a seed.
 function noise(size, seed = 1) {
   const out = Buffer.alloc(size);
@@ -50,4 +55,4 @@ function noise(size, seed = 1) {
   return out;
 }
 
-module.exports = { text, noise };
+module.exports = { text, sampleText, noise };
