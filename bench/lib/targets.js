@@ -1,0 +1,110 @@
+'use strict';
+// The targets a run is judged by.
+
+const { CPUS, IN_FLIGHT } = require('./machine');
+
+// Why a time target cannot be met, when it lies below the corpus's bound.
+function boundNote(targetMs, corpus) {
+  const cpuFloorMs = corpus.cpuFloorMs ?? 0;
+  const largestMs = corpus.largest?.loadedMs ?? corpus.largest?.tambleMs ?? 0;
+  const secs = (ms) => `${(ms / 1000).toFixed(2)} s`;
+  if (largestMs >= cpuFloorMs && largestMs > targetMs) {
+    const which = corpus.largest.loadedMs ? 'the largest file beside the rest of the corpus' : 'the largest file alone';
+    return `; bound: the target is ${secs(targetMs)}, below ${which} (${secs(largestMs)})`;
+  }
+  if (cpuFloorMs > targetMs)
+    return `; bound: the target is ${secs(targetMs)}, below the least CPU time of any contender over ${CPUS} CPUs (${secs(cpuFloorMs)})`;
+  return '';
+}
+
+// The targets, for orvel-tamble and for every other build of it (--addon).
+function evaluateTargets(rows, corpora) {
+  const targets = [];
+  const get = (corpus, id) => rows.find((r) => r.corpus === corpus && r.contender === id && r.okRuns > 0);
+  const ids = [...new Set(rows.filter((r) => r.contender.startsWith('tamble')).map((r) => r.contender))];
+  for (const id of ids) {
+    const who = ids.length > 1 ? `${rows.find((r) => r.contender === id).label}, ` : '';
+    for (const row of rows.filter((r) => r.contender === id && r.okRuns > 0)) {
+      // The fastest of everything that is not a build of orvel-tamble.
+      const others = rows.filter((r) => r.corpus === row.corpus && !r.contender.startsWith('tamble') && r.okRuns > 0);
+      if (!others.length) continue;
+      const fastest = others.reduce((a, b) => (b.wallMs.median < a.wallMs.median ? b : a));
+      const limit = row.corpus === 'tiny' ? 0.95 : 0.85;
+      const ratio = row.wallMs.median / fastest.wallMs.median;
+      targets.push({
+        name: `${who}${row.corpus}: wall <= ${limit}x the fastest other contender`,
+        met: row.corpus === 'quick' ? null : ratio <= limit,
+        detail:
+          `${ratio.toFixed(2)}x (${(row.wallMs.median / 1000).toFixed(2)} s vs ${fastest.label} ${(fastest.wallMs.median / 1000).toFixed(2)} s)` +
+          // Where the target lies below what no run can undercut (the least
+          // CPU time of any contender spread over every CPU, or the largest
+          // file alone), say which bound it is.
+          boundNote(limit * fastest.wallMs.median, corpora[row.corpus]),
+      });
+      // Peak RSS against the fastest contender that runs in Node.
+      const node = others.filter((r) => r.contender !== 'shell');
+      if (node.length && row.maxRssKB) {
+        const fastestNode = node.reduce((a, b) => (b.wallMs.median < a.wallMs.median ? b : a));
+        targets.push({
+          name: `${who}${row.corpus}: peak RSS <= the fastest Node contender's`,
+          met: row.corpus === 'quick' ? null : row.maxRssKB.median <= fastestNode.maxRssKB.median,
+          detail: `${(row.maxRssKB.median / 1024).toFixed(0)} MB vs ${fastestNode.label} ${(fastestNode.maxRssKB.median / 1024).toFixed(0)} MB`,
+        });
+      }
+    }
+    for (const shape of ['small', 'tiny', 'quick']) {
+      const row = get(shape, id);
+      if (!row) continue;
+      targets.push({
+        name: `${who}${shape}: parallel efficiency >= 0.90`,
+        met: shape === 'quick' ? null : row.efficiency.median >= 0.9,
+        detail: `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s, ideal ${(row.idealMs / 1000).toFixed(2)} s)`,
+      });
+    }
+    const bundle = get('bundle', id);
+    if (bundle) {
+      const largest = corpora.bundle.largest;
+      // The addon's own time for that file where it was measured (its
+      // Brotli differs from Node's), else Node's.
+      const alone = largest.tambleMs ?? largest.ms;
+      const ratio = bundle.wallMs.median / alone;
+      const loaded = largest.loadedMs;
+      targets.push({
+        name: `${who}bundle: wall <= 1.05x the largest file's own encoding time`,
+        met: ratio <= 1.05,
+        detail:
+          `${ratio.toFixed(2)}x: ${largest.rel} alone takes ${(alone / 1000).toFixed(2)} s with orvel-tamble (${(largest.ms / 1000).toFixed(2)} s with zlib), the wall ${(bundle.wallMs.median / 1000).toFixed(2)} s (efficiency ${bundle.efficiency.median.toFixed(2)}, ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)` +
+          (loaded
+            ? `; beside the rest of the corpus that file takes ${(loaded / 1000).toFixed(2)} s (${(loaded / alone).toFixed(2)}x alone), and the wall is ${(bundle.wallMs.median / loaded).toFixed(2)}x that`
+            : ''),
+      });
+    }
+    for (const row of rows.filter((r) => r.contender === id && r.okRuns > 0)) {
+      targets.push({
+        name: `${who}${row.corpus}: event-loop delay p99 <= 5 ms, runTambler returns < 1 ms`,
+        met: row.loopDelayP99Ms.max <= 5 && row.returnMs.median < 1,
+        detail: `p99 worst ${row.loopDelayP99Ms.max.toFixed(2)} ms, max worst ${row.loopDelayMaxMs.max.toFixed(2)} ms; returns in ${row.returnMs.median.toFixed(3)} ms (worst ${row.returnMs.max.toFixed(3)})`,
+      });
+      const ref = corpora[row.corpus];
+      targets.push({
+        name: `${who}${row.corpus}: gzip total smaller than zlib level 9`,
+        met: row.gzBytes < ref.gzBytes,
+        detail: `${row.gzBytes.toLocaleString('en-US')} vs ${ref.gzBytes.toLocaleString('en-US')} bytes (${(((row.gzBytes - ref.gzBytes) / ref.gzBytes) * 100).toFixed(2)}%)`,
+      });
+      targets.push({
+        name: `${who}${row.corpus}: Brotli bytes identical to zlib.brotliCompressSync (q11, lgwin 22, generic)`,
+        met: row.brMismatches === 0 && row.brBytes === ref.brBytes,
+        detail: `${row.brMismatches} of ${ref.files} files differ; ${row.brBytes.toLocaleString('en-US')} vs ${ref.brBytes.toLocaleString('en-US')} bytes`,
+      });
+      const growth = row.maxRssKB.median - row.rssBeforeKB.median;
+      targets.push({
+        name: `${who}${row.corpus}: peak RSS against the ${IN_FLIGHT} largest files`,
+        met: null,
+        detail: `peak ${(row.maxRssKB.median / 1024).toFixed(0)} MB, ${(growth / 1024).toFixed(0)} MB above the ${(row.rssBeforeKB.median / 1024).toFixed(0)} MB before the run; the ${IN_FLIGHT} largest files hold ${(ref.largestBatchBytes / 2 ** 20).toFixed(1)} MB`,
+      });
+    }
+  }
+  return targets;
+}
+
+module.exports = { evaluateTargets };
