@@ -83,7 +83,6 @@ function parseArgs(argv) {
   if (!(Number.isInteger(args.retries) && args.retries >= 0)) throw new Error('--retries needs a whole number');
   if (args.largeTreeGB !== null && !(args.largeTreeGB >= 0))
     throw new Error('--large-tree-gb needs a size in GB (0: none)');
-  setRetries(args.retries);
   return args;
 }
 
@@ -132,6 +131,7 @@ function summarizeRows(records, corpora, contenderList) {
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
+  setRetries(args.retries);
   const shapes = args.corpora || (args.quick ? ['quick'] : ['small', 'bundle', 'tiny']);
   for (const s of shapes) if (!SHAPES[s]) throw new Error(`unknown corpus ${s} (${Object.keys(SHAPES).join(', ')})`);
   const rounds = args.rounds || (args.quick ? 1 : 3);
@@ -226,8 +226,6 @@ async function main() {
     corpora,
     rows,
   };
-  summary.targets = evaluateTargets(rows, corpora);
-
   // How the cost grows: in a full run, or asked for with --scaling.
   const partial = args.quick || args.corpora || args.contenders;
   const base = list.find((c) => c.id === 'tamble');
@@ -258,46 +256,10 @@ async function main() {
       large: scaling.large,
       small: smallRows.find((r) => r.contender === base.id && r.okRuns > 0) ?? null,
     };
-    if (scaling.large && !scaling.large.skipped) {
-      if (!scaling.large.ok) records.push({ ...scaling.large, corpus: 'large-tree', contender: base.id });
-      const perMB = (wallMs, bytes) => wallMs / (bytes / 1e6);
-      const small = summary.scaling.small;
-      const ratio =
-        scaling.large.ok && small
-          ? perMB(scaling.large.wallMs, scaling.large.listedBytes) / perMB(small.wallMs.median, small.bytes)
-          : null;
-      summary.targets.push({
-        name: `${scaling.large.label} tree: the cost per MB stays flat`,
-        met: null,
-        detail: scaling.large.ok
-          ? `${perMB(scaling.large.wallMs, scaling.large.listedBytes).toFixed(1)} ms per listed MB${ratio ? ` (${ratio.toFixed(2)}x the small corpus's)` : ''}, peak ${(scaling.large.maxRssKB / 1024).toFixed(0)} MB`
-          : 'the run failed',
-      });
-    }
-    for (const row of scaling.cpus) {
-      summary.targets.push({
-        name: `${row.corpus}, ${row.cpus} CPU${row.cpus > 1 ? 's' : ''}: parallel efficiency >= 0.85`,
-        met: row.efficiency ? row.efficiency.median >= 0.85 : false,
-        detail: row.efficiency
-          ? `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s)`
-          : 'no run passed its check',
-      });
-    }
-    const perFile = scaling.size.filter((r) => r.perFileMs != null);
-    if (perFile.length > 1) {
-      const least = Math.min(...perFile.map((r) => r.perFileMs));
-      summary.targets.push({
-        name: 'tiny trees: the cost per file stays flat',
-        met: null,
-        detail: perFile
-          .map(
-            (r) =>
-              `${r.files.toLocaleString('en-US')} files ${r.perFileMs.toFixed(3)} ms (${(r.perFileMs / least).toFixed(2)}x), peak ${r.maxRssKB ? (r.maxRssKB.median / 1024).toFixed(0) : '-'} MB`,
-          )
-          .join('; '),
-      });
-    }
+    if (scaling.large && !scaling.large.ok && !scaling.large.skipped)
+      records.push({ ...scaling.large, corpus: 'large-tree', contender: base.id });
   }
+  summary.targets = evaluateTargets(summary);
 
   console.log(`\n${report.textTable(summary)}\n`);
   if (summary.scaling) console.log(`${charts.scalingTables(summary.scaling)}`);

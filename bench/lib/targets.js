@@ -17,8 +17,17 @@ function boundNote(targetMs, corpus) {
   return '';
 }
 
-// The targets, for orvel-tamble and for every other build of it (--addon).
-function evaluateTargets(rows, corpora) {
+// Every target of a run, in one list: those of orvel-tamble and of every
+// other build of it (--addon) on each corpus, then those of the scaling
+// runs when there were any.
+function evaluateTargets(summary) {
+  const targets = buildTargets(summary.rows, summary.corpora);
+  if (summary.scaling) targets.push(...scalingTargets(summary.scaling));
+  return targets;
+}
+
+// The targets of each build of orvel-tamble on each corpus.
+function buildTargets(rows, corpora) {
   const targets = [];
   const get = (corpus, id) => rows.find((r) => r.corpus === corpus && r.contender === id && r.okRuns > 0);
   const ids = [...new Set(rows.filter((r) => r.contender.startsWith('tamble')).map((r) => r.contender))];
@@ -103,6 +112,50 @@ function evaluateTargets(rows, corpora) {
         detail: `peak ${(row.maxRssKB.median / 1024).toFixed(0)} MB, ${(growth / 1024).toFixed(0)} MB above the ${(row.rssBeforeKB.median / 1024).toFixed(0)} MB before the run; the ${IN_FLIGHT} largest files hold ${(ref.largestBatchBytes / 2 ** 20).toFixed(1)} MB`,
       });
     }
+  }
+  return targets;
+}
+
+// How the cost grows with the CPUs, the files and a large tree.
+function scalingTargets(scaling) {
+  const targets = [];
+  if (scaling.large && !scaling.large.skipped) {
+    const perMB = (wallMs, bytes) => wallMs / (bytes / 1e6);
+    const small = scaling.small;
+    const ratio =
+      scaling.large.ok && small
+        ? perMB(scaling.large.wallMs, scaling.large.listedBytes) / perMB(small.wallMs.median, small.bytes)
+        : null;
+    targets.push({
+      name: `${scaling.large.label} tree: the cost per MB stays flat`,
+      met: null,
+      detail: scaling.large.ok
+        ? `${perMB(scaling.large.wallMs, scaling.large.listedBytes).toFixed(1)} ms per listed MB${ratio ? ` (${ratio.toFixed(2)}x the small corpus's)` : ''}, peak ${(scaling.large.maxRssKB / 1024).toFixed(0)} MB`
+        : 'the run failed',
+    });
+  }
+  for (const row of scaling.cpus) {
+    targets.push({
+      name: `${row.corpus}, ${row.cpus} CPU${row.cpus > 1 ? 's' : ''}: parallel efficiency >= 0.85`,
+      met: row.efficiency ? row.efficiency.median >= 0.85 : false,
+      detail: row.efficiency
+        ? `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s)`
+        : 'no run passed its check',
+    });
+  }
+  const perFile = scaling.size.filter((r) => r.perFileMs != null);
+  if (perFile.length > 1) {
+    const least = Math.min(...perFile.map((r) => r.perFileMs));
+    targets.push({
+      name: 'tiny trees: the cost per file stays flat',
+      met: null,
+      detail: perFile
+        .map(
+          (r) =>
+            `${r.files.toLocaleString('en-US')} files ${r.perFileMs.toFixed(3)} ms (${(r.perFileMs / least).toFixed(2)}x), peak ${r.maxRssKB ? (r.maxRssKB.median / 1024).toFixed(0) : '-'} MB`,
+        )
+        .join('; '),
+    });
   }
   return targets;
 }
