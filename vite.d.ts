@@ -6,8 +6,8 @@ import type { Plugin } from 'vite' with { 'resolution-mode': 'import' };
 import type { TamblePluginOptions } from './plugin-options.js';
 
 /**
- * A Vite plugin that writes the `.br` and `.gz` siblings of every listed
- * file of a build's output (`vite build`, every rebuild of `--watch`
+ * A Vite plugin that writes the `.br` and `.gz` siblings (and, with `zstd`,
+ * the `.zst`) of every listed file of a build's output (`vite build`, every rebuild of `--watch`
  * included); the dev server and server (SSR) bundles are left alone. A file
  * whose sibling cannot be written fails the build, naming it; an output with
  * no listed file is a warning, and so is a machine where no engine fits (no

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 'use strict';
-// tamble <directory> [--ext .html,.css,...] [--no-brotli] [--no-gzip] [--quiet]
+// tamble <directory> [--ext .html,.css,...] [--no-brotli] [--no-gzip] [--zstd] [--incremental] [--keep-larger] [--quiet] [--json]
 // Pre-compresses a tree of static files; see `tamble --help`.
 
 const { main } = require('../lib/cli/main.js');

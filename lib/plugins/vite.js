@@ -1,7 +1,8 @@
 'use strict';
-// orvel-tamble/vite: a Vite plugin that writes the .br and .gz siblings of
-// a build's output once Vite has written it, on every build and every
-// rebuild of `vite build --watch`; the dev server is left alone.
+// orvel-tamble/vite: a Vite plugin that writes the .br and .gz siblings (and
+// the opt-in .zst) of a build's output once Vite has written it, on every
+// build and every rebuild of `vite build --watch`; the dev server and server
+// (SSR) bundles are left alone.
 
 const fs = require('node:fs');
 const path = require('node:path');

@@ -1,9 +1,10 @@
 'use strict';
 // orvel-tamble/webpack: a webpack 5 plugin that writes the .br and .gz
-// siblings of a compilation's output once webpack has emitted it, on every
-// build and every rebuild of `--watch`. A compiler that writes elsewhere than
-// the disk (`webpack serve`, a test's in-memory file system) is left alone:
-// there are no files to compress, and the dev server must not wait for us.
+// siblings (and the opt-in .zst) of a compilation's output once webpack has
+// emitted it, on every build and every rebuild of `--watch`. A compiler that
+// writes elsewhere than the disk (`webpack serve`, a test's in-memory file
+// system) is left alone: there are no files to compress, and the dev server
+// must not wait for us.
 
 const fs = require('node:fs');
 const { promisify } = require('node:util');

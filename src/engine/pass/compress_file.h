@@ -17,7 +17,8 @@
 
 namespace tamble {
 
-// "<name>.br" or "<name>.gz": the source's own bytes, then the suffix.
+// "<name>.br", "<name>.gz" or "<name>.zst": the source's own bytes, then
+// the suffix.
 std::string sibling_path(std::string_view path, CompressionType type);
 
 struct SiblingWritten {

@@ -192,9 +192,8 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome 
   take_next(std::move(state));
 }
 
-// Runs on an I/O pool thread: the walk blocks on the file system, and a
-// runtime worker stays free for the steps of other runs meanwhile.
-// The first walk of a run opens its tree; later passes walk the same one.
+// What a pass's walk found: the run's tree, the selected files in admission
+// order, the memory budget read at the pass's start, and the orphans.
 struct Walked {
   std::shared_ptr<const Tree> tree;
   FoundFiles found;
@@ -205,6 +204,9 @@ struct Walked {
   std::vector<FailedFile> orphans_failed = {};
 };
 
+// Runs on an I/O pool thread: the walk blocks on the file system, and a
+// runtime worker stays free for the steps of other runs meanwhile.
+// The first walk of a run opens its tree; later passes walk the same one.
 // With an orphan suffix (".br"), the orphans of that format are removed
 // before the pass compresses anything.
 asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions,

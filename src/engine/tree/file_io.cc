@@ -22,7 +22,7 @@ namespace {
 IoError last_error() { return IoError::from_errno(errno); }
 
 // A hidden name that no pass selects as a sibling: it starts with a dot and
-// ends in ".tmp", never in ".br" or ".gz", and stays short whatever the
+// ends in ".tmp", never in ".br", ".gz" or ".zst", and stays short whatever the
 // length of the sibling's own name. The counter starts at a random value: a
 // killed process may have left files under its names, and a later process
 // often gets the same PID (in a container, every time).
