@@ -377,3 +377,59 @@ test('vite build: a rebuild takes every file it did not change from the cache in
   assert.doesNotMatch(off.stdout, /cache/);
   assert.equal(fs.existsSync(cache), false);
 });
+
+// A server bundle is never sent to a browser: its output gets no sibling,
+// while the same build's client output gets them.
+const serverEntry = {
+  'src/entry-server.js': [
+    'export function render(url) {',
+    '  const rows = [];',
+    "  for (let i = 0; i < 100; i += 1) rows.push('<li>row ' + i + ' of ' + url + '</li>');",
+    "  return '<ul>' + rows.join('') + '</ul>';",
+    '}',
+    ...Array.from({ length: 20 }, (_, i) => `export const note${i} = 'rendered on the server, never sent as it is';`),
+    '',
+  ].join('\n'),
+};
+const siblingsBelow = (dir) => listFiles(dir).filter((f) => /\.(br|gz|zst)$/.test(f));
+
+test("Vite 8's environments: the client's output gets its siblings, the server's none", async (t) => {
+  if (!MAJORS.some(([label]) => label === 'Vite 8')) {
+    t.skip('Vite 8 needs node:util styleText');
+    return;
+  }
+  const environments = `builder: {},
+  environments: {
+    client: { build: { outDir: 'dist/client' } },
+    ssr: { build: { outDir: 'dist/server', rollupOptions: { input: 'src/entry-server.js' } } },
+  },`;
+  const dir = makeProject({ ...sources, ...serverEntry, 'vite.config.mjs': config({}, environments) }, ['vite']);
+  t.after(() => removeProject(dir));
+  const result = await runIn(dir, VITE, ['build', '--app']);
+  assert.equal(result.status, 0, result.stdout + result.stderr);
+  const client = path.join(dir, 'dist', 'client');
+  assertSiblings(
+    client,
+    listFiles(client).filter((f) => /\.(html|js|css)$/.test(f)),
+  );
+  const server = path.join(dir, 'dist', 'server');
+  assert.ok(listFiles(server).includes('entry-server.mjs'), listFiles(server).join(' '));
+  assert.deepEqual(siblingsBelow(server), []);
+});
+
+test("Vite 5's --ssr build gets no siblings, its client build does", async (t) => {
+  const dir = makeProject({ ...sources, ...serverEntry, 'vite.config.mjs': config({}) }, [['vite', 'vite-5']]);
+  t.after(() => removeProject(dir));
+  const client = await runIn(dir, VITE, ['build']);
+  assert.equal(client.status, 0, client.stdout + client.stderr);
+  const dist = path.join(dir, 'dist');
+  assertSiblings(
+    dist,
+    listFiles(dist).filter((f) => /\.(html|js|css)$/.test(f)),
+  );
+  const ssr = await runIn(dir, VITE, ['build', '--ssr', 'src/entry-server.js', '--outDir', 'dist-server']);
+  assert.equal(ssr.status, 0, ssr.stdout + ssr.stderr);
+  const server = path.join(dir, 'dist-server');
+  assert.ok(listFiles(server).includes('entry-server.mjs'), listFiles(server).join(' '));
+  assert.deepEqual(siblingsBelow(server), []);
+});
