@@ -11,11 +11,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <asio/post.hpp>
+
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <set>
 #include <utility>
 
 namespace tamble {
@@ -397,6 +403,58 @@ TEST_F(CompressPass, AnIncrementalRecordTellsASplitStreamFromAWholeOne) {
   EXPECT_EQ(test::read_bytes(dir_ / "large.js.br"), test::ByteVector(whole->begin(), whole->end()));
   ASSERT_EQ(::stat((dir_ / "small.js.br").c_str(), &again), 0);
   EXPECT_EQ(again.st_ino, first_small.st_ino) << "a file not split keeps its record";
+}
+
+// The lanes bound the files in flight by the batch size. One thread per
+// pool, and the encoder's held by a job of the test's: every file the pass
+// admits is read (its source opened, which inotify sees) and then waits for
+// the encoder. The lanes' reads are all queued on the I/O thread before the
+// worker runs anything after them, so once a job the test posts through
+// the worker to the I/O thread has run, every admitted file has been read.
+TEST(CompressPassLanes, AtMostTheBatchSizeOfFilesIsInFlight) {
+  test::TempDir dir;
+  constexpr int kFiles = 12;
+  constexpr std::size_t kBatch = 3;
+  const auto content = test::text_bytes(kOneThreadLimit + 4096);  // read on the I/O pool
+  for (int i = 0; i < kFiles; ++i) {
+    test::write_file(dir / ("f" + std::to_string(i) + ".js"), std::string(content.begin(), content.end()) + "x");
+  }
+  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_OPEN), 0);
+  std::set<std::string> opened;
+  // Reads the events so far; with `wait`, blocks until there is one.
+  auto read_opens = [&](bool wait) {
+    pollfd ready{watch, POLLIN, 0};
+    if (wait && ::poll(&ready, 1, -1) != 1) return;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (!(event->mask & IN_ISDIR) && event->len > 0) opened.insert(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+  };
+
+  Runtime runtime{1, 1, 1};
+  std::promise<void> release;
+  asio::post(runtime.blocking().compute, [held = release.get_future().share()] { held.wait(); });
+  const Compressor compressor(dir.path().string(), {".js"}, kBatch, runtime.blocking());
+  auto pass = std::async(std::launch::async,
+                         [&] { return test::run_on(runtime, compress(compressor, CompressionType::Gzip)); });
+
+  while (opened.empty()) read_opens(true);  // the lanes have started
+  std::promise<void> fence;
+  asio::post(runtime.workers(), [&] { asio::post(runtime.blocking().io, [&] { fence.set_value(); }); });
+  fence.get_future().wait();
+  read_opens(false);
+  EXPECT_EQ(opened.size(), kBatch);
+
+  release.set_value();
+  EXPECT_TRUE(pass.get().has_value());
+  ::close(watch);
+  for (int i = 0; i < kFiles; ++i) EXPECT_TRUE(fs::exists(dir / ("f" + std::to_string(i) + ".js.gz"))) << i;
 }
 
 TEST(SummaryText, PaddingAndTruncatedMilliseconds) {
