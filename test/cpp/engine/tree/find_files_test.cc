@@ -5,7 +5,10 @@
 #include "support/fresh_process_support.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace tamble {
 namespace {
@@ -337,6 +341,64 @@ TEST(FindFiles, DirectoriesThatCannotBeOpenedForWantOfDescriptorsAreErrors) {
     }
     return failures;
   });
+}
+
+// A directory swapped for a link after the walk listed its parent and
+// before the walk opens it: the walk must not list what the link points to.
+// The walk's open of the first of two directories is held by a fanotify
+// permission event (root only) while the other is swapped for a link to a
+// directory outside the tree; then the walk goes on.
+TEST(FindFiles, ADirectorySwappedForALinkMidWalkIsNotListedThroughIt) {
+  const int fan = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+  if (fan < 0) GTEST_SKIP() << "fanotify permission events need CAP_SYS_ADMIN";
+  test::TempDir dir;
+  test::TempDir outside;
+  for (const char* name : {"a", "b"}) {
+    fs::create_directory(dir.path() / name);
+    test::write_file(dir / (std::string(name) + "/inner.js"), "inside");
+  }
+  test::write_file(outside / "secret.js", "outside");
+  const Tree tree = Tree::open(dir.path().string());
+  ASSERT_EQ(::fanotify_mark(fan, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR | FAN_EVENT_ON_CHILD, tree.fd(), nullptr), 0);
+
+  int stop[2];
+  ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
+  std::string first;  // the directory whose open was held
+  std::thread listener([&] {
+    char buffer[4096];
+    pollfd fds[] = {{fan, POLLIN, 0}, {stop[0], POLLIN, 0}};
+    while (::poll(fds, 2, -1) > 0 && !(fds[1].revents & POLLIN)) {
+      const ssize_t n = ::read(fan, buffer, sizeof buffer);
+      auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+      for (ssize_t left = n; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+        char opened[PATH_MAX] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(event->fd);
+        if (::readlink(link.c_str(), opened, sizeof opened - 1) < 0) opened[0] = '\0';
+        const std::string name = fs::path(opened).filename().string();
+        if (first.empty() && (name == "a" || name == "b")) {
+          first = name;
+          const fs::path other = dir.path() / (name == "a" ? "b" : "a");
+          fs::rename(other, dir.path() / "moved");
+          fs::create_directory_symlink(outside.path(), other);
+        }
+        const fanotify_response allow{event->fd, FAN_ALLOW};
+        if (::write(fan, &allow, sizeof allow) != sizeof allow) ADD_FAILURE() << "fanotify response refused";
+        ::close(event->fd);
+      }
+    }
+  });
+  const FoundFiles found = tamble::find_files(tree, {".js"});
+  if (::write(stop[1], "x", 1) != 1) ADD_FAILURE() << "cannot stop the listener";
+  listener.join();
+  ::close(stop[0]);
+  ::close(stop[1]);
+  ::close(fan);
+
+  ASSERT_FALSE(first.empty()) << "the walk opened neither directory";
+  std::vector<std::string> paths;
+  for (const FoundFile& file : found.files) paths.push_back(file.path);
+  EXPECT_EQ(paths, std::vector<std::string>{dir / (first + "/inner.js")});
+  EXPECT_TRUE(found.errors.empty());
 }
 
 TEST(FileExtension, LastComponentRules) {
