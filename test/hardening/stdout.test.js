@@ -65,8 +65,9 @@ describe('standard output that fails', () => {
 
 // Closed numbers are reused by the next open, which may be a temporary
 // sibling: log lines (and the reports of runs that find nothing) must go
-// elsewhere. Many runs at once, so that lines are written while siblings
-// are open.
+// elsewhere. The host opens two files of its own that take the numbers 1
+// and 2 at once, and many runs write siblings meanwhile: the lines reach
+// the streams the module was loaded with, never those files or a sibling.
 it('fds 1 and 2 closed by the host after loading: every sibling decodes', async (t) => {
   const files = {};
   for (let i = 0; i < 40; i += 1) files[`f${i}.js`] = text(2_000 + i * 50, i);
@@ -77,15 +78,24 @@ it('fds 1 and 2 closed by the host after loading: every sibling decodes', async 
     for (const dir of [...dirs, ...empty, scratch]) removeTree(dir);
   });
   const reportFile = path.join(scratch, 'report');
+  const taken = [path.join(scratch, 'fd1'), path.join(scratch, 'fd2')];
   const runs = [...dirs, ...empty].map((dir) => ({ dir, options: { batchSize: 1 } }));
   const child = await spawnChild(
     process.execPath,
-    [path.join(fixtures, 'run.js'), JSON.stringify({ runs, reportFile, closeStandardStreams: true })],
-    { env: { TAMBLE_LOG: 'info' } },
+    [
+      path.join(fixtures, 'run.js'),
+      JSON.stringify({ runs, reportFile, closeStandardStreams: true, standardNumbersTaken: taken }),
+    ],
+    { env: { TAMBLE_LOG: 'info', NO_COLOR: '1' } },
   );
   assert.equal(child.status, 0, child.stderr);
   const settled = reports(fs.readFileSync(reportFile, 'utf8'));
   assert.equal(settled.filter((line) => / fulfilled /.test(line)).length, dirs.length);
   assert.equal(settled.filter((line) => / rejected /.test(line)).length, empty.length);
   for (const dir of dirs) assert.deepEqual(checkSiblings(dir), { br: 40, gz: 40, temporaries: [] });
+  for (const file of taken) assert.equal(fs.readFileSync(file, 'utf8'), '', `${file} got the module's output`);
+  const starts = child.stdout.match(/ INFO orvel_tamble: starting brotli compression$/gm) ?? [];
+  assert.equal(starts.length, runs.length, child.stdout);
+  const stops = child.stderr.match(/^orvel-tamble: run stopped at /gm) ?? [];
+  assert.equal(stops.length, empty.length, child.stderr);
 });
