@@ -453,6 +453,54 @@ test('what the walk skips (a directory it may not read, a path beyond PATH_MAX) 
   assert.equal(lines.at(-1), 'tamble: 7 paths skipped');
 });
 
+// A directory the walk cannot list for a reason it reports, while every
+// file it found gets its siblings: the run is not a success. Here the
+// directory's block fails its checksum on a small ext4 image of our own
+// (EBADMSG), which needs root to mount.
+function mountBrokenDirectory(t) {
+  if (process.getuid() !== 0) return { skip: 'mounting an image needs root' };
+  const work = makeTree({});
+  t.after(() => removeTree(work));
+  const image = path.join(work, 'image');
+  const mount = path.join(work, 'mount');
+  fs.mkdirSync(mount);
+  fs.writeFileSync(image, Buffer.alloc(0));
+  fs.truncateSync(image, 4 << 20);
+  const run = (command, ...args) => spawnSync(command, args, { encoding: 'utf8' });
+  const made = run('mkfs.ext4', '-q', '-F', '-b', '1024', image);
+  if (made.status !== 0) return { skip: `mkfs.ext4: ${made.error?.message ?? made.stderr}` };
+  run('debugfs', '-w', '-R', 'mkdir broken', image);
+  const block = Number(run('debugfs', '-R', 'blocks broken', image).stdout.trim());
+  if (!(block > 0)) return { skip: 'debugfs did not make the directory' };
+  const fd = fs.openSync(image, 'r+');
+  fs.writeSync(fd, Buffer.alloc(1024), 0, 1024, block * 1024);
+  fs.closeSync(fd);
+  const mounted = run('mount', '-o', 'loop,errors=continue', image, mount);
+  if (mounted.status !== 0) return { skip: `cannot mount a loop device here (${mounted.stderr.trim()})` };
+  t.after(() => run('umount', '-l', mount));
+  return { mount };
+}
+
+test('a directory that cannot be listed is named and exits 1, though every file found got its siblings', async (t) => {
+  const { mount, skip } = mountBrokenDirectory(t);
+  if (skip) {
+    t.skip(skip);
+    return;
+  }
+  writeFiles(mount, { 'a.html': '<p>text</p>\n'.repeat(40), 'ok/b.css': 'a { margin: 0 }\n'.repeat(40) });
+  const result = await tamble([mount]);
+  assert.equal(result.status, 1, result.stdout + result.stderr);
+  assert.match(result.stdout, /^ {4}broken +Bad message \(os error 74\)$/m);
+  const quiet = await tamble(['--quiet', mount]);
+  assert.equal(quiet.status, 1, quiet.stdout + quiet.stderr);
+  assert.ok(
+    quiet.stderr.includes(`tamble: cannot read directory ${mount}/broken: Bad message (os error 74)\n`),
+    quiet.stderr,
+  );
+  assertDecodes(path.join(mount, 'a.html'), ['.br', '.gz']);
+  assertDecodes(path.join(mount, 'ok', 'b.css'), ['.br', '.gz']);
+});
+
 test('an old sibling that a failed write left in place counts as failed', async (t) => {
   const dir = makeTree({ 'big.js': require('node:crypto').randomBytes(64 * 1024), 'small.js': 'let a = 1;\n' });
   t.after(() => removeTree(dir));
