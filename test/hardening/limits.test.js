@@ -26,16 +26,20 @@ const {
   underSanitizer,
 } = require('./fixtures/helpers.js');
 
-const kNobody = 65534;
+// RLIMIT_NPROC counts every thread of the user's, in every process: the
+// load fixture runs as a user of its own, which no other process is (not
+// nobody, whom other tests run as at the same time), so that the limit counts
+// this child's threads alone.
+const kLoner = 2_000_000_000 + (process.pid % 100_000_000);
 
-// Runs the load fixture as nobody with these prlimit options, so that the
-// limit counts this child's threads alone; from `copy`, which nobody may read.
-function loadAsNobody(copy, limits, dir, timeout = 60_000) {
+// Runs the load fixture as that user with these prlimit options, from
+// `copy`, which any user may read.
+function loadAlone(copy, limits, dir, timeout) {
   return spawnChild(
     'setpriv',
     [
-      `--reuid=${kNobody}`,
-      `--regid=${kNobody}`,
+      `--reuid=${kLoner}`,
+      `--regid=${kLoner}`,
       '--clear-groups',
       'prlimit',
       ...limits,
@@ -57,12 +61,13 @@ describe('thread limit', () => {
     { skip: !isRoot() && 'needs root for setpriv' },
     async (t) => {
       const dir = makeTree({ 'a.js': text(3_000), 'b.js': text(5_000, 2) });
-      fs.chownSync(dir, kNobody, kNobody);
+      fs.chownSync(dir, kLoner, kLoner);
       t.after(() => removeTree(dir));
       const copy = readableCopy(t, ['test/hardening/fixtures', 'test/support']);
       const outcomes = new Set();
       for (let nproc = 8; nproc <= 36; nproc += 2) {
-        const child = await loadAsNobody(copy, [`--nproc=${nproc}`], dir, 30_000);
+        // The timeout only tells a hang, however slow a loaded machine is.
+        const child = await loadAlone(copy, [`--nproc=${nproc}`], dir, 300_000);
         const lines = reports(child.stdout);
         if (!lines.includes('started')) continue; // Node.js itself could not start
         const shown = `nproc ${nproc}: ${JSON.stringify(lines)} ${child.stderr}`;
