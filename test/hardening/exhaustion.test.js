@@ -104,6 +104,13 @@ describe('out of file descriptors', () => {
   // The sanitizers probe memory through descriptors of their own. Whatever
   // is left free, the files in flight may take it first, and the probe then
   // reports valid objects as invalid: these cases run without sanitizers.
+  // glibc's malloc opens a file of its own once, at a moment that depends on
+  // when the threads first allocate (/sys/devices/system/cpu/online, for the
+  // arena limit) or free (/proc/sys/vm/overcommit_memory, before a heap
+  // shrinks): on a loaded machine during the walk, which then misses a
+  // descriptor. A set arena limit and no trimming leave the descriptors to
+  // the run alone.
+  const noMallocOpens = 'glibc.malloc.arena_max=64:glibc.malloc.trim_threshold=18446744073709551615';
   for (const [wanted, outcome, unread] of cases) {
     const free = wanted;
     const skip = underSanitizer() ? 'the sanitizers need descriptors of their own' : false;
@@ -119,7 +126,7 @@ describe('out of file descriptors', () => {
         const child = await spawnChild(
           'bash',
           ['-c', 'ulimit -n 512 && exec "$@"', 'bash', process.execPath, path.join(fixtures, 'run.js'), config],
-          { env: { NO_COLOR: '1' } },
+          { env: { NO_COLOR: '1', GLIBC_TUNABLES: noMallocOpens } },
         );
         assert.doesNotMatch(child.stderr, crashPattern);
         assert.deepEqual(reports(child.stdout), [`settled 0 ${outcome}`, 'done'], child.stderr);
