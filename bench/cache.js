@@ -8,7 +8,9 @@
 // every warm sibling is compared with the plain run's. Then one run with an
 // empty cache whose size limit is half of what the corpus fills, to show the
 // limit held.
-//   node bench/cache.js [--corpus small,bundle] [--rounds N]
+// Then a real Vite app, built with the plugin and its default cache: a
+// first build, a second one, and one after editing one module.
+//   node bench/cache.js [--corpus small,bundle,vite-app] [--rounds N]
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -122,19 +124,176 @@ function row(name, runs, base) {
   );
 }
 
+// A real Vite app: an entry and five routes loaded on demand, over packages
+// of this checkout's node_modules (acorn, pkijs, ajv, semver, mime-db,
+// terser), a stylesheet and a public directory; built by Vite 8 with this
+// checkout's plugin and its default cache.
+const VITE_APP_PACKAGES = [
+  'vite',
+  'acorn',
+  'nanoid',
+  'dequal',
+  'pkijs',
+  'asn1js',
+  'pvtsutils',
+  'pvutils',
+  'bytestreamjs',
+  '@noble',
+  'tslib',
+  'ajv',
+  'fast-deep-equal',
+  'json-schema-traverse',
+  'fast-uri',
+  'semver',
+  'mime-db',
+  'terser',
+  'source-map-js',
+  '@jridgewell',
+  'commander',
+  'source-map-support',
+  'buffer-from',
+  'source-map',
+];
+const ROUTES = {
+  certs:
+    "import * as pkijs from 'pkijs';\nexport function show(el) { el.textContent = Object.keys(pkijs).join(' '); }\n",
+  schema:
+    "import Ajv from 'ajv';\nexport function show(el) { el.textContent = String(new Ajv().validate({ type: 'string' }, 'x')); }\n",
+  versions:
+    "import semver from 'semver';\nexport function show(el) { el.textContent = semver.sort(['1.2.3', '1.10.0', '1.9.9']).join(', '); }\n",
+  types:
+    "import db from 'mime-db';\nexport function show(el) { el.textContent = Object.keys(db).filter((t) => db[t].compressible).join('\\n'); }\n",
+  minify:
+    "import { minify } from 'terser';\nexport async function show(el) { el.textContent = (await minify('function f(a){return a+1}')).code; }\n",
+};
+
+function makeViteApp(dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(dir, 'src', 'routes'), { recursive: true });
+  fs.mkdirSync(path.join(dir, 'node_modules'));
+  fs.mkdirSync(path.join(dir, 'public'));
+  for (const name of VITE_APP_PACKAGES) {
+    fs.symlinkSync(path.join(ROOT, 'node_modules', name), path.join(dir, 'node_modules', name));
+  }
+  fs.symlinkSync(ROOT, path.join(dir, 'node_modules', 'orvel-tamble'));
+  fs.writeFileSync(path.join(dir, 'package.json'), '{ "private": true, "type": "module" }\n');
+  fs.writeFileSync(
+    path.join(dir, 'index.html'),
+    '<!doctype html><html><head><title>app</title><link rel="stylesheet" href="/src/style.css"></head>' +
+      '<body><div id="app"></div><script type="module" src="/src/main.js"></script></body></html>\n',
+  );
+  fs.copyFileSync(path.join(ROOT, 'examples/site/css/site.css'), path.join(dir, 'src/style.css'));
+  const routes = Object.keys(ROUTES)
+    .map((name) => `  ${name}: () => import('./routes/${name}.js'),`)
+    .join('\n');
+  fs.writeFileSync(
+    path.join(dir, 'src/main.js'),
+    `import { parse } from 'acorn';\nimport { nanoid } from 'nanoid';\nimport { dequal } from 'dequal';\n` +
+      `const routes = {\n${routes}\n};\nconst app = document.getElementById('app');\n` +
+      `app.textContent = String(parse('let a = 1', { ecmaVersion: 2022 }).body.length) + nanoid() + dequal({}, {});\n` +
+      `for (const [name, load] of Object.entries(routes)) {\n  const b = document.createElement('button');\n` +
+      `  b.textContent = name;\n  b.onclick = () => load().then((m) => m.show(app));\n  app.append(b);\n}\n`,
+  );
+  for (const [name, source] of Object.entries(ROUTES))
+    fs.writeFileSync(path.join(dir, `src/routes/${name}.js`), source);
+  for (const file of ['data/plans.json', 'data/search-index.json', 'img/logo.svg', 'img/funnel.svg']) {
+    fs.copyFileSync(path.join(ROOT, 'examples/site', file), path.join(dir, 'public', path.basename(file)));
+  }
+  fs.writeFileSync(
+    path.join(dir, 'vite.config.js'),
+    "import { defineConfig } from 'vite';\nimport tamble from 'orvel-tamble/vite';\n" +
+      'export default defineConfig({ plugins: [tamble(JSON.parse(process.env.BENCH_TAMBLE ?? "{}"))] });\n',
+  );
+}
+
+// One `vite build`: each pass's time, hits and misses from the plugin's summary.
+function viteBuild(dir, options = {}) {
+  const result = spawnSync(process.execPath, [path.join(dir, 'node_modules/vite/bin/vite.js'), 'build'], {
+    cwd: dir,
+    encoding: 'utf8',
+    env: { ...process.env, BENCH_TAMBLE: JSON.stringify(options), NO_COLOR: '1' },
+  });
+  if (result.status !== 0) throw new Error(`vite build failed: ${result.stdout}${result.stderr}`);
+  const passes = {};
+  const line =
+    /^orvel-tamble: (\w+) (\d+) files?, .* in (\d+(?:\.\d+)?)(ms|s)(?:.*, (\d+) cache hits?, (\d+) cache miss(?:es)?)?$/gm;
+  for (const m of result.stdout.matchAll(line)) {
+    passes[m[1]] = {
+      files: Number(m[2]),
+      ms: Number(m[3]) * (m[4] === 's' ? 1000 : 1),
+      hits: m[5] === undefined ? null : Number(m[5]),
+      misses: m[6] === undefined ? null : Number(m[6]),
+    };
+  }
+  return passes;
+}
+
+function viteApp(rounds) {
+  const dir = path.join(WORK, 'cache-vite-app');
+  makeViteApp(dir);
+  const cache = path.join(dir, 'node_modules', '.cache', 'orvel-tamble');
+  const ms = (passes) => Object.values(passes).reduce((sum, p) => sum + p.ms, 0);
+  viteBuild(dir, { cache: false }); // warm the page cache
+  const runs = { plain: [], cold: [], warm: [], edited: [] };
+  let edits = 0;
+  for (let round = 0; round < rounds; round++) {
+    runs.plain.push(viteBuild(dir, { cache: false }));
+    fs.rmSync(cache, { recursive: true, force: true });
+    runs.cold.push(viteBuild(dir));
+    runs.warm.push(viteBuild(dir));
+    // One module edited: its chunk, the entry that names it and the page change.
+    const versions = path.join(dir, 'src/routes/versions.js');
+    fs.writeFileSync(versions, ROUTES.versions.replace("'1.2.3'", `'1.2.${3 + ++edits}'`));
+    runs.edited.push(viteBuild(dir));
+  }
+  const files = runs.cold[0].brotli.files;
+  console.log(`\nvite app: ${files} files in dist; ${rounds} rounds`);
+  console.log(
+    '\n| build | compression ms (brotli + gzip) | vs cold | hits / misses per pass |\n| --- | ---: | ---: | ---: |',
+  );
+  const cold = median(runs.cold.map(ms));
+  for (const [name, list] of Object.entries(runs)) {
+    const value = median(list.map(ms));
+    const counts = list[0].brotli.hits === null ? '-' : `${list[0].brotli.hits} / ${list[0].brotli.misses}`;
+    console.log(
+      `| ${name} | ${value.toFixed(0)} (${Math.min(...list.map(ms)).toFixed(0)}-${Math.max(...list.map(ms)).toFixed(0)}) | ${((100 * value) / cold).toFixed(1)}% | ${counts} |`,
+    );
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+
 async function main() {
-  const shapes = option('--corpus', 'small,bundle').split(',');
+  const shapes = option('--corpus', 'small,bundle,vite-app').split(',');
   const rounds = Number(option('--rounds', '5'));
   for (const shape of shapes) {
+    if (shape === 'vite-app') {
+      viteApp(rounds);
+      continue;
+    }
     const master = path.join(WORK, `cache-master-${shape}`);
     const corpus = buildCorpus(shape, path.join(ROOT, 'node_modules'), master);
     const dir = path.join(WORK, `cache-work-${shape}`);
     const cache = path.join(WORK, `cache-dir-${shape}`);
     fs.rmSync(dir, { recursive: true, force: true });
     fs.cpSync(master, dir, { recursive: true });
+    // One file of each content: a first build must gain nothing from the
+    // cache (node_modules holds the same file in several packages).
+    const seen = new Set();
+    let duplicates = 0;
+    let bytes = 0;
+    for (const { rel, size } of corpus.files) {
+      const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, rel))).digest('hex');
+      if (seen.has(digest)) {
+        fs.unlinkSync(path.join(dir, rel));
+        duplicates += 1;
+      } else {
+        seen.add(digest);
+        bytes += size;
+      }
+    }
     console.log(
-      `corpus ${shape}: ${corpus.files.length} files, ${(corpus.bytes / 2 ** 20).toFixed(1)} MiB; ` +
-        `${os.availableParallelism()} CPUs; ${rounds} rounds`,
+      `corpus ${shape}: ${corpus.files.length - duplicates} files (${duplicates} duplicates left out), ` +
+        `${(bytes / 2 ** 20).toFixed(1)} MiB; ${os.availableParallelism()} CPUs; ${rounds} rounds`,
     );
     run(dir, null); // warm the page cache and the disk
     const plain = [];
