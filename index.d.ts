@@ -94,8 +94,8 @@ export interface TamblerOptions {
    */
   cache?: string | undefined;
   /**
-   * With `cache`: after the run, entries least recently used are removed
-   * until the rest fit in this many bytes (default 2^30). A whole number
+   * With `cache`: after a run that stored an entry, entries least recently
+   * used are removed until the rest fit in this many bytes (default 2^30). A whole number
    * from 0 to 2^53 (`NumberExpected`, `InvalidArg` otherwise).
    */
   cacheMaxBytes?: number | undefined;

@@ -282,7 +282,10 @@ async function main() {
     let duplicates = 0;
     let bytes = 0;
     for (const { rel, size } of corpus.files) {
-      const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, rel))).digest('hex');
+      const digest = crypto
+        .createHash('sha256')
+        .update(fs.readFileSync(path.join(dir, rel)))
+        .digest('hex');
       if (seen.has(digest)) {
         fs.unlinkSync(path.join(dir, rel));
         duplicates += 1;

@@ -271,8 +271,17 @@ describe('the cache', () => {
     assert.equal(recent.length, left.length);
     assert.ok(left.length > 0);
 
-    assert.equal((await run({ ...options, cacheMaxBytes: 0 }, makeTree(FILES))).outcome, 'resolved undefined');
-    assert.deepEqual(entriesOf(cache), []);
+    // A run of hits alone has not grown the cache and leaves it as it is;
+    // the next one that stores keeps it to its limit.
+    const fresh = { ...options, cache: path.join(home, 'fresh') };
+    const one = { 'a.js': FILES['a.js'] };
+    await run(fresh, makeTree(one));
+    const hits = await run({ ...fresh, cacheMaxBytes: 0 }, makeTree(one));
+    assert.deepEqual(counts(hits), { brotli: [1, 0], gzip: [1, 0] });
+    assert.equal(entriesOf(fresh.cache).length, 2);
+    const stored = await run({ ...fresh, cacheMaxBytes: 0 }, makeTree({ 'new.js': sampleText(9000, 7) }));
+    assert.deepEqual(counts(stored), { brotli: [0, 1], gzip: [0, 1] });
+    assert.deepEqual(entriesOf(fresh.cache), []);
   });
 });
 

@@ -76,7 +76,7 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
     auto result = co_await compress(compressor, CompressionType::Zstd);
     if (!result) stop(CompressionType::Zstd, result.error());
   }
-  if (cache) co_await asio::co_spawn(pools.io, trim_cache(cache), asio::use_awaitable);
+  if (cache && cache->stored_any()) co_await asio::co_spawn(pools.io, trim_cache(cache), asio::use_awaitable);
 }
 
 }  // namespace tamble

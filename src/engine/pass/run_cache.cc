@@ -86,7 +86,10 @@ void RunCache::store(CompressionType type, std::string_view digest, std::span<co
   if (given_up()) return;
   try {
     auto stored = store_->store(key(type, digest, split), stream);
-    if (stored) return;
+    if (stored) {
+      stored_any_.store(true, std::memory_order_relaxed);
+      return;
+    }
     give_up("cache " + logging::debug_string(store_->path()) +
             " not used for the rest of the run: " + stored.error().display());
   } catch (const std::exception&) {

@@ -56,6 +56,10 @@ class RunCache {
   // run's size limit, least recently used removed first.
   CacheTrim trim() const;
 
+  // Any thread. Whether this run stored an entry: a run of hits alone
+  // cannot have grown the cache, and need not pay for listing it.
+  bool stored_any() const { return stored_any_.load(std::memory_order_relaxed); }
+
   // Any thread. Whether the run goes on without the cache, and the one
   // warning that said why (empty before).
   bool given_up() const { return given_up_.load(std::memory_order_acquire); }
@@ -71,6 +75,7 @@ class RunCache {
   std::optional<CacheStore> store_;  // none when it could not be opened
   const std::uint64_t max_bytes_;
   std::atomic<bool> given_up_{false};
+  std::atomic<bool> stored_any_{false};
   mutable std::mutex mutex_;
   std::string warning_;  // guarded by mutex_
 };
