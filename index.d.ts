@@ -82,7 +82,7 @@ export interface TamblerOptions {
   /**
    * A directory of encoded streams shared by runs, processes and CI jobs: a
    * file whose stream of a format is there (same bytes, same format and
-   * settings, same encoder version and architecture) gets its sibling
+   * settings, same encoder version) gets its sibling
    * from it, written exactly as an encoded one, and every stream encoded is
    * stored there. Created when absent, private to its owner (mode 0700).
    * Entries are checked when read; a damaged one is removed and its file

@@ -14,8 +14,11 @@ namespace {
 // of another version are never found, and age out.
 constexpr std::string_view kKeyVersion = "orvel-tamble-cache 1";
 
-// The architecture the encoders were compiled for: floating-point code may
-// round differently on another one, and so choose other bytes.
+// The architecture the encoders were compiled for, in zstd's keys only:
+// x64 and arm64 builds write the same Brotli bytes (Brotli is compiled
+// without fused multiply-adds, which would round its floating-point cost
+// model otherwise) and the same gzip bytes, as the install test compares,
+// so caches filled on either serve both; zstd's have not been compared.
 constexpr std::string_view kArchitecture =
 #if defined(__x86_64__)
     "x86_64";
@@ -64,8 +67,10 @@ std::string RunCache::key(CompressionType type, std::string_view digest, const S
   text += format_settings(type, split);
   text += ' ';
   text += encoder_version(type);
-  text += ' ';
-  text += kArchitecture;
+  if (type == CompressionType::Zstd) {
+    text += ' ';
+    text += kArchitecture;
+  }
   text += " source=xxh3-128:";
   text += digest;
   return text;

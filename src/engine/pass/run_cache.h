@@ -35,8 +35,8 @@ class RunCache {
 
   // Everything that shapes the bytes of a stream of `type` made from content
   // whose XXH3-128 digest is `digest`: the format and its settings, the
-  // encoder library and its version, the machine's architecture, and the
-  // entry layout's own version. `split`: the plan a Brotli stream is cut by,
+  // encoder library and its version, the machine's architecture (zstd's
+  // only), and the entry layout's own version. `split`: the plan a Brotli stream is cut by,
   // null for one encoded whole (format_settings).
   static std::string key(CompressionType type, std::string_view digest, const SplitPlan* split = nullptr);
 

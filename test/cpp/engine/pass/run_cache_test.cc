@@ -156,7 +156,9 @@ TEST(RunCacheKey, NamesEverythingThatShapesTheBytes) {
     SCOPED_TRACE(key);
     EXPECT_NE(key.find(std::string(format_settings(type))), std::string::npos);
     EXPECT_NE(key.find(encoder_version(type)), std::string::npos);
-    EXPECT_NE(key.find(" x86_64 ") == std::string::npos && key.find(" aarch64 ") == std::string::npos, true);
+    // x64 and arm64 write the same Brotli and gzip bytes: their caches merge.
+    const bool architecture = key.find(" x86_64 ") != std::string::npos || key.find(" aarch64 ") != std::string::npos;
+    EXPECT_EQ(architecture, type == CompressionType::Zstd);
     EXPECT_TRUE(key.ends_with(" source=xxh3-128:" + digest));
     keys.insert(key);
     keys.insert(RunCache::key(type, std::string(32, 'b')));
