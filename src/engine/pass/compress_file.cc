@@ -217,10 +217,10 @@ void read_stage(Job job) {
   job->permissions = std::move(source->permissions);
   if (job->settings.incremental || job->settings.cache) job->digest = content_digest(job->content);
   if (job->settings.incremental && keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
-  // A cache given up after a failed store is no longer looked at: its files
-  // count neither as hits nor as misses.
   // Cut by the size read, which the stream is made of.
   const std::uint64_t parts = brotli_parts(job->settings, job->type, job->content.size());
+  // A cache given up after a failed store is no longer looked at: its files
+  // count neither as hits nor as misses.
   if (job->settings.cache && !job->settings.cache->given_up()) {
     const SplitPlan* split = parts > 1 ? &job->settings.split_plan : nullptr;
     if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size(), split)) {
