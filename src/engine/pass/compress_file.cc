@@ -304,7 +304,12 @@ void write_stage(Job job) {
     written = std::unexpected(IoError::custom(IoErrorKind::Other, "background task failed"));
   }
   if (!written) return finish(std::move(job), std::move(written.error()));
-  if (job->not_smaller) return finish(std::move(job), SiblingNotSmaller{job->cache_use});
+  // Each outcome is read before the job is moved: the order in which a call's
+  // arguments are evaluated is unspecified (g++ on arm64 moves the job first).
+  if (job->not_smaller) {
+    const SiblingNotSmaller not_smaller{job->cache_use};
+    return finish(std::move(job), not_smaller);
+  }
   const SiblingWritten sizes{job->source_size, job->stream.size(), job->cache_use};
   finish(std::move(job), sizes);
 }
