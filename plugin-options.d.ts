@@ -46,4 +46,10 @@ export interface TamblePluginOptions {
    * Default 2^30.
    */
   cacheMaxBytes?: number;
+  /**
+   * Encode the Brotli stream of a file over 1 MiB in parts on several cores,
+   * as runTambler's `splitBrotli`: one standard stream, about 0.2 % more
+   * bytes, a fraction of the time. Default `true`.
+   */
+  splitBrotli?: boolean;
 }

@@ -45,6 +45,7 @@ const OPTIONS = {
   ext: { type: 'string', short: 'e', multiple: true },
   'no-brotli': { type: 'boolean' },
   'no-gzip': { type: 'boolean' },
+  'no-split': { type: 'boolean' },
   zstd: { type: 'boolean' },
   incremental: { type: 'boolean' },
   'keep-larger': { type: 'boolean' },
@@ -128,7 +129,7 @@ function describeParseError(error) {
 /**
  * Parses the arguments after `tamble`. Returns
  * `{ help, version, directory, extensions, brotli, gzip, zstd, incremental,
- * skipLarger, prune, cache, cacheMaxBytes, shard, quiet, json }` (cache,
+ * skipLarger, prune, cache, cacheMaxBytes, shard, splitBrotli, quiet, json }` (cache,
  * cacheMaxBytes and shard undefined unless given), or throws a UsageError.
  */
 function parseCommandLine(argv) {
@@ -176,6 +177,7 @@ function parseCommandLine(argv) {
     cache: values.cache,
     cacheMaxBytes,
     shard,
+    splitBrotli: !values['no-split'],
     quiet: Boolean(values.quiet),
     json: Boolean(values.json),
   };
@@ -208,6 +210,10 @@ Options:
                     ${wrapList(['(default:', ...DEFAULT_EXTENSIONS.slice(0, -1), `${DEFAULT_EXTENSIONS.at(-1)})`], 56, ' '.repeat(20))}
       --no-brotli   do not write .br siblings
       --no-gzip     do not write .gz siblings
+      --no-split    encode every .br sibling whole, on one core (by default a
+                    file over 1 MiB is cut into parts that several cores
+                    encode into one stream: about 0.2 % more bytes, a fraction
+                    of the time)
       --zstd        also write .zst siblings (zstd level 19, 8 MiB window)
       --incremental skip files whose siblings were made from the same bytes
                     with the same settings (recorded in an extended attribute)

@@ -146,6 +146,8 @@ async function runCommand(argv, env, output, fail) {
         ...(options.cache !== undefined ? { cache: options.cache } : {}),
         ...(options.cacheMaxBytes !== undefined ? { cacheMaxBytes: options.cacheMaxBytes } : {}),
         ...(options.shard !== undefined ? { shard: options.shard } : {}),
+        // On unless --no-split: a large file on every core.
+        splitBrotli: options.splitBrotli,
       },
       directory,
     );

@@ -20,6 +20,8 @@ const PASSED_THROUGH = {
   // Stale siblings of chunks gone in a watch rebuild; never a file the
   // bundler emitted (see emittedOrphans).
   removeOrphans: true,
+  // A large file's Brotli stream on several cores.
+  splitBrotli: true,
 };
 
 // Where build tools keep their caches: node_modules/.cache of the project.

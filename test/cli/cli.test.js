@@ -11,6 +11,7 @@ const { makeTree, removeTree, writeFiles, makeDeepTree } = require('../support/t
 const { unescapePath } = require('../../lib/escape-path.js');
 const { readableCopy } = require('../support/other-user.js');
 const zlib = require('node:zlib');
+const { largeScript, wholeBrotli } = require('../support/large-script.js');
 
 const root = path.join(__dirname, '..', '..');
 const pkg = require('../../package.json');
@@ -570,6 +571,20 @@ test('no sibling that is not smaller unless --keep-larger; --incremental keeps t
   assert.match(second.stdout, /^ {2}\.br +0 +0 B +0 B +- +2 +1$/m);
   assert.match(second.stdout, /^ {2}\.zst +0 +0 B +0 B +- +2 +2$/m);
   assert.equal(second.stderr, 'tamble: 1 of 4 files failed\n');
+});
+
+test('a file over 1 MiB gets a Brotli stream encoded in parts, unless --no-split', async (t) => {
+  const big = largeScript(1.1 * 1024 * 1024);
+  const dir = makeTree({ 'big.js': big });
+  t.after(() => removeTree(dir));
+  const split = await tamble(['--no-gzip', '--quiet', dir]);
+  assert.equal(split.status, 0, split.stdout + split.stderr);
+  assertDecodes(path.join(dir, 'big.js'), ['.br']);
+  const whole = wholeBrotli(big);
+  assert.ok(!fs.readFileSync(path.join(dir, 'big.js.br')).equals(whole), 'split by default');
+  const unsplit = await tamble(['--no-gzip', '--quiet', '--no-split', dir]);
+  assert.equal(unsplit.status, 0, unsplit.stdout + unsplit.stderr);
+  assert.ok(fs.readFileSync(path.join(dir, 'big.js.br')).equals(whole), 'whole with --no-split');
 });
 
 test('--prune removes the siblings whose file is gone, nothing else; one it cannot remove fails the run', async (t) => {

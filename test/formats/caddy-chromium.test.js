@@ -2,7 +2,9 @@
 // The .zst siblings as servers and browsers take them: a real Caddy on
 // 127.0.0.1 with `precompressed zstd br gzip` sends each sibling byte for
 // byte to a client that asks for its encoding, and headless Chromium, which
-// asks for zstd, gets every resource of a page zstd-encoded.
+// asks for zstd, gets every resource of a page zstd-encoded. A second site
+// (`precompressed br gzip`) serves a page whose largest script is a split
+// Brotli stream, which Chromium decodes and runs.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
@@ -17,6 +19,7 @@ const { makeTree, removeTree } = require('../support/tree.js');
 const { sampleText } = require('../support/text.js');
 const { runOnce, unzstd } = require('./fixtures/formats.js');
 const { get } = require('../support/http.js');
+const { largeScript, wholeBrotli } = require('../support/large-script.js');
 
 const page = {
   'index.html': `<!doctype html><html><head><meta charset="utf-8"><title>t</title>
@@ -25,6 +28,16 @@ const page = {
   'style.css': 'body { color: #123; margin: 0 auto; }\n'.repeat(80),
   'app.js': sampleText(20_000),
   'logo.svg': `<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">${'<rect width="1" height="1"/>'.repeat(40)}</svg>\n`,
+};
+
+// The largest script over 1 MiB: split with splitBrotli. It sets the
+// page's title once it has run.
+const bigScript = largeScript(1.2 * 1024 * 1024);
+const splitPage = {
+  'index.html': `<!doctype html><html><head><meta charset="utf-8"><title>t</title>
+<script src="small.js"></script><script src="big.js"></script></head><body>${'<p>split</p>\n'.repeat(40)}</body></html>\n`,
+  'small.js': sampleText(5_000),
+  'big.js': bigScript,
 };
 
 function freePort() {
@@ -132,9 +145,11 @@ function devtools(url) {
 
 describe('served by Caddy, taken by Chromium', () => {
   let dir;
+  let splitDir;
   let home;
   let caddy;
   let port;
+  let splitPort;
 
   before(async () => {
     dir = makeTree(page, 'tamble-serve-');
@@ -144,7 +159,14 @@ describe('served by Caddy, taken by Chromium', () => {
       dir,
     );
     assert.deepEqual(run.outcome, ['resolved undefined']);
+    splitDir = makeTree(splitPage, 'tamble-serve-split-');
+    const splitRun = await runOnce(
+      { gzip: true, brotli: true, splitBrotli: true, fileExtensions: ['.html', '.js'], batchSize: 4 },
+      splitDir,
+    );
+    assert.deepEqual(splitRun.outcome, ['resolved undefined']);
     port = await freePort();
+    splitPort = await freePort();
     const caddyfile = path.join(home, 'Caddyfile');
     fs.writeFileSync(
       caddyfile,
@@ -156,6 +178,12 @@ http://127.0.0.1:${port} {
 \troot * ${dir}
 \tfile_server {
 \t\tprecompressed zstd br gzip
+\t}
+}
+http://127.0.0.1:${splitPort} {
+\troot * ${splitDir}
+\tfile_server {
+\t\tprecompressed br gzip
 \t}
 }
 `,
@@ -178,6 +206,7 @@ http://127.0.0.1:${port} {
   after(async () => {
     await stop(caddy);
     if (dir) removeTree(dir);
+    if (splitDir) removeTree(splitDir);
     if (home) fs.rmSync(home, { recursive: true, force: true });
   });
 
@@ -201,71 +230,103 @@ http://127.0.0.1:${port} {
     }
   });
 
-  it('headless Chromium gets every resource of the page zstd-encoded', async (t) => {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-chromium-'));
-    const args = [
-      '--headless',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-default-apps',
-      '--disable-extensions',
-      '--disable-sync',
-      '--no-first-run',
-      '--no-default-browser-check',
-      '--mute-audio',
-      '--remote-debugging-address=127.0.0.1',
-      '--remote-debugging-port=0',
-      `--user-data-dir=${profile}`,
-      ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
-      'about:blank',
-    ];
-    // Not under the sanitizer runtime that the suite may preload into node.
-    const env = { ...process.env, HOME: home };
-    delete env.LD_PRELOAD;
-    const { child: chromium, match } = await startChild(
-      'chromium',
-      args,
-      { env },
-      /DevTools listening on (ws:\/\/\S+)/,
-    );
-    t.after(async () => {
+  describe('headless Chromium', () => {
+    let profile;
+    let chromium;
+    let browser;
+
+    before(async () => {
+      profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-chromium-'));
+      const args = [
+        '--headless',
+        '--disable-gpu',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-default-apps',
+        '--disable-extensions',
+        '--disable-sync',
+        '--no-first-run',
+        '--no-default-browser-check',
+        '--mute-audio',
+        '--remote-debugging-address=127.0.0.1',
+        '--remote-debugging-port=0',
+        `--user-data-dir=${profile}`,
+        ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
+        'about:blank',
+      ];
+      // Not under the sanitizer runtime that the suite may preload into node.
+      const env = { ...process.env, HOME: home };
+      delete env.LD_PRELOAD;
+      let match;
+      ({ child: chromium, match } = await startChild('chromium', args, { env }, /DevTools listening on (ws:\/\/\S+)/));
+      browser = await devtools(match[1]);
+    });
+
+    after(async () => {
+      if (browser) browser.close();
       await stop(chromium);
       // Chromium's helper processes may still be writing there for a moment.
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      if (profile) fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     });
-    const browser = await devtools(match[1]);
-    t.after(() => browser.close());
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
-    const responses = new Map();
-    browser.on('Network.responseReceived', (params, session) => {
-      if (session === sessionId) responses.set(params.response.url, params.response);
-    });
-    const loaded = new Promise((resolve) =>
-      browser.on('Page.loadEventFired', (params, session) => {
-        if (session === sessionId) resolve();
-      }),
-    );
-    await browser.send('Network.enable', {}, sessionId);
-    await browser.send('Network.setCacheDisabled', { cacheDisabled: true }, sessionId);
-    await browser.send('Page.enable', {}, sessionId);
-    await browser.send('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` }, sessionId);
-    let timer;
-    await Promise.race([
-      loaded,
-      new Promise((_, reject) => {
-        timer = setTimeout(() => reject(new Error('page did not load')), 30_000);
-      }),
-    ]);
-    clearTimeout(timer);
 
-    for (const name of Object.keys(page)) {
-      const response = responses.get(`http://127.0.0.1:${port}/${name}`);
-      assert.ok(response, `${name} was not loaded`);
-      assert.equal(response.status, 200, name);
-      const headers = Object.fromEntries(Object.entries(response.headers).map(([k, v]) => [k.toLowerCase(), v]));
-      assert.equal(headers['content-encoding'], 'zstd', name);
+    // Loads `url` in a new tab without a cache: the responses by URL, with
+    // their headers in lower case, and a function that evaluates an
+    // expression in the page.
+    async function load(url) {
+      const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+      const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+      const responses = new Map();
+      browser.on('Network.responseReceived', (params, session) => {
+        if (session !== sessionId) return;
+        const headers = Object.fromEntries(
+          Object.entries(params.response.headers).map(([k, v]) => [k.toLowerCase(), v]),
+        );
+        responses.set(params.response.url, { status: params.response.status, headers });
+      });
+      const loaded = new Promise((resolve) =>
+        browser.on('Page.loadEventFired', (params, session) => {
+          if (session === sessionId) resolve();
+        }),
+      );
+      await browser.send('Network.enable', {}, sessionId);
+      await browser.send('Network.setCacheDisabled', { cacheDisabled: true }, sessionId);
+      await browser.send('Page.enable', {}, sessionId);
+      await browser.send('Page.navigate', { url }, sessionId);
+      let timer;
+      await Promise.race([
+        loaded,
+        new Promise((_, reject) => {
+          timer = setTimeout(() => reject(new Error('page did not load')), 30_000);
+        }),
+      ]);
+      clearTimeout(timer);
+      const evaluate = async (expression) =>
+        (await browser.send('Runtime.evaluate', { expression, returnByValue: true }, sessionId)).result.value;
+      return { responses, evaluate };
     }
+
+    it('gets every resource of the page zstd-encoded', async () => {
+      const { responses } = await load(`http://127.0.0.1:${port}/index.html`);
+      for (const name of Object.keys(page)) {
+        const response = responses.get(`http://127.0.0.1:${port}/${name}`);
+        assert.ok(response, `${name} was not loaded`);
+        assert.equal(response.status, 200, name);
+        assert.equal(response.headers['content-encoding'], 'zstd', name);
+      }
+    });
+
+    it('runs a page whose largest script is a split Brotli stream', async () => {
+      const stream = fs.readFileSync(path.join(splitDir, 'big.js.br'));
+      assert.ok(!stream.equals(wholeBrotli(bigScript)), 'big.js.br is split, not the whole-file stream');
+      const { responses, evaluate } = await load(`http://127.0.0.1:${splitPort}/index.html`);
+      for (const name of Object.keys(splitPage)) {
+        const response = responses.get(`http://127.0.0.1:${splitPort}/${name}`);
+        assert.ok(response, `${name} was not loaded`);
+        assert.equal(response.status, 200, name);
+        assert.equal(response.headers['content-encoding'], 'br', name);
+      }
+      const count = Number(/\/\/ (\d+)\n$/.exec(bigScript.toString())[1]);
+      assert.equal(await evaluate('document.title'), `loaded ${count}`, 'the script ran whole');
+    });
   });
 });

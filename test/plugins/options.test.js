@@ -1,6 +1,7 @@
 'use strict';
 // The plugins' cache option: where it resolves against the bundler's root,
-// and the values it refuses before a build starts.
+// and the values it refuses before a build starts; the defaults of the
+// switches they pass on.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -46,4 +47,13 @@ test("the cache options refuse what runTambler would, at the bundler's start", (
       JSON.stringify(options),
     );
   }
+});
+
+test('splitBrotli: on unless the option says false; anything but a boolean refused', () => {
+  assert.equal(tamblerOptions({}, 'test').splitBrotli, true);
+  assert.equal(tamblerOptions({ splitBrotli: false }, 'test').splitBrotli, false);
+  assert.throws(
+    () => tamblerOptions({ splitBrotli: 'no' }, 'orvel-tamble/webpack'),
+    /^TypeError: orvel-tamble\/webpack: "splitBrotli" must be a boolean/,
+  );
 });

@@ -24,6 +24,7 @@ const {
 } = require('./fixtures/project.js');
 
 const { viteMajors } = require('../support/node-support.js');
+const { largeScript, wholeBrotli } = require('../support/large-script.js');
 
 const VITE = 'vite/bin/vite.js';
 
@@ -124,6 +125,17 @@ test('vite build with zstd and incremental: .zst siblings, none for a file they 
     [],
   );
   assert.match(result.stdout, /^orvel-tamble: zstd \d+ files, .*, 1 not smaller$/m);
+});
+
+test('vite build: a script over 1 MiB gets a Brotli stream encoded in parts (splitBrotli, on by default)', async (t) => {
+  const big = largeScript(1.1 * 1024 * 1024);
+  const dir = makeProject({ ...sources, 'public/big.js': big, 'vite.config.mjs': config({ gzip: false }) }, ['vite']);
+  t.after(() => removeProject(dir));
+  const result = await runIn(dir, VITE, ['build']);
+  assert.equal(result.status, 0, result.stdout + result.stderr);
+  const stream = fs.readFileSync(path.join(dir, 'dist', 'big.js.br'));
+  assert.ok(require('node:zlib').brotliDecompressSync(stream).equals(big));
+  assert.ok(!stream.equals(wholeBrotli(big)), 'split, not the whole-file stream');
 });
 
 test('vite build: a sibling that cannot be written fails the build by name; nothing listed is a warning', async (t) => {

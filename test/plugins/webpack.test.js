@@ -22,6 +22,7 @@ const {
   listFiles,
   assertSiblings,
 } = require('./fixtures/project.js');
+const { largeScript, wholeBrotli } = require('../support/large-script.js');
 
 const WEBPACK = 'webpack-cli/bin/cli.js';
 const DEPENDENCIES = ['webpack', 'webpack-cli', 'webpack-dev-server'];
@@ -101,6 +102,25 @@ const PLANT = `{
     });
   },
 },`;
+
+test('webpack build: an asset over 1 MiB gets a Brotli stream encoded in parts (splitBrotli, on by default)', async (t) => {
+  const big = largeScript(1.1 * 1024 * 1024);
+  // A plugin of the user's emits it as it is (a .txt: no minifier on it).
+  const emitBig = `{ apply(compiler) {
+    compiler.hooks.thisCompilation.tap('Big', (compilation) => compilation.hooks.processAssets.tap('Big', () =>
+      compilation.emitAsset('big.txt', new compiler.webpack.sources.RawSource(fs.readFileSync(path.join(__dirname, 'big.data'))))));
+  } },`;
+  const dir = makeProject(
+    { ...sources, 'big.data': big, 'webpack.config.js': config({ gzip: false }, { plugins: emitBig }) },
+    DEPENDENCIES,
+  );
+  t.after(() => removeProject(dir));
+  const result = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(result.status, 0, result.stdout + result.stderr);
+  const stream = fs.readFileSync(path.join(dir, 'dist', 'big.txt.br'));
+  assert.ok(require('node:zlib').brotliDecompressSync(stream).equals(big));
+  assert.ok(!stream.equals(wholeBrotli(big)), 'split, not the whole-file stream');
+});
 
 test('webpack build: names escaped in ERROR in TamblePlugin, a warning for what the walk skipped', async (t) => {
   if (withoutOverride.length > 0 && require('node:child_process').spawnSync('setpriv', ['--version']).error) {
