@@ -213,11 +213,20 @@ function buildTiny(sourceRoot, dest, count = 20000) {
   }
 }
 
+// One script of 6 MiB, real JavaScript laid end to end (cut at a line's
+// end): the file the split Brotli runs time through the command.
+function buildScript(sourceRoot, dest) {
+  const stream = sourceStream(sourceFiles(sourceRoot), (f) => /\.(m|c)?js$/.test(f));
+  writeFile(dest, 'dist/app.js', cut(stream, 0, 6 * 1024 * 1024, 64 * 1024).bytes);
+}
+
 const SHAPES = {
   quick: { build: buildQuick, about: 'about 1 MB of listed files from node_modules, up to 48 KB each' },
   small: { build: buildSmall, about: 'node_modules as it comes, every file up to 256 KB' },
   bundle: { build: buildBundles, about: '20 files of 0.5-3 MB, real JavaScript and .d.ts laid end to end' },
   tiny: { build: buildTiny, about: '20,000 files of 0.2-4 KB cut from real files' },
+  // The split runs' own, never a corpus of the contenders.
+  script: { build: buildScript, about: 'one script of 6 MiB of real JavaScript', splitRun: true },
 };
 // The tiny shape at other sizes, for the cost against the tree's size; each
 // is a prefix of the next (the same seeded sequence of files).

@@ -2,7 +2,8 @@
 // Checks one contender's output tree before any of its figures count: every
 // listed file must be unchanged and have a .br and a .gz sibling that decode
 // to exactly its bytes. Totals the sibling sizes and compares each .br with
-// the reference bytes of Node's zlib.
+// the reference bytes of Node's zlib, except where the contender splits a
+// large file's stream: those it weighs against the reference's size.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -36,12 +37,18 @@ function mayLeaveOut(keeps, size, referenceBytes) {
   return referenceBytes / size >= keeps.minRatio;
 }
 
+// A split stream may be this much larger than the whole-file reference.
+const SPLIT_ALLOWANCE = 1.005;
+
 // `master` holds the pristine corpus; `work` the tree the contender ran on
 // (or wrote). `referenceByRel` (optional) maps a relative path to its
 // reference .br digest and sizes; `keeps` (optional) which siblings the
-// contender may leave out by design. Returns totals and the first few
-// failures.
-function verifyTree(master, work, files, referenceByRel, keeps = null) {
+// contender may leave out by design; `splitAbove` (optional) the size above
+// which the contender cuts a file's Brotli stream into parts, whose .br is
+// then another stream than the reference's: it counts as split, and as
+// over when it is more than SPLIT_ALLOWANCE times the reference's bytes.
+// Returns totals and the first few failures.
+function verifyTree(master, work, files, referenceByRel, keeps = null, splitAbove = null) {
   const result = {
     files: files.length,
     brBytes: 0,
@@ -50,6 +57,11 @@ function verifyTree(master, work, files, referenceByRel, keeps = null) {
     failureCount: 0,
     brMismatches: 0,
     firstBrMismatch: null,
+    brSplit: 0,
+    brSplitBytes: 0,
+    brSplitReferenceBytes: 0,
+    brSplitOver: 0,
+    worstSplit: null,
     skipped: 0,
   };
   const fail = (text) => {
@@ -76,7 +88,16 @@ function verifyTree(master, work, files, referenceByRel, keeps = null) {
     }
     if (br) result.brBytes += br.length;
     if (gz) result.gzBytes += gz.length;
-    if (br && ref && sha1(br) !== ref.brSha) {
+    if (br && ref && splitAbove !== null && original.length > splitAbove) {
+      result.brSplit++;
+      result.brSplitBytes += br.length;
+      result.brSplitReferenceBytes += ref.brBytes;
+      const ratio = br.length / ref.brBytes;
+      if (ratio > SPLIT_ALLOWANCE) result.brSplitOver++;
+      if (!result.worstSplit || ratio > result.worstSplit.ratio) {
+        result.worstSplit = { rel, bytes: br.length, referenceBytes: ref.brBytes, ratio };
+      }
+    } else if (br && ref && sha1(br) !== ref.brSha) {
       result.brMismatches++;
       if (!result.firstBrMismatch) result.firstBrMismatch = { rel, bytes: br.length, referenceBytes: ref.brBytes };
     }
@@ -85,4 +106,4 @@ function verifyTree(master, work, files, referenceByRel, keeps = null) {
   return result;
 }
 
-module.exports = { verifyTree };
+module.exports = { SPLIT_ALLOWANCE, verifyTree };

@@ -142,3 +142,38 @@ test('a build tool may leave out only the siblings that would not have paid', as
     });
   }
 });
+
+test('above the split size a .br is weighed against the reference, not compared', (t) => {
+  const reference = zlib.brotliCompressSync(CONTENT, BROTLI_OPTIONS);
+  // [name, .br written, over the allowance]
+  const cases = [
+    ['the reference itself', reference, false],
+    [
+      'another stream, smaller',
+      zlib.brotliCompressSync(CONTENT, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 3 } }),
+      false,
+    ],
+    [
+      'another stream, larger',
+      zlib.brotliCompressSync(CONTENT, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 1 } }),
+      true,
+    ],
+  ];
+  for (const [name, br, over] of cases) {
+    const tree = trees((f) => {
+      goodSiblings(f);
+      fs.writeFileSync(`${f}.br`, br);
+    });
+    t.after(() => fs.rmSync(tree.root, { recursive: true, force: true }));
+    const byRel = new Map([[tree.files[0].rel, { brSha: sha1(reference), brBytes: reference.length }]]);
+    const split = verifyTree(tree.master, tree.work, tree.files, byRel, null, CONTENT.length - 1);
+    assert.equal(split.ok, true, name);
+    assert.equal(split.brMismatches, 0, name);
+    assert.equal(split.brSplit, 1, name);
+    assert.equal(split.brSplitOver, over ? 1 : 0, `${name}: ${br.length} vs ${reference.length}`);
+    // At the split size itself the file is not split.
+    const whole = verifyTree(tree.master, tree.work, tree.files, byRel, null, CONTENT.length);
+    assert.equal(whole.brSplit, 0, name);
+    assert.equal(whole.brMismatches, br.equals(reference) ? 0 : 1, name);
+  }
+});
