@@ -7,8 +7,10 @@
 // cache of the written siblings included) and whether every sibling came
 // out whole.
 //
-//   node bench/memory-budget.js [files] [MiB per file] [limits in MiB, comma-separated]
-//   node bench/memory-budget.js 16 100 1024,2048      # the default
+//   node bench/memory-budget.js [files] [MiB per file] [limits in MiB, comma-separated] [gzip|split]
+//   node bench/memory-budget.js 16 100 1024,2048      # the default: the gzip pass
+//   node bench/memory-budget.js 4 8 512,1024 split    # the Brotli pass, each file split
+//                                                     # into parts (splitBrotli)
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -23,6 +25,8 @@ const runFixture = path.join(root, 'test', 'hardening', 'fixtures', 'run.js');
 const files = Number(process.argv[2] ?? 16);
 const mib = Number(process.argv[3] ?? 100);
 const limits = (process.argv[4] ?? '1024,2048').split(',').map(Number);
+const split = process.argv[5] === 'split';
+const suffix = split ? 'br' : 'gz';
 const kMiB = 1024 * 1024;
 
 function makeCgroup(limit) {
@@ -47,14 +51,23 @@ try {
   const unit = crypto.randomBytes(4096).toString('base64');
   const content = Buffer.from(unit.repeat(Math.ceil((mib * kMiB) / unit.length)).slice(0, mib * kMiB));
   for (let i = 0; i < files; i += 1) fs.writeFileSync(path.join(work, `f${i}.js`), content);
-  console.log(`${files} files of ${mib} MiB, ${os.availableParallelism()} CPUs, gzip pass only`);
+  console.log(
+    `${files} files of ${mib} MiB, ${os.availableParallelism()} CPUs, ${split ? 'Brotli pass only, split' : 'gzip pass only'}`,
+  );
   console.log('limit MiB | budget MiB | peak RSS MiB | cgroup peak MiB | result | time s');
   for (const limitMiB of limits) {
-    for (const name of fs.readdirSync(work)) if (name.endsWith('.gz')) fs.rmSync(path.join(work, name));
+    for (const name of fs.readdirSync(work)) if (name.endsWith(`.${suffix}`)) fs.rmSync(path.join(work, name));
     const cgroup = makeCgroup(limitMiB * kMiB);
     const started = Date.now();
     const config = JSON.stringify({
-      runs: [{ dir: work, options: { brotli: false, fileExtensions: ['.js'] } }],
+      runs: [
+        {
+          dir: work,
+          options: split
+            ? { gzip: false, brotli: true, splitBrotli: true, fileExtensions: ['.js'] }
+            : { brotli: false, fileExtensions: ['.js'] },
+        },
+      ],
       peakMemory: true,
     });
     const child = spawnSync(
@@ -81,7 +94,8 @@ try {
     let whole = 0;
     for (let i = 0; i < files; i += 1) {
       try {
-        if (zlib.gunzipSync(fs.readFileSync(path.join(work, `f${i}.js.gz`))).equals(content)) whole += 1;
+        const decode = split ? zlib.brotliDecompressSync : zlib.gunzipSync;
+        if (decode(fs.readFileSync(path.join(work, `f${i}.js.${suffix}`))).equals(content)) whole += 1;
       } catch {}
     }
     const result = child.signal ? `killed (${child.signal})` : `${whole}/${files} whole`;
