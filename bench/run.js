@@ -15,6 +15,9 @@
 //   npm run bench -- --addon patched=/tmp/build/Release/orvel_tamble.node
 //                                      adds another build of the addon as a
 //                                      contender (id "tamble:patched")
+//   npm run bench -- --split-runs      the split Brotli runs alone (a 6 MiB
+//                                      script through the command, the largest
+//                                      bundle on 8 CPUs); in every full run
 //
 // Exits 1 when an output fails its decode check or a contender fails.
 
@@ -33,6 +36,7 @@ const { contenders } = require('./lib/contenders');
 const { runCounted, timeLargest, setRetries } = require('./lib/rounds');
 const { scalingRuns } = require('./lib/scaling');
 const { evaluateTargets } = require('./lib/targets');
+const { splitRuns, splitTable } = require('./lib/split');
 
 const ROOT = path.join(__dirname, '..');
 
@@ -54,6 +58,7 @@ function parseArgs(argv) {
       retries: { type: 'string', default: '2' },
       addon: { type: 'string', multiple: true, default: [] },
       'large-tree-gb': { type: 'string' },
+      'split-runs': { type: 'boolean' },
     },
   });
   // --scaling and --no-scaling: the last one given wins.
@@ -75,6 +80,7 @@ function parseArgs(argv) {
     scalingRounds: Number(values['scaling-rounds']),
     retries: Number(values.retries),
     largeTreeGB: values['large-tree-gb'] === undefined ? null : Number(values['large-tree-gb']),
+    splitRuns: values['split-runs'] ?? null,
   };
   if (args.rounds !== null && !(Number.isInteger(args.rounds) && args.rounds > 0))
     throw new Error('--rounds needs a positive integer');
@@ -120,6 +126,11 @@ function summarizeRows(records, corpora, contenderList) {
         row.brBytes = ok[0].brBytes;
         row.gzBytes = ok[0].gzBytes;
         row.brMismatches = Math.max(...ok.map((r) => r.brMismatches));
+        row.brSplit = ok[0].brSplit;
+        row.brSplitBytes = ok[0].brSplitBytes;
+        row.brSplitReferenceBytes = ok[0].brSplitReferenceBytes;
+        row.brSplitOver = Math.max(...ok.map((r) => r.brSplitOver));
+        row.worstSplit = ok[0].worstSplit;
         row.siblingsSkipped = ok[0].siblingsSkipped;
       }
       row.errors = all.filter((r) => !r.ok).map((r) => r.error || r.failures.join('; '));
@@ -129,9 +140,34 @@ function summarizeRows(records, corpora, contenderList) {
   return rows;
 }
 
+// --split-runs alone: the split Brotli runs and their targets, written to
+// bench/work/split.{json,md}.
+function splitRunsAlone(args, sourceRoot, workRoot) {
+  if (!commandExists('taskset')) throw new Error('the split runs need taskset (Debian package util-linux)');
+  const bundle = buildCorpus('bundle', sourceRoot, path.join(workRoot, 'corpora', 'bundle'));
+  const summary = { date: new Date().toISOString(), machine: machine() };
+  summary.split = splitRuns(sourceRoot, workRoot, args.rounds || 3, bundle);
+  summary.targets = evaluateTargets({ rows: [], corpora: {}, split: summary.split });
+  const table = splitTable(summary.split);
+  console.log(`\n${table}\n`);
+  for (const line of report.targetLines(summary)) console.log(line);
+  const dir = path.join(__dirname, 'work');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'split.json'), `${JSON.stringify(summary, null, 2)}\n`);
+  fs.writeFileSync(path.join(dir, 'split.md'), `${table}\n`);
+  if (!summary.split.every((r) => r.ok)) {
+    console.error('a split run failed its check');
+    process.exit(1);
+  }
+}
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   setRetries(args.retries);
+  if (args.splitRuns && !args.corpora && !args.contenders && !args.quick) {
+    const workRoot = process.env.BENCH_WORK_DIR || path.join(os.tmpdir(), 'orvel-tamble-bench');
+    return splitRunsAlone(args, path.join(ROOT, 'node_modules'), workRoot);
+  }
   const shapes = args.corpora || (args.quick ? ['quick'] : ['small', 'bundle', 'tiny']);
   for (const s of shapes) if (!SHAPES[s]) throw new Error(`unknown corpus ${s} (${Object.keys(SHAPES).join(', ')})`);
   const rounds = args.rounds || (args.quick ? 1 : 3);
@@ -161,9 +197,11 @@ async function main() {
   );
 
   const corpora = {};
+  const built = {};
   const records = [];
   for (const shape of shapes) {
     const corpus = buildCorpus(shape, sourceRoot, path.join(workRoot, 'corpora', shape));
+    built[shape] = corpus;
     const ref = await reference(corpus, CPUS, path.join(workRoot, 'reference-cache'));
     const sizes = corpus.files.map((f) => f.size).sort((a, b) => b - a);
     ref.largest.tambleMs = await timeLargest(corpus, ref.largest.rel, workRoot);
@@ -259,10 +297,17 @@ async function main() {
     if (scaling.large && !scaling.large.ok && !scaling.large.skipped)
       records.push({ ...scaling.large, corpus: 'large-tree', contender: base.id });
   }
+  // The split Brotli runs: in a full run, or asked for with --split-runs.
+  if ((args.splitRuns ?? !partial) && built.bundle) {
+    if (!commandExists('taskset')) throw new Error('the split runs need taskset (Debian package util-linux)');
+    summary.split = splitRuns(sourceRoot, workRoot, rounds, built.bundle);
+    for (const r of summary.split) if (!r.ok) records.push({ corpus: `split-${r.id}`, contender: 'tamble', ok: false });
+  }
   summary.targets = evaluateTargets(summary);
 
   console.log(`\n${report.textTable(summary)}\n`);
   if (summary.scaling) console.log(`${charts.scalingTables(summary.scaling)}`);
+  if (summary.split) console.log(`${splitTable(summary.split)}\n`);
   for (const line of report.targetLines(summary)) console.log(line);
   for (const note of notes) console.log(`note  ${note}`);
 
@@ -274,6 +319,7 @@ async function main() {
   fs.writeFileSync(path.join(resultsDir, `${name}.json`), `${JSON.stringify({ ...summary, records }, null, 2)}\n`);
   fs.writeFileSync(path.join(resultsDir, `${name}.svg`), report.svgChart(summary));
   let markdown = `${report.markdownTable(summary)}\n`;
+  if (summary.split) markdown += `\n${splitTable(summary.split)}\n`;
   if (summary.scaling) {
     fs.writeFileSync(path.join(resultsDir, `${name}-cpus.svg`), charts.cpuChart(summary.scaling, info));
     fs.writeFileSync(path.join(resultsDir, `${name}-size.svg`), charts.sizeChart(summary.scaling, info));

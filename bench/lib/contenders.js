@@ -8,6 +8,10 @@ const path = require('node:path');
 const { EXTENSIONS } = require('./corpus');
 const { CPUS, commandExists } = require('./machine');
 
+// The engine cuts the Brotli stream of a larger file into parts
+// (src/engine/base/split_plan.h): its .br is not zlib's stream.
+const SPLIT_ABOVE = 1024 * 1024;
+
 // Where a build tool writes its output tree for the work copy `dir`.
 function outputOf(dir) {
   return `${dir}.out`;
@@ -41,6 +45,7 @@ function contenders(addons) {
       inProcess: true,
       command: nodeScript('tamble.js'),
       env: process.env,
+      splitsAbove: SPLIT_ABOVE,
     },
     {
       id: 'tamble-progress',
@@ -48,6 +53,16 @@ function contenders(addons) {
       inProcess: true,
       command: nodeScript('tamble.js'),
       env: { ...process.env, TAMBLE_BENCH_PROGRESS: '1' },
+      splitsAbove: SPLIT_ABOVE,
+    },
+    // Every Brotli stream whole, as before splitBrotli: what splitting
+    // saves and costs, in the same rounds.
+    {
+      id: 'tamble-whole',
+      label: 'orvel-tamble, no split',
+      inProcess: true,
+      command: nodeScript('tamble.js'),
+      env: { ...process.env, TAMBLE_BENCH_SPLIT: '0' },
     },
     ...addons.map(({ name, file }) => ({
       id: `tamble:${name}`,
@@ -55,6 +70,7 @@ function contenders(addons) {
       inProcess: true,
       command: nodeScript('tamble.js'),
       env: { ...process.env, TAMBLE_BENCH_ADDON: file },
+      splitsAbove: SPLIT_ABOVE,
     })),
     {
       id: 'node-default',
@@ -147,4 +163,4 @@ function shellFigures(out) {
   return figures;
 }
 
-module.exports = { outputOf, contenders, shellFigures };
+module.exports = { SPLIT_ABOVE, outputOf, contenders, shellFigures };

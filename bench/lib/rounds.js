@@ -72,6 +72,7 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
     corpus.files,
     ref.byRel,
     contender.keeps,
+    contender.splitsAbove ?? null,
   );
   Object.assign(record, {
     ok: check.ok,
@@ -79,6 +80,11 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
     gzBytes: check.gzBytes,
     brMismatches: check.brMismatches,
     firstBrMismatch: check.firstBrMismatch,
+    brSplit: check.brSplit,
+    brSplitBytes: check.brSplitBytes,
+    brSplitReferenceBytes: check.brSplitReferenceBytes,
+    brSplitOver: check.brSplitOver,
+    worstSplit: check.worstSplit,
     failures: check.failures,
     failureCount: check.failureCount,
     siblingsSkipped: check.skipped,

@@ -2,6 +2,8 @@
 // The targets a run is judged by.
 
 const { CPUS, IN_FLIGHT } = require('./machine');
+const { SPLIT_ALLOWANCE } = require('./verify');
+const { splitTargets } = require('./split');
 
 // Why a time target cannot be met, when it lies below the corpus's bound.
 function boundNote(targetMs, corpus) {
@@ -22,6 +24,7 @@ function boundNote(targetMs, corpus) {
 // runs when there were any.
 function evaluateTargets(summary) {
   const targets = buildTargets(summary.rows, summary.corpora);
+  if (summary.split) targets.push(...splitTargets(summary.split));
   if (summary.scaling) targets.push(...scalingTargets(summary.scaling));
   return targets;
 }
@@ -38,7 +41,8 @@ function buildTargets(rows, corpora) {
       const others = rows.filter((r) => r.corpus === row.corpus && !r.contender.startsWith('tamble') && r.okRuns > 0);
       if (!others.length) continue;
       const fastest = others.reduce((a, b) => (b.wallMs.median < a.wallMs.median ? b : a));
-      const limit = row.corpus === 'tiny' ? 0.95 : 0.85;
+      // bundle: a large file's stream split on several cores.
+      const limit = row.corpus === 'tiny' ? 0.95 : row.corpus === 'bundle' ? 0.8 : 0.85;
       const ratio = row.wallMs.median / fastest.wallMs.median;
       targets.push({
         name: `${who}${row.corpus}: wall <= ${limit}x the fastest other contender`,
@@ -61,6 +65,18 @@ function buildTargets(rows, corpora) {
         });
       }
     }
+    // No file of small or tiny is split: the same bytes, the same time.
+    for (const shape of id === 'tamble' ? ['small', 'tiny'] : []) {
+      const row = get(shape, id);
+      const whole = get(shape, 'tamble-whole');
+      if (!row || !whole) continue;
+      const ratio = row.wallMs.median / whole.wallMs.median;
+      targets.push({
+        name: `${who}${shape}: splitBrotli changes nothing (no file split): the same .br bytes, wall within 5%`,
+        met: row.brBytes === whole.brBytes && row.brSplit === 0 && Math.abs(ratio - 1) <= 0.05,
+        detail: `${ratio.toFixed(3)}x the run without it (${(row.wallMs.median / 1000).toFixed(2)} s vs ${(whole.wallMs.median / 1000).toFixed(2)} s); ${row.brBytes.toLocaleString('en-US')} vs ${whole.brBytes.toLocaleString('en-US')} .br bytes`,
+      });
+    }
     for (const shape of ['small', 'tiny', 'quick']) {
       const row = get(shape, id);
       if (!row) continue;
@@ -72,6 +88,13 @@ function buildTargets(rows, corpora) {
     }
     const bundle = get('bundle', id);
     if (bundle) {
+      // Split, the largest file no longer bounds the run: its CPU time does.
+      const spread = bundle.cpuMs.median / CPUS;
+      targets.push({
+        name: `${who}bundle: wall <= 1.10x its own CPU time spread over the ${CPUS} CPUs`,
+        met: bundle.wallMs.median <= 1.1 * spread,
+        detail: `${(bundle.wallMs.median / spread).toFixed(2)}x: wall ${(bundle.wallMs.median / 1000).toFixed(2)} s, CPU ${(bundle.cpuMs.median / 1000).toFixed(1)} s over ${CPUS} CPUs = ${(spread / 1000).toFixed(2)} s`,
+      });
       const largest = corpora.bundle.largest;
       // The addon's own time for that file where it was measured (its
       // Brotli differs from Node's), else Node's.
@@ -100,11 +123,31 @@ function buildTargets(rows, corpora) {
         met: row.gzBytes < ref.gzBytes,
         detail: `${row.gzBytes.toLocaleString('en-US')} vs ${ref.gzBytes.toLocaleString('en-US')} bytes (${(((row.gzBytes - ref.gzBytes) / ref.gzBytes) * 100).toFixed(2)}%)`,
       });
-      targets.push({
-        name: `${who}${row.corpus}: Brotli bytes identical to zlib.brotliCompressSync (q11, lgwin 22, generic)`,
-        met: row.brMismatches === 0 && row.brBytes === ref.brBytes,
-        detail: `${row.brMismatches} of ${ref.files} files differ; ${row.brBytes.toLocaleString('en-US')} vs ${ref.brBytes.toLocaleString('en-US')} bytes`,
-      });
+      const allowance = `${((SPLIT_ALLOWANCE - 1) * 100).toFixed(1)}%`;
+      const percent = (a, b) => `${(((a - b) / b) * 100).toFixed(2)}%`;
+      if (row.brSplit > 0) {
+        // A split stream is another stream than zlib's: it must decode (the
+        // check) and stay within the allowance of zlib's bytes.
+        const worst = row.worstSplit;
+        targets.push({
+          name: `${who}${row.corpus}: Brotli bytes identical to zlib.brotliCompressSync (q11, lgwin 22, generic), and each split file decodes and is at most ${allowance} above zlib's bytes`,
+          met: row.brMismatches === 0 && row.brSplitOver === 0,
+          detail:
+            `${row.brMismatches} of ${ref.files - row.brSplit} files not split differ; ${row.brSplit} split: ${row.brSplitBytes.toLocaleString('en-US')} vs ${row.brSplitReferenceBytes.toLocaleString('en-US')} bytes (${percent(row.brSplitBytes, row.brSplitReferenceBytes)}), ${row.brSplitOver} over` +
+            (worst ? `, the most ${worst.rel} ${percent(worst.bytes, worst.referenceBytes)}` : ''),
+        });
+        targets.push({
+          name: `${who}${row.corpus}: total .br bytes at most ${allowance} above the single streams'`,
+          met: row.brBytes <= ref.brBytes * SPLIT_ALLOWANCE,
+          detail: `${row.brBytes.toLocaleString('en-US')} vs ${ref.brBytes.toLocaleString('en-US')} bytes (${percent(row.brBytes, ref.brBytes)})`,
+        });
+      } else {
+        targets.push({
+          name: `${who}${row.corpus}: Brotli bytes identical to zlib.brotliCompressSync (q11, lgwin 22, generic)`,
+          met: row.brMismatches === 0 && row.brBytes === ref.brBytes,
+          detail: `${row.brMismatches} of ${ref.files} files differ; ${row.brBytes.toLocaleString('en-US')} vs ${ref.brBytes.toLocaleString('en-US')} bytes`,
+        });
+      }
       const growth = row.maxRssKB.median - row.rssBeforeKB.median;
       targets.push({
         name: `${who}${row.corpus}: peak RSS against the ${IN_FLIGHT} largest files`,
