@@ -24,6 +24,7 @@ const {
   crashPattern,
   isRoot,
   underSanitizer,
+  makeMemoryCgroup,
 } = require('./fixtures/helpers.js');
 
 // RLIMIT_NPROC counts every thread of the user's, in every process: the
@@ -142,33 +143,6 @@ describe('CPU quota', () => {
     assert.deepEqual(reports(child.stdout), ['started', 'loaded 4', 'fulfilled undefined'], child.stderr);
   });
 });
-
-// A child cgroup of our own in the v1 memory hierarchy (this process's own
-// cgroup belongs to the machine), swap included in the limit where the
-// kernel counts it; or the reason there cannot be one here.
-function makeMemoryCgroup(limit) {
-  const dir = `/sys/fs/cgroup/memory/tamble-test-${process.pid}-${Date.now()}`;
-  try {
-    fs.mkdirSync(dir);
-    fs.writeFileSync(path.join(dir, 'memory.limit_in_bytes'), String(limit));
-    try {
-      fs.writeFileSync(path.join(dir, 'memory.memsw.limit_in_bytes'), String(limit));
-    } catch {}
-  } catch (error) {
-    try {
-      fs.rmdirSync(dir);
-    } catch {}
-    return { skip: `no cgroup v1 memory hierarchy to make a child in (${error.code})` };
-  }
-  return {
-    dir,
-    remove: () => {
-      try {
-        fs.rmdirSync(dir);
-      } catch {}
-    },
-  };
-}
 
 const kMiB = 1024 * 1024;
 const OOM = /^Io\(Os \{ code: 12, kind: OutOfMemory, /;
