@@ -1,24 +1,31 @@
 'use strict';
 // Large trees: 100,000 small files, 50,000 entries in one directory, a
-// 1 GiB sparse file through the gzip pass. Minutes of work, so they run
+// 1 GiB sparse file through the gzip pass; files that grow after the walk in
+// a memory cgroup. Minutes of work, so they run
 // only with TAMBLE_HEAVY_TESTS=1 (node scripts/test-heavy.js, run by CI);
 // their time and peak memory are printed, for the benchmark report to
 // judge, and asserted nowhere.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
 const {
   fixtures,
+  text,
   tempDir,
   removeTree,
   checkSiblings,
+  spawnChild,
   runNode,
   reports,
   logLines,
   crashPattern,
+  isRoot,
+  underSanitizer,
+  makeMemoryCgroup,
 } = require('./fixtures/helpers.js');
 
 const skip = process.env.TAMBLE_HEAVY_TESTS === '1' ? false : 'heavy: run with node scripts/test-heavy.js';
@@ -105,4 +112,54 @@ describe('large trees', { skip }, () => {
     assert.equal(offset, size);
     t.diagnostic(`gzip sibling: ${fs.statSync(`${file}.gz`).size} bytes`);
   });
+});
+
+describe('memory', { skip: skip || (underSanitizer() && 'the sanitizers reserve memory of their own') }, () => {
+  // Admitted by the size the walk saw, a file was read up to the whole
+  // budget: files of 8 bytes grown to 300 MB of holes after the walk, read
+  // side by side, got the process killed in a 1 GiB cgroup. Read no further
+  // than its grant, each goes back with its real size and they are encoded
+  // one at a time. Files of 4 MiB keep every lane busy until the others have
+  // grown.
+  it(
+    'files grown after the walk take memory by their real size',
+    { skip: !isRoot() && 'needs root for a cgroup' },
+    async (t) => {
+      const cgroup = makeMemoryCgroup(1024 * 1024 ** 2);
+      if (cgroup.skip) {
+        t.skip(cgroup.skip);
+        return;
+      }
+      const dir = tempDir();
+      t.after(() => {
+        removeTree(dir);
+        cgroup.remove();
+      });
+      const lanes = 2 * os.availableParallelism();
+      for (let i = 0; i < 4 * lanes; i += 1) fs.writeFileSync(path.join(dir, `medium${i}.js`), text(4 * 1024 ** 2, i));
+      for (let i = 0; i < 8; i += 1) fs.writeFileSync(path.join(dir, `tiny${i}.js`), 'let a=1;');
+      const started = Date.now();
+      const child = await spawnChild(
+        'sh',
+        [
+          '-c',
+          'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4" "$5" "$6"',
+          'sh',
+          cgroup.dir,
+          process.execPath,
+          path.join(fixtures, 'grow-after-walk.js'),
+          dir,
+          String(300 * 1024 ** 2),
+          JSON.stringify({ brotli: false }),
+        ],
+        { env: { NO_COLOR: '1' }, timeout: 900_000 },
+      );
+      t.diagnostic(`${((Date.now() - started) / 1000).toFixed(1)} s`);
+      assert.equal(child.signal, null, `killed: ${child.stderr}`);
+      assert.doesNotMatch(child.stderr, crashPattern);
+      assert.deepEqual(reports(child.stdout), ['grown 8', 'fulfilled undefined'], child.stderr);
+      assert.ok(!logLines(child.stdout).some((line) => line.startsWith('ERROR')), child.stdout.slice(0, 2000));
+      assert.deepEqual(checkSiblings(dir), { br: 0, gz: 4 * lanes + 8, temporaries: [] });
+    },
+  );
 });

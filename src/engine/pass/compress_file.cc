@@ -3,6 +3,7 @@
 #include "engine/formats/brotli.h"
 #include "engine/formats/brotli_check.h"
 #include "engine/formats/compress_data.h"
+#include "engine/pass/memory_budget.h"
 #include "engine/tree/file_io.h"
 #include "engine/tree/open_beneath.h"
 #include "engine/tree/sibling_record.h"
@@ -36,6 +37,9 @@ struct FileJob {
   CompressionType type;
   FileDone done;
   FileSettings settings;
+  // The size its grant was given for (the walk's, until it is found
+  // larger): the read takes no more.
+  std::uint64_t admitted_size = 0;
   FileDescriptor directory{};  // the file's, from the read to the write
   SourcePermissions permissions{};
   Bytes content{};  // the source, until it is encoded
@@ -49,6 +53,7 @@ struct FileJob {
 
 using Job = std::unique_ptr<FileJob>;
 
+void read_stage(Job job);
 void encode_stage(Job job);
 void encoded(Job job, std::expected<Bytes, IoError> stream);
 void write_stage(Job job);
@@ -194,6 +199,28 @@ void join_parts(std::shared_ptr<SplitEncode> split) {
 }
 
 // Runs on an I/O pool thread (a small file's: on a compute pool thread).
+// The file holds more than it was admitted for (it grew after the walk):
+// with its real size it asks for memory again, and is read once that fits
+// beside the jobs in flight; it fails alone when it never can (TooLarge:
+// the out-of-memory error, as for a file too large at the walk).
+void readmit(Job job) {
+  MemoryAdmission& memory = *job->pools.memory;
+  const std::uint64_t estimate =
+      file_job_estimate(job->settings, job->type, job->admitted_size, memory.budget(), job->settings.part_jobs);
+  auto grant = memory.admit(estimate, [&job] {
+    // Woken on the thread that gave memory back: asked again where it reads.
+    return [job = std::move(job)]() mutable {
+      const PoolExecutor pool = job->one_thread ? job->pools.compute : job->pools.io;
+      asio::post(pool, [job = std::move(job)]() mutable { readmit(std::move(job)); });
+    };
+  });
+  if (!grant && grant.error() == MemoryAdmission::Refusal::Wait) return;
+  if (!grant) return finish(std::move(job), IoError::from_errno(ENOMEM));
+  job->grant = std::move(*grant);
+  read_stage(std::move(job));
+}
+
+// Runs on an I/O pool thread (a small file's: on a compute pool thread).
 void read_stage(Job job) {
   std::expected<SourceFile, IoError> source;
   try {
@@ -202,17 +229,23 @@ void read_stage(Job job) {
     job->directory = std::move(*directory);
     const Tree& tree = *job->tree;
     if (!tree.is_file_root()) {
-      source = read_file(job->directory.get(), std::string(job->file.name()), job->settings.max_source_size);
+      source = read_file(job->directory.get(), std::string(job->file.name()), job->admitted_size);
     } else if (tree.file_error() != 0) {
       source = std::unexpected(IoError::from_errno(tree.file_error()));
     } else {
       // The file the run resolved at its start, whatever its name holds now.
-      source = read_open_file(tree.file_fd(), job->settings.max_source_size);
+      source = read_open_file(tree.file_fd(), job->admitted_size);
     }
   } catch (const std::exception&) {
     source = std::unexpected(IoError::custom(IoErrorKind::Other, "task panicked"));
   }
   if (!source) return finish(std::move(job), std::move(source.error()));
+  if (source->larger_size) {
+    // Its memory goes back first: while it waits, it holds none.
+    job->grant.reset();
+    job->admitted_size = *source->larger_size;
+    return readmit(std::move(job));
+  }
   job->content = std::move(source->content);
   job->permissions = std::move(source->permissions);
   if (job->settings.incremental || job->settings.cache) job->digest = content_digest(job->content);
@@ -320,6 +353,19 @@ std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, s
   return type == CompressionType::Brotli && settings.split_brotli ? part_count(size, settings.split_plan) : 1;
 }
 
+std::uint64_t file_job_estimate(const FileSettings& settings, CompressionType type, std::uint64_t size,
+                                std::uint64_t budget, std::size_t& part_jobs) {
+  const std::uint64_t parts = brotli_parts(settings, type, size);
+  const std::size_t most = part_jobs;
+  part_jobs = 1;
+  if (parts == 1) return file_estimate(type, size);
+  std::uint64_t jobs = std::clamp<std::uint64_t>(most, 1, parts);
+  std::uint64_t estimate = split_file_estimate(size, parts, jobs);
+  while (jobs > 1 && estimate > budget) estimate = split_file_estimate(size, parts, --jobs);
+  part_jobs = static_cast<std::size_t>(jobs);
+  return estimate;
+}
+
 std::string sibling_path(std::string_view path, CompressionType type) {
   std::string sibling(path);
   sibling += '.';
@@ -332,6 +378,7 @@ void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundF
   // The size the walk saw: a file that has grown since still runs as one
   // job, and is read whole all the same.
   const bool one_thread = file.size <= kOneThreadLimit;
+  const std::uint64_t walked_size = file.size;
   auto job = std::make_unique<FileJob>(FileJob{.grant = std::move(grant),
                                                .pools = pools,
                                                .one_thread = one_thread,
@@ -339,7 +386,8 @@ void compress_file(BlockingPools pools, std::shared_ptr<const Tree> tree, FoundF
                                                .file = std::move(file),
                                                .type = type,
                                                .done = std::move(done),
-                                               .settings = settings});
+                                               .settings = settings,
+                                               .admitted_size = walked_size});
   // Deferred: called from a thread of the same pool (a lane taking its next
   // file), the read runs on that same thread after the current job, without
   // waking another one.

@@ -47,9 +47,6 @@ struct FileSettings {
   bool incremental = false;
   // Write no sibling that is not smaller than the file, and remove one there.
   bool skip_larger = false;
-  // A source larger than this fails with OutOfMemory before it is read
-  // (the pass's memory budget).
-  std::uint64_t max_source_size = UINT64_MAX;
   // Start writing a sibling back as soon as it is written: under a memory
   // cgroup's limit its dirty pages count against the process until then.
   bool start_writeback = false;
@@ -74,6 +71,13 @@ struct FileSettings {
 // Any thread. How many parts the Brotli stream of a file of `size` bytes is
 // cut into under `settings`: 1 when it is encoded whole.
 std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, std::uint64_t size);
+
+// Any thread. What a file of `size` bytes takes in flight for `type`, and
+// for a split file how many of its parts may run at once: `part_jobs` on
+// entry at most, fewer when that many could never fit `budget` (the
+// stream's bytes do not depend on it); 1 for a file encoded whole.
+std::uint64_t file_job_estimate(const FileSettings& settings, CompressionType type, std::uint64_t size,
+                                std::uint64_t budget, std::size_t& part_jobs);
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
 

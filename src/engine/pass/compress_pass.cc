@@ -48,7 +48,7 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 struct PassState {
   PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
             CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor, std::size_t lanes,
-            std::uint64_t budget, bool memory_cgroup, std::shared_ptr<PassProgress> counters)
+            bool memory_cgroup, std::shared_ptr<PassProgress> counters)
       : files(std::move(found)),
         tree(std::move(walked)),
         pools(blocking),
@@ -59,7 +59,6 @@ struct PassState {
         // and the end of every lane, so that a lane never waits to report.
         channel(executor, files.size() * (file_settings.split_brotli ? 2 : 1) + lanes),
         part_jobs(file_settings.part_jobs) {
-    settings.max_source_size = budget;
     settings.start_writeback = memory_cgroup;
     // Called only from a file's job, which holds this state through its
     // `done`.
@@ -91,21 +90,6 @@ struct PassState {
   const std::size_t part_jobs;
 };
 
-// Under the pass's lock. What the next file takes in flight, and for a
-// split file how many of its parts may run at once: all of them up to the
-// compute threads, fewer when that many could never fit the budget (the
-// stream's bytes do not depend on it).
-std::uint64_t next_estimate(const PassState& state, std::uint64_t size, std::size_t& part_jobs) {
-  const std::uint64_t parts = brotli_parts(state.settings, state.type, size);
-  part_jobs = 1;
-  if (parts == 1) return file_estimate(state.type, size);
-  std::uint64_t jobs = std::clamp<std::uint64_t>(state.part_jobs, 1, parts);
-  std::uint64_t estimate = split_file_estimate(size, parts, jobs);
-  while (jobs > 1 && estimate > state.pools.memory->budget()) estimate = split_file_estimate(size, parts, --jobs);
-  part_jobs = static_cast<std::size_t>(jobs);
-  return estimate;
-}
-
 void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome outcome);
 
 // Runs on a runtime worker thread (a lane's start), an I/O pool thread or a
@@ -120,8 +104,10 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome 
 void take_next(std::shared_ptr<PassState> state) {
   std::unique_lock lock(state->mutex);
   while (!state->stopped.load(std::memory_order_relaxed) && state->next < state->files.size()) {
-    std::size_t part_jobs = 1;
-    const std::uint64_t estimate = next_estimate(*state, state->files[state->next].size, part_jobs);
+    // A split file runs its parts up to the compute threads at once.
+    std::size_t part_jobs = state->part_jobs;
+    const std::uint64_t estimate = file_job_estimate(state->settings, state->type, state->files[state->next].size,
+                                                     state->pools.memory->budget(), part_jobs);
     auto grant = state->pools.memory->admit(estimate, [&state] { return [state] { take_next(state); }; });
     if (!grant && grant.error() == MemoryAdmission::Refusal::Wait) return;
     if (!grant) {
@@ -354,9 +340,9 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   // flight, the budget stays the one read when nothing was.
   MemoryAdmission& memory = *compressor.pools().memory;
   memory.offer_budget(walked.memory_budget);
-  const auto state = std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
-                                                 compressor.settings(), executor, lanes, memory.budget(),
-                                                 walked.memory_cgroup, progress);
+  const auto state =
+      std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
+                                  compressor.settings(), executor, lanes, walked.memory_cgroup, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   if (progress) asio::co_spawn(executor, tick(progress), asio::detached);
   for (std::size_t running = lanes; running > 0;) {

@@ -154,7 +154,17 @@ std::expected<SourceFile, IoError> read_open_file(int fd, std::uint64_t max_size
     // One sized read for the usual case; the loop covers a file that grows.
     // Bytes does not zero-fill: the reads write every byte that is kept.
     const std::uint64_t limit = std::min<std::uint64_t>(max_size, SIZE_MAX / 2 - 1);
+    // Beyond what the caller may take: no content, and the size found, the
+    // file's own when it has grown further meanwhile.
+    auto beyond = [&source, fd](std::uint64_t seen) -> std::expected<SourceFile, IoError> {
+      struct stat now;
+      if (::fstat(fd, &now) == 0) seen = std::max<std::uint64_t>(seen, static_cast<std::uint64_t>(now.st_size));
+      Bytes().swap(source.content);
+      source.larger_size = seen;
+      return std::move(source);
+    };
     if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > limit) {
+      if (static_cast<std::uint64_t>(st.st_size) > max_size) return beyond(static_cast<std::uint64_t>(st.st_size));
       return std::unexpected(IoError::from_errno(ENOMEM));
     }
     std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 8192;
@@ -163,6 +173,7 @@ std::expected<SourceFile, IoError> read_open_file(int fd, std::uint64_t max_size
     while (true) {
       if (size == content.size()) {
         // Grown past its size: a byte beyond the limit is one too many.
+        if (size > max_size) return beyond(size);
         if (size > limit) return std::unexpected(IoError::from_errno(ENOMEM));
         content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(content.size() * 2, limit + 1)));
       }

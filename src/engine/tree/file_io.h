@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tamble {
@@ -17,6 +18,9 @@ namespace tamble {
 struct SourceFile {
   Bytes content;
   SourcePermissions permissions;
+  // Set, with no content, when the file held more than the read could
+  // take: the size it was found to have.
+  std::optional<std::uint64_t> larger_size;
 };
 
 // Reads the file `name` in the directory `dir_fd` whole. The file is opened
@@ -26,10 +30,12 @@ struct SourceFile {
 // device) fails with EINVAL before any read. Memory exhaustion is an
 // OutOfMemory error. A symbolic link at `name` fails (ELOOP): discovery
 // never selects one, so a link there was swapped in afterwards and may
-// point anywhere outside the tree. A file larger than `max_size` (by its
-// size, or by what the reads return) fails with OutOfMemory, without a
+// point anywhere outside the tree. Of a file larger than `max_size` (by its
+// size, or by what the reads return: at most max_size + 1 bytes are read)
+// nothing is kept, and `larger_size` says how large it was found, without a
 // buffer of its size ever being taken: the size of a sparse file says
-// nothing about the disk it uses.
+// nothing about the disk it uses. One too large to be held at all fails
+// with OutOfMemory.
 std::expected<SourceFile, IoError> read_file(int dir_fd, const std::string& name, std::uint64_t max_size = UINT64_MAX);
 
 // Reads the file open as `fd` whole from its start, as read_file reads the
