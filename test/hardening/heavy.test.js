@@ -7,6 +7,8 @@
 // judge, and asserted nowhere.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -27,6 +29,16 @@ const {
   underSanitizer,
   makeMemoryCgroup,
 } = require('./fixtures/helpers.js');
+
+// The first `count` CPUs this process may use, as taskset takes them.
+function firstCpus(count) {
+  const list = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'))?.[1] ?? '0';
+  const cpus = list.split(',').flatMap((range) => {
+    const [from, to = from] = range.split('-').map(Number);
+    return Array.from({ length: to - from + 1 }, (_, i) => from + i);
+  });
+  return cpus.slice(0, count).join(',');
+}
 
 const skip = process.env.TAMBLE_HEAVY_TESTS === '1' ? false : 'heavy: run with node scripts/test-heavy.js';
 
@@ -160,6 +172,76 @@ describe('memory', { skip: skip || (underSanitizer() && 'the sanitizers reserve 
       assert.deepEqual(reports(child.stdout), ['grown 8', 'fulfilled undefined'], child.stderr);
       assert.ok(!logLines(child.stdout).some((line) => line.startsWith('ERROR')), child.stdout.slice(0, 2000));
       assert.deepEqual(checkSiblings(dir), { br: 0, gz: 4 * lanes + 8, temporaries: [] });
+    },
+  );
+
+  // A second process in the cgroup grows while a run goes on: a run that
+  // kept admitting files by the budget it read at its start went over the
+  // limit with it. Reading the others' growth at each admission, it
+  // admits fewer. Two CPUs for the run (four lanes), files that fill its
+  // budget four at a time, a neighbour that grows by 600 MiB in steps.
+  it(
+    'another process growing in the cgroup leaves the run less room',
+    { skip: !isRoot() && 'needs root for a cgroup' },
+    async (t) => {
+      const limit = 1024 * 1024 ** 2;
+      const cgroup = makeMemoryCgroup(limit);
+      if (cgroup.skip) {
+        t.skip(cgroup.skip);
+        return;
+      }
+      const dir = tempDir();
+      const files = 12;
+      const size = 86 * 1024 ** 2;
+      for (let i = 0; i < files; i += 1) fs.writeFileSync(path.join(dir, `f${i}.js`), crypto.randomBytes(size));
+      let hog = null;
+      t.after(() => {
+        hog?.kill('SIGKILL');
+        removeTree(dir);
+        cgroup.remove();
+      });
+      const inCgroup = (argv) => ['-c', 'echo $$ > "$1/cgroup.procs" && shift && exec "$@"', 'sh', cgroup.dir, ...argv];
+      let hogOut = '';
+      const watcher = fs.watch(dir, (event, name) => {
+        if (hog || !name?.endsWith('.gz')) return;
+        hog = spawn('sh', inCgroup([process.execPath, path.join(fixtures, 'hog.js'), '25', '250', '600']));
+        hog.stdout.setEncoding('utf8').on('data', (chunk) => (hogOut += chunk));
+      });
+      const started = Date.now();
+      const child = await spawnChild(
+        'sh',
+        inCgroup([
+          'taskset',
+          '-c',
+          firstCpus(2),
+          process.execPath,
+          path.join(fixtures, 'run.js'),
+          JSON.stringify({ runs: [{ dir, options: { brotli: false, fileExtensions: ['.js'] } }] }),
+        ]),
+        { env: { NO_COLOR: '1' }, timeout: 900_000 },
+      );
+      watcher.close();
+      assert.ok(hog, 'no sibling was written');
+      // Once it holds all it takes (or is gone), it may go.
+      await new Promise((resolve) => {
+        const check = () => {
+          if (hog.exitCode !== null || hog.signalCode !== null) return resolve();
+          if (reports(hogOut).length > 0) hog.stdin.end();
+          setTimeout(check, 20);
+        };
+        check();
+      });
+      t.diagnostic(
+        `${((Date.now() - started) / 1000).toFixed(1)} s, neighbour: ${reports(hogOut).join(', ')} ${hog.signalCode ?? hog.exitCode}`,
+      );
+      // Whichever the kernel ended when the cgroup ran out is a failure.
+      assert.deepEqual([hog.signalCode, hog.exitCode, reports(hogOut)], [null, 0, ['holding 600']], 'the neighbour');
+      assert.equal(child.signal, null, `killed: ${child.stderr}`);
+      assert.doesNotMatch(child.stderr, crashPattern);
+      assert.deepEqual(reports(child.stdout), ['settled 0 fulfilled undefined', 'done'], child.stderr);
+      // Each file fits alone beside the neighbour: none fails.
+      assert.ok(!logLines(child.stdout).some((line) => line.startsWith('ERROR')), child.stdout.slice(0, 2000));
+      assert.deepEqual(checkSiblings(dir), { br: 0, gz: files, temporaries: [] });
     },
   );
 });

@@ -188,6 +188,8 @@ struct Walked {
   // removeOrphans: the paths removed, and those that could not be.
   std::vector<std::string> orphans_removed = {};
   std::vector<FailedFile> orphans_failed = {};
+  // Under a memory cgroup: the baseline of the other processes' memory there.
+  std::optional<CgroupNeighbours> neighbours = {};
 };
 
 // Runs on an I/O pool thread: the walk blocks on the file system, and a
@@ -212,8 +214,8 @@ asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, s
   }
   // Read now, at the pass's start: what the last pass left in flight is free.
   const MemoryReadings memory = read_memory();
-  Walked walked{std::move(tree),    std::move(found),      budget_from(memory), memory.cgroup_room.has_value(),
-                std::move(removed), std::move(not_removed)};
+  Walked walked{std::move(tree),    std::move(found),       budget_from(memory),      memory.cgroup_room.has_value(),
+                std::move(removed), std::move(not_removed), CgroupNeighbours::start()};
   co_return walked;
 }
 
@@ -339,7 +341,13 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   // Shared with the other runs of the process: while they have jobs in
   // flight, the budget stays the one read when nothing was.
   MemoryAdmission& memory = *compressor.pools().memory;
-  memory.offer_budget(walked.memory_budget);
+  MemoryAdmission::CgroupBudget cgroup_budget;
+  if (walked.neighbours) {
+    cgroup_budget = [watched = std::move(*walked.neighbours)] {
+      return budget_from(MemoryReadings{watched.room(), std::nullopt, std::nullopt});
+    };
+  }
+  memory.offer_budget(walked.memory_budget, std::move(cgroup_budget));
   const auto state =
       std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
                                   compressor.settings(), executor, lanes, walked.memory_cgroup, progress);

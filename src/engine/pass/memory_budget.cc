@@ -5,6 +5,7 @@
 #include "engine/formats/zstd.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -91,6 +92,63 @@ std::uint64_t budget_from(const MemoryReadings& readings) {
   if (!least) return kUnlimited;
   const std::uint64_t margin = kMarginBytes + *least / 8;
   return *least > margin ? *least - margin : 0;
+}
+
+std::optional<std::uint64_t> cgroup_anonymous(std::string_view stat, bool v2) {
+  return field(stat, v2 ? "anon" : "total_rss");
+}
+
+std::optional<std::uint64_t> statm_anonymous(std::string_view statm, std::uint64_t page_size) {
+  // "size resident shared text lib data dt", in pages.
+  std::uint64_t values[3] = {};
+  for (std::uint64_t& value : values) {
+    while (!statm.empty() && statm.front() == ' ') statm.remove_prefix(1);
+    const auto [end, error] = std::from_chars(statm.data(), statm.data() + statm.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    statm.remove_prefix(static_cast<std::size_t>(end - statm.data()));
+  }
+  return values[1] > values[2] ? (values[1] - values[2]) * page_size : 0;
+}
+
+namespace {
+
+std::optional<std::uint64_t> own_anonymous() {
+  static const std::uint64_t page_size = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  return statm_anonymous(read_text("/proc/self/statm"), page_size);
+}
+
+}  // namespace
+
+std::optional<CgroupNeighbours> CgroupNeighbours::start() {
+  CgroupNeighbours neighbours;
+  const auto own = own_anonymous().value_or(0);
+  auto add = [&](const std::string& dir, const char* limit, const char* usage, const char* inactive, bool v2) {
+    const std::string stat = read_text(dir + "/memory.stat");
+    const auto room = cgroup_room(read_text(dir + limit), read_text(dir + usage), stat, inactive);
+    const auto anonymous = cgroup_anonymous(stat, v2);
+    if (!room || !anonymous) return;
+    neighbours.levels_.push_back({dir + "/memory.stat", v2, *room, *anonymous > own ? *anonymous - own : 0});
+  };
+  for (const std::string& dir : cgroup_directories("")) {
+    add(dir, "/memory.max", "/memory.current", "inactive_file", true);
+  }
+  for (const std::string& dir : cgroup_directories("memory")) {
+    add(dir, "/memory.limit_in_bytes", "/memory.usage_in_bytes", "total_inactive_file", false);
+  }
+  if (neighbours.levels_.empty()) return std::nullopt;
+  return neighbours;
+}
+
+std::uint64_t CgroupNeighbours::room() const {
+  const auto own = own_anonymous().value_or(0);
+  std::uint64_t least = kUnlimited;
+  for (const Level& level : levels_) {
+    const auto anonymous = cgroup_anonymous(read_text(level.stat), level.v2);
+    const std::uint64_t others = anonymous && *anonymous > own ? *anonymous - own : 0;
+    const std::uint64_t growth = others > level.others ? others - level.others : 0;
+    least = std::min(least, level.room > growth ? level.room - growth : 0);
+  }
+  return least;
 }
 
 MemoryReadings read_memory() {

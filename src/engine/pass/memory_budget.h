@@ -7,14 +7,18 @@
 // cgroup and each parent), RLIMIT_AS less the address space mapped, and
 // MemAvailable; less a margin for the rest of the process. It is offered to
 // the runtime's MemoryAdmission, which admits a job only while the
-// estimates of the jobs in flight fit.
+// estimates of the jobs in flight fit, and, under a memory cgroup, while
+// they fit beside what other processes there have taken since
+// (CgroupNeighbours).
 #pragma once
 
 #include "engine/base/compression_type.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamble {
 
@@ -43,6 +47,37 @@ std::optional<std::uint64_t> status_vm_size(std::string_view status);
 // The least of the readings less the margin (an eighth of it and 64 MiB);
 // kUnlimited when there is none.
 std::uint64_t budget_from(const MemoryReadings& readings);
+
+// The anonymous memory that a cgroup's memory.stat counts for it and its
+// children: "total_rss" in v1, "anon" in v2.
+std::optional<std::uint64_t> cgroup_anonymous(std::string_view stat, bool v2);
+// This process's anonymous memory from /proc/self/statm: resident less
+// shared pages.
+std::optional<std::uint64_t> statm_anonymous(std::string_view statm, std::uint64_t page_size);
+
+// The room under the memory cgroups that limit this process, as the other
+// processes there leave it: each limited cgroup's room at a pass's start,
+// less how much more anonymous memory it holds now beyond this process's
+// own; the least of any. Page cache and this process's own growth are not
+// counted, so a single run is admitted as by its budget alone. Cheap to
+// read: one memory.stat of each limited cgroup and /proc/self/statm.
+class CgroupNeighbours {
+ public:
+  // Runs on an I/O pool thread (a pass's start): the baseline. nullopt when
+  // no memory cgroup limits the process.
+  static std::optional<CgroupNeighbours> start();
+  // Any thread.
+  std::uint64_t room() const;
+
+ private:
+  struct Level {
+    std::string stat;  // the path of its memory.stat
+    bool v2 = false;
+    std::uint64_t room = 0;    // at the start
+    std::uint64_t others = 0;  // at the start
+  };
+  std::vector<Level> levels_;
+};
 
 // Runs on a runtime worker thread or an I/O pool thread (the pass's
 // start). Reads /proc and /sys.

@@ -1,5 +1,7 @@
 #include "engine/runtime/memory_admission.h"
 
+#include <algorithm>
+
 namespace tamble {
 
 MemoryGrant& MemoryGrant::operator=(MemoryGrant&& other) noexcept {
@@ -16,9 +18,14 @@ void MemoryGrant::reset() {
   std::exchange(admission_, nullptr)->release(std::exchange(bytes_, 0));
 }
 
-void MemoryAdmission::offer_budget(std::uint64_t budget) {
+void MemoryAdmission::offer_budget(std::uint64_t budget, CgroupBudget cgroup_budget) {
   std::lock_guard lock(mutex_);
-  if (in_flight_ == 0) budget_ = budget;
+  if (in_flight_ != 0) return;
+  budget_ = budget;
+  // Read at the same start as this budget: the two are taken together.
+  cgroup_budget_ = std::move(cgroup_budget);
+  cgroup_reading_ = UINT64_MAX;
+  read_at_ = std::chrono::steady_clock::now();
 }
 
 std::optional<MemoryAdmission::Refusal> MemoryAdmission::refusal_locked(std::uint64_t estimate) {
@@ -26,6 +33,22 @@ std::optional<MemoryAdmission::Refusal> MemoryAdmission::refusal_locked(std::uin
   // Nothing in flight means the budget itself is the bound, and that was
   // checked: a job waits only for a grant that will be given back.
   if (estimate > budget_ - in_flight_) return Refusal::Wait;
+  if (cgroup_budget_) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool stale = now - read_at_ >= reading_age_;
+    if (stale) {
+      cgroup_reading_ = cgroup_budget_();
+      read_at_ = now;
+    }
+    if (estimate > cgroup_reading_ - std::min(in_flight_, cgroup_reading_)) {
+      // With nothing of ours in flight no grant will wake it: decided now,
+      // on a reading of now.
+      if (in_flight_ > 0) return Refusal::Wait;
+      if (!stale) cgroup_reading_ = cgroup_budget_();
+      read_at_ = now;
+      if (estimate > cgroup_reading_) return Refusal::TooLarge;
+    }
+  }
   in_flight_ += estimate;
   return std::nullopt;
 }

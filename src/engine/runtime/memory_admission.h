@@ -9,6 +9,7 @@
 // refused at once.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -53,6 +54,11 @@ class MemoryGrant {
 // says then (memory_budget.h); it replaces the last one only while nothing is
 // in flight, because a reading taken meanwhile would count the memory of
 // the jobs in flight twice. For a single run that is every pass's start.
+//
+// Under a memory cgroup the pass also hands over the budget that the cgroup
+// leaves now (`cgroup_budget`: its room at the start, less what other
+// processes there have taken since), read again at an admission when the
+// last reading is older than `reading_age`: a job fits the least of the two.
 class MemoryAdmission {
  public:
   enum class Refusal {
@@ -63,12 +69,17 @@ class MemoryAdmission {
   // made (the job asks again then); never under a lock of the admission's.
   using Wake = std::move_only_function<void()>;
 
-  explicit MemoryAdmission(std::uint64_t budget = UINT64_MAX) : budget_(budget) {}
+  using CgroupBudget = std::function<std::uint64_t()>;
+
+  explicit MemoryAdmission(std::uint64_t budget = UINT64_MAX,
+                           std::chrono::steady_clock::duration reading_age = std::chrono::milliseconds(10))
+      : budget_(budget), reading_age_(reading_age) {}
   MemoryAdmission(const MemoryAdmission&) = delete;
   MemoryAdmission& operator=(const MemoryAdmission&) = delete;
 
-  // Any thread: a pass's start, with the budget read just before.
-  void offer_budget(std::uint64_t budget);
+  // Any thread: a pass's start, with the budget read just before and, under
+  // a memory cgroup, the reader of the cgroup's budget from then on.
+  void offer_budget(std::uint64_t budget, CgroupBudget cgroup_budget = {});
 
   // Any thread. A grant of `estimate` when it fits beside the jobs in
   // flight; else Wait (something in flight will be given back: the Wake
@@ -103,8 +114,12 @@ class MemoryAdmission {
   mutable std::mutex mutex_;
   std::uint64_t budget_;         // guarded by mutex_
   std::uint64_t in_flight_ = 0;  // guarded by mutex_
-  std::vector<Wake> waiting_;    // guarded by mutex_
-  bool closed_ = false;          // guarded by mutex_
+  const std::chrono::steady_clock::duration reading_age_;
+  CgroupBudget cgroup_budget_;                       // guarded by mutex_
+  std::uint64_t cgroup_reading_ = UINT64_MAX;        // guarded by mutex_: the last reading
+  std::chrono::steady_clock::time_point read_at_{};  // guarded by mutex_
+  std::vector<Wake> waiting_;                        // guarded by mutex_
+  bool closed_ = false;                              // guarded by mutex_
 };
 
 }  // namespace tamble

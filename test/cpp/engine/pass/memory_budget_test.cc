@@ -46,6 +46,12 @@ TEST(MemoryBudget, ProcFields) {
   EXPECT_EQ(meminfo_available("MemTotal: 100 kB\n"), nullopt);
   EXPECT_EQ(status_vm_size("Name:\tnode\nVmPeak:\t 900 kB\nVmSize:\t  812 kB\nVmRSS:\t 10 kB\n"), 812u * 1024);
   EXPECT_EQ(status_vm_size("Name:\tnode\n"), nullopt);
+  // Anonymous memory: a cgroup's (v1 hierarchy totals, v2) and the process's own.
+  EXPECT_EQ(cgroup_anonymous("rss 5\nrss_huge 0\ntotal_rss_huge 9\ntotal_rss 700\n", false), 700u);
+  EXPECT_EQ(cgroup_anonymous("anon_thp 9\nanon 300\nfile 500\n", true), 300u);
+  EXPECT_EQ(cgroup_anonymous("file 500\n", true), nullopt);
+  EXPECT_EQ(statm_anonymous("120000 3000 1000 500 0 9000 0\n", 4096), 2000u * 4096);
+  EXPECT_EQ(statm_anonymous("", 4096), nullopt);
 }
 
 TEST(MemoryBudget, TheLeastReadingLessTheMargin) {

@@ -98,5 +98,34 @@ TEST(MemoryAdmission, AWakeIsMadeOnlyToWaitAndDroppedOnClose) {
   EXPECT_EQ(admission.in_flight(), 0u);
 }
 
+// Under a memory cgroup, what other processes took since the budget was
+// read is room the cgroup no longer leaves: a job waits for its own runs'
+// grants while they leave too little, and with nothing of its own in
+// flight it fails at once. A budget bound by something else is not lowered
+// by a cgroup with room to spare. A later pass's start takes a new reader.
+TEST(MemoryAdmission, TheCgroupsRoomAsOtherProcessesLeaveIt) {
+  MemoryAdmission admission(1000, std::chrono::seconds(0));
+  std::uint64_t cgroup = 5000;
+  admission.offer_budget(1000, [&cgroup] { return cgroup; });
+  auto first = ask(admission, 600);
+  ASSERT_TRUE(first);
+  cgroup = 700;
+  EXPECT_TRUE(ask(admission, 100));
+  bool woken = false;
+  EXPECT_EQ(admission.admit(200, [&] { return [&woken] { woken = true; }; }).error(), Refusal::Wait);
+  EXPECT_FALSE(woken);
+  first->reset();
+  EXPECT_TRUE(woken);
+  auto second = ask(admission, 600);
+  ASSERT_TRUE(second);
+  second->reset();
+  cgroup = 100;
+  EXPECT_EQ(ask(admission, 200).error(), Refusal::TooLarge);
+  EXPECT_TRUE(ask(admission, 100));
+
+  admission.offer_budget(1000, [] { return UINT64_MAX; });
+  EXPECT_TRUE(ask(admission, 1000));
+}
+
 }  // namespace
 }  // namespace tamble
