@@ -266,15 +266,16 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
   }
 
   // Under RLIMIT_AS a failed allocation returns NULL, where Brotli 1.0.9
-  // calls exit(): the process ended with status 1 and no word. 100 MiB
-  // above what is mapped: too little for the big file's encoder, enough for
-  // the rest.
+  // calls exit(): the process ended with status 1 and no word. 230 MiB
+  // above what is mapped: too little for the big file's encoder (about 150
+  // MiB beside the margin), enough for the rest even when the process maps
+  // another 128 MiB before the run starts (heaps of threads that had none).
   it('under RLIMIT_AS a file whose encoder cannot have its memory fails alone', async (t) => {
     const files = { 'big.js': text(20 * kMiB, 9) };
     for (let i = 0; i < 8; i += 1) files[`s${i}.js`] = text(20_000, i);
     const dir = makeTree(files);
     t.after(() => removeTree(dir));
-    const child = await runAfterLimit(t, [dir], { gzip: false }, 100 * kMiB);
+    const child = await runAfterLimit(t, [dir], { gzip: false }, 230 * kMiB);
     assert.deepEqual(reports(child.stdout), ['ready', 'fulfilled undefined', 'done'], child.stderr);
     const errors = fileErrors(child.stdout, 'Brotli');
     assert.equal(errors.length, 1, errors.join('\n'));
@@ -286,9 +287,11 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
   // not twice: each run budgeted from the same free memory, and the second
   // file's memory could not be had (its file failed, or its encoder's fault
   // ended the run). Sharing one admission, the second waits for the first.
+  // Each file takes about 264 MiB of address space, 512 MiB are left: one
+  // fits the budget even when the process maps another 128 MiB first.
   it('two runs side by side share one budget and both finish', async (t) => {
-    const headroom = 256 * kMiB;
-    const size = 72 * kMiB;
+    const headroom = 512 * kMiB;
+    const size = 128 * kMiB;
     // Random bytes: what the estimate counts is the address space, and
     // level 9 takes little time over bytes it finds no match in.
     const bytes = crypto.randomFillSync(Buffer.allocUnsafe(size));
