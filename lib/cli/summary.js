@@ -72,9 +72,13 @@ function usedCache(run) {
   return run.passes.some((p) => p.cacheHits !== null && p.cacheHits !== undefined);
 }
 
-/** The distinct files with a sibling not written. */
+/**
+ * The distinct files with a sibling not written. A file moved between two
+ * passes (a directory renamed or swapped meanwhile) fails under each path
+ * it had, and is named so; counted, no more files fail than were listed.
+ */
 function failedFiles(run) {
-  return new Set(run.failed.map((f) => f.pathBytes.toString('latin1'))).size;
+  return Math.min(new Set(run.failed.map((f) => f.pathBytes.toString('latin1'))).size, filesListed(run));
 }
 
 function align(table, paints) {
