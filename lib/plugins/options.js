@@ -39,12 +39,15 @@ function tamblerOptions(options, pluginName) {
   if (options === null || typeof options !== 'object' || Array.isArray(options)) {
     throw new TypeError(`${pluginName}: the options must be an object`);
   }
+  // Own keys only: `in` would take "toString" for an option, and a value
+  // read through the prototype is no option the caller gave.
   for (const key of Object.keys(options)) {
-    if (key !== 'extensions' && key !== 'cache' && key !== 'cacheMaxBytes' && !(key in PASSED_THROUGH)) {
+    if (key !== 'extensions' && key !== 'cache' && key !== 'cacheMaxBytes' && !Object.hasOwn(PASSED_THROUGH, key)) {
       throw new TypeError(`${pluginName}: unknown option "${key}"`);
     }
   }
-  const extensions = options.extensions ?? DEFAULT_EXTENSIONS;
+  const own = (key) => (Object.hasOwn(options, key) ? options[key] : undefined);
+  const extensions = own('extensions') ?? DEFAULT_EXTENSIONS;
   if (!Array.isArray(extensions) || !extensions.every((e) => typeof e === 'string' && /^\.[^./]+$/.test(e))) {
     throw new TypeError(
       `${pluginName}: "extensions" must be an array of extensions with their dot, like ['.js', '.css']`,
@@ -56,13 +59,14 @@ function tamblerOptions(options, pluginName) {
     batchSize: os.availableParallelism(),
   };
   for (const [key, fallback] of Object.entries(PASSED_THROUGH)) {
-    const value = options[key] ?? fallback;
+    const value = own(key) ?? fallback;
     if (typeof value !== typeof fallback) {
       throw new TypeError(`${pluginName}: "${key}" must be a ${typeof fallback}`);
     }
     result[key] = value;
   }
-  const { cache, cacheMaxBytes } = options;
+  const cache = own('cache');
+  const cacheMaxBytes = own('cacheMaxBytes');
   if (cache !== undefined && cache !== false && (typeof cache !== 'string' || cache === '' || cache.includes('\0'))) {
     throw new TypeError(`${pluginName}: "cache" must be false or a directory`);
   }

@@ -57,3 +57,16 @@ test('splitBrotli: on unless the option says false; anything but a boolean refus
     /^TypeError: orvel-tamble\/webpack: "splitBrotli" must be a boolean/,
   );
 });
+
+test('only own keys are options: a name every object inherits is unknown, an inherited value is not read', () => {
+  for (const options of [{ toString: 5 }, { constructor: 'x' }, { valueOf: 1 }, JSON.parse('{"__proto__": 1}')]) {
+    assert.throws(
+      () => tamblerOptions(options, 'orvel-tamble/vite'),
+      /^TypeError: orvel-tamble\/vite: unknown option "(toString|constructor|valueOf|__proto__)"/,
+      Object.keys(options)[0],
+    );
+  }
+  const inherited = tamblerOptions(Object.create({ gzip: 'no', extensions: 3, cache: 7 }), 'test');
+  assert.equal(inherited.gzip, true);
+  assert.equal(inherited.cache, undefined);
+});
