@@ -41,8 +41,19 @@ function loadAddon(root) {
   try {
     return require(choice.file);
   } catch (cause) {
-    // The local build is the developer's own: its error is the useful one.
-    if (choice.kind === 'local') throw cause;
+    if (choice.kind === 'local') {
+      // A source build that cannot load here (made where a library it links,
+      // libdeflate, was installed, and copied where it is not) gives way to
+      // a prebuilt binary that fits this system.
+      const prebuilt = chooseBinary(root, { local: false });
+      if (prebuilt.file) {
+        try {
+          return require(prebuilt.file);
+        } catch {}
+      }
+      // The local build is the developer's own: its error is the useful one.
+      throw cause;
+    }
     throw loadError(`the prebuilt addon ${choice.file} did not load: ${cause.message.split('\n')[0]}`, { cause });
   }
 }

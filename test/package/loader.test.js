@@ -105,6 +105,31 @@ test('require loads the prebuilt binary, or fails with the platform and the reme
   assert.match(broken.stderr, /build it from source with: npx orvel-tamble-build/);
 });
 
+// A source build made where libdeflate was installed, in a copy of the
+// package taken where it is not (a slimmer image, say): the build names a
+// library that cannot be found. A prebuilt binary that fits loads instead;
+// without one, the build's own error is the one to see.
+test('a source build that cannot load gives way to a prebuilt binary that fits', (t) => {
+  const pkg = copyPackage(t);
+  const build = fs.readFileSync(localBuild);
+  const needed = build.indexOf('libdeflate.so.0\0');
+  assert.notEqual(needed, -1, 'the source build links libdeflate dynamically');
+  build.write('libdeflatX', needed, 'latin1');
+  const local = path.join(pkg, 'build', 'Release', 'orvel_tamble.node');
+  fs.mkdirSync(path.dirname(local), { recursive: true });
+  fs.writeFileSync(local, build);
+  const probe = ['-e', 'console.log(typeof require(".").runTambler)'];
+
+  const alone = node(probe, { cwd: pkg });
+  assert.notEqual(alone.status, 0);
+  assert.match(alone.stderr, /libdeflatX\.so\.0: cannot open shared object file/);
+
+  addPrebuilt(pkg);
+  const loaded = node(probe, { cwd: pkg });
+  assert.equal(loaded.stderr, '');
+  assert.equal(loaded.stdout.trim(), 'function');
+});
+
 // A directory holding only the named tools from this machine's PATH.
 function pathWith(t, tools) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-path-'));
