@@ -9,6 +9,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { readableCopy } = require('../support/other-user.js');
+const { overrideEnv } = require('../support/addon-override.js');
+const { prebuiltPath } = require('../../lib/native/choose-binary.js');
 
 const {
   fixtures,
@@ -331,45 +333,55 @@ describe(
       'a limit at the mapped size set right after require() ends no thread of ours',
       { skip: !realTime && 'needs SCHED_FIFO (chrt -f)' },
       async (t) => {
-        const flag = path.join(tempDir(), 'limited');
-        fs.writeFileSync(flag, '');
-        t.after(() => removeTree(path.dirname(flag)));
-        const limits = [];
-        const child = await spawnChild(
-          'chrt',
-          [
-            '-f',
-            '1',
-            'taskset',
-            '-c',
-            firstCpu(),
-            process.execPath,
-            '--jitless',
-            '--single-threaded-gc',
-            '--expose-gc',
-            path.join(fixtures, 'hold-after-load.js'),
-            flag,
-          ],
-          {
-            env: { NO_COLOR: '1' },
-            timeout: 60_000,
-            onStdout(out, running) {
-              const step = ['loaded', 'idled'].indexOf(reports(out).at(-1));
-              if (step !== limits.length) return;
-              const status = fs.readFileSync(`/proc/${running.pid}/status`, 'utf8');
-              const mapped = Number(/VmSize:\s*(\d+) kB/.exec(status)[1]) * 1024;
-              // The soft limit only, so that it can be lifted again.
-              const soft = step === 0 ? mapped : 'unlimited';
-              limits.push(spawnSync('prlimit', ['--pid', String(running.pid), `--as=${soft}:`], { encoding: 'utf8' }));
-              fs.appendFileSync(flag, 'x');
-            },
-          },
-        );
-        for (const limited of limits) assert.equal(limited.status, 0, limited.stderr);
-        assert.doesNotMatch(child.stderr, /thread-local/);
-        assert.equal(child.status, 0, `exit ${child.status} ${child.signal}: ${child.stderr}`);
-        assert.deepEqual(reports(child.stdout), ['loaded', 'limited', 'idled']);
+        // The portable build links its C++ runtime statically: its storage
+        // is the module's own. Checked where one was built (npm run prebuilds).
+        const prebuilt = prebuiltPath(packageRoot, 'linux', process.arch);
+        const builds = [['the build the package loads', {}]];
+        if (fs.existsSync(prebuilt)) builds.push(['the prebuilt binary', overrideEnv(prebuilt)]);
+        else t.diagnostic(`no ${path.relative(packageRoot, prebuilt)} to check`);
+        for (const [build, env] of builds) await holdAfterLoad(t, build, env);
       },
     );
+
+    async function holdAfterLoad(t, build, env) {
+      const flag = path.join(tempDir(), 'limited');
+      fs.writeFileSync(flag, '');
+      t.after(() => removeTree(path.dirname(flag)));
+      const limits = [];
+      const child = await spawnChild(
+        'chrt',
+        [
+          '-f',
+          '1',
+          'taskset',
+          '-c',
+          firstCpu(),
+          process.execPath,
+          '--jitless',
+          '--single-threaded-gc',
+          '--expose-gc',
+          path.join(fixtures, 'hold-after-load.js'),
+          flag,
+        ],
+        {
+          env: { NO_COLOR: '1', ...env },
+          timeout: 60_000,
+          onStdout(out, running) {
+            const step = ['loaded', 'idled'].indexOf(reports(out).at(-1));
+            if (step !== limits.length) return;
+            const status = fs.readFileSync(`/proc/${running.pid}/status`, 'utf8');
+            const mapped = Number(/VmSize:\s*(\d+) kB/.exec(status)[1]) * 1024;
+            // The soft limit only, so that it can be lifted again.
+            const soft = step === 0 ? mapped : 'unlimited';
+            limits.push(spawnSync('prlimit', ['--pid', String(running.pid), `--as=${soft}:`], { encoding: 'utf8' }));
+            fs.appendFileSync(flag, 'x');
+          },
+        },
+      );
+      for (const limited of limits) assert.equal(limited.status, 0, limited.stderr);
+      assert.doesNotMatch(child.stderr, /thread-local/, build);
+      assert.equal(child.status, 0, `${build}: exit ${child.status} ${child.signal}: ${child.stderr}`);
+      assert.deepEqual(reports(child.stdout), ['loaded', 'limited', 'idled'], build);
+    }
   },
 );
