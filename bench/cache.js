@@ -10,7 +10,9 @@
 // limit held.
 // Then a real Vite app, built with the plugin and its default cache: a
 // first build, a second one, and one after editing one module.
-//   node bench/cache.js [--corpus small,bundle,vite-app] [--rounds N]
+// With --overhead-rounds N, each corpus then measures the cache's own CPU
+// cost from gzip passes alone (see overhead()).
+//   node bench/cache.js [--corpus small,bundle,vite-app] [--rounds N] [--overhead-rounds N]
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -262,8 +264,34 @@ function viteApp(rounds) {
   fs.rmSync(dir, { recursive: true, force: true });
 }
 
+// The cache's own cost, out of the encoders' noise: gzip passes alone
+// (cheap, so their CPU time varies little), without the cache and with an
+// empty one, alternated; the difference is what one pass's lookups and
+// stores cost (and the trim), and a Brotli pass pays as much again.
+function overhead(dir, fresh, rounds, plainFull) {
+  process.env.BENCH_CACHE_FORMATS = 'gzip';
+  const plain = [];
+  const cold = [];
+  try {
+    for (let round = 0; round < rounds; round++) {
+      if (round % 2) cold.push(run(dir, fresh()).cpuMs);
+      plain.push(run(dir, null).cpuMs);
+      if (!(round % 2)) cold.push(run(dir, fresh()).cpuMs);
+    }
+  } finally {
+    delete process.env.BENCH_CACHE_FORMATS;
+  }
+  const perPass = median(cold) - median(plain);
+  console.log(
+    `cache's own CPU cost, from ${rounds} gzip passes each way: ${perPass.toFixed(0)} ms a pass ` +
+      `(gzip alone ${median(plain).toFixed(0)} -> ${median(cold).toFixed(0)} ms); two passes: ` +
+      `${((200 * perPass) / plainFull).toFixed(1)}% of a plain build's ${plainFull.toFixed(0)} CPU ms`,
+  );
+}
+
 async function main() {
   const shapes = option('--corpus', 'small,bundle,vite-app').split(',');
+  const overheadRounds = Number(option('--overhead-rounds', '0'));
   const rounds = Number(option('--rounds', '5'));
   for (const shape of shapes) {
     if (shape === 'vite-app') {
@@ -303,23 +331,32 @@ async function main() {
     const cold = [];
     const warm = [];
     let reference = null;
+    // A fresh cache directory for each cold run, all removed at the end: a
+    // mass removal just before a run would slow every file it creates (ext4
+    // passes over inodes freed moments ago), which no build meets.
+    const caches = [];
+    const fresh = () => {
+      caches.push(`${cache}-${caches.length}`);
+      return caches.at(-1);
+    };
     for (let round = 0; round < rounds; round++) {
       const coldFirst = round % 2 === 1;
+      let filled = null;
       const runCold = () => {
-        fs.rmSync(cache, { recursive: true, force: true });
-        cold.push(run(dir, cache));
+        filled = fresh();
+        cold.push(run(dir, filled));
       };
       if (coldFirst) runCold();
       plain.push(run(dir, null));
       reference ??= siblingsDigest(dir);
       if (!coldFirst) runCold();
-      warm.push(run(dir, cache));
+      warm.push(run(dir, filled));
       const got = siblingsDigest(dir);
       if (got.digest !== reference.digest)
         throw new Error(`round ${round}: the warm siblings differ from a plain run's`);
     }
     const base = { wall: median(cold.map((r) => r.wallMs)), cpu: median(plain.map((r) => r.cpuMs)) };
-    const full = cacheBytes(cache);
+    const full = cacheBytes(caches.at(-1));
     console.log(
       `\n| run | wall ms | CPU ms | peak RSS MB | hits / misses | wall vs cold | CPU vs plain |\n| --- | ---: | ---: | ---: | ---: | ---: | ---: |`,
     );
@@ -329,17 +366,18 @@ async function main() {
     console.log(`\nsiblings of every warm run equal to the plain run's: ${reference.count} files`);
 
     const limit = Math.floor(full.bytes / 2);
-    fs.rmSync(cache, { recursive: true, force: true });
-    const limited = run(dir, cache, limit);
-    const after = cacheBytes(cache);
+    const limitedCache = fresh();
+    const limited = run(dir, limitedCache, limit);
+    const after = cacheBytes(limitedCache);
     console.log(
       `cache full: ${full.entries} entries, ${full.bytes} bytes; with cacheMaxBytes ${limit}: ` +
         `${after.entries} entries, ${after.bytes} bytes left after the run (${limited.misses} stored)` +
         (after.bytes <= limit ? ', within the limit' : ', OVER THE LIMIT'),
     );
     if (after.bytes > limit) process.exitCode = 1;
+    if (overheadRounds > 0) overhead(dir, fresh, overheadRounds, base.cpu);
     fs.rmSync(dir, { recursive: true, force: true });
-    fs.rmSync(cache, { recursive: true, force: true });
+    for (const used of caches) fs.rmSync(used, { recursive: true, force: true });
   }
 }
 

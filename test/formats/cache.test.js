@@ -84,23 +84,25 @@ describe('the cache', () => {
 
     const cold = await run(options, first);
     assert.equal(cold.outcome, 'resolved undefined');
-    assert.deepEqual(counts(cold), { brotli: [0, 5], gzip: [0, 5], zstd: [0, 5] });
+    // Gzip streams of files up to 4 KiB (c.js, empty.js) are made anew each
+    // time, and counted neither way.
+    assert.deepEqual(counts(cold), { brotli: [0, 5], gzip: [0, 3], zstd: [0, 5] });
     assert.deepEqual(
       cold.lines.filter((line) => /cache hits/.test(line)).map((line) => line.replace(/^.*compressor: /, '')),
       [
         'brotli   0 files unchanged, 1 files not smaller, 0 cache hits, 5 cache misses',
-        'gzip     0 files unchanged, 1 files not smaller, 0 cache hits, 5 cache misses',
+        'gzip     0 files unchanged, 1 files not smaller, 0 cache hits, 3 cache misses',
         'zstd     0 files unchanged, 1 files not smaller, 0 cache hits, 5 cache misses',
       ],
     );
     assert.equal(fs.statSync(cache).mode & 0o777, 0o700, 'created private to its owner');
-    assert.equal(entriesOf(cache).length, 15);
+    assert.equal(entriesOf(cache).length, 13);
     for (const entry of entriesOf(cache)) assert.equal(fs.statSync(entry).mode & 0o777, 0o600, entry);
 
     fs.chmodSync(path.join(second, 'a.js'), 0o640);
     const warm = await run(options, second);
     assert.equal(warm.outcome, 'resolved undefined');
-    assert.deepEqual(counts(warm), { brotli: [5, 0], gzip: [5, 0], zstd: [5, 0] });
+    assert.deepEqual(counts(warm), { brotli: [5, 0], gzip: [3, 0], zstd: [5, 0] });
     assert.deepEqual(siblingsOf(second), siblingsOf(first));
     assert.equal(Object.keys(siblingsOf(second)).length, 12);
     for (const name of Object.keys(FILES).filter((n) => n !== 'empty.js')) {
@@ -133,7 +135,7 @@ describe('the cache', () => {
     const options = { ...base, zstd: false, cache: path.join(home, 'cache') };
     assert.equal((await run(options, first)).outcome, 'resolved undefined');
     const entries = entriesOf(options.cache);
-    assert.equal(entries.length, 10);
+    assert.equal(entries.length, 8);
     const damages = [
       (bytes) => bytes.subarray(0, bytes.length - 3), // a partial restore
       (bytes) => Buffer.concat([bytes.subarray(0, -1), Buffer.from([bytes.at(-1) ^ 1])]), // a hand edit
@@ -145,18 +147,19 @@ describe('the cache', () => {
     assert.equal(again.outcome, 'resolved undefined');
     const [brotli, gzip] = [again.passes.brotli, again.passes.gzip];
     assert.equal(brotli.cacheMisses + gzip.cacheMisses, 3);
-    assert.equal(brotli.cacheHits + gzip.cacheHits, 7);
+    assert.equal(brotli.cacheHits + gzip.cacheHits, 5);
     for (const name of Object.keys(FILES).filter((n) => n !== 'empty.js')) {
       for (const ext of ['br', 'gz']) assertSibling(path.join(second, name), ext);
     }
     // Stored again, whole.
     const third = await run(options, makeTree(FILES));
-    assert.deepEqual(counts(third), { brotli: [5, 0], gzip: [5, 0] });
+    assert.deepEqual(counts(third), { brotli: [5, 0], gzip: [3, 0] });
   });
 
   it('two processes that share one cache at the same time both write every sibling, and leave whole entries', async (t) => {
     const files = {};
-    for (let i = 0; i < 60; i++) files[`f${i}.js`] = sampleText(500 + 997 * i, i);
+    // Above 4 KiB, so that every stream of every format is kept.
+    for (let i = 0; i < 60; i++) files[`f${i}.js`] = sampleText(5000 + 997 * i, i);
     const trees = [makeTree(files), makeTree(files), makeTree(files)];
     const home = tempDir();
     t.after(() => [...trees, home].forEach(removeTree));
@@ -263,7 +266,7 @@ describe('the cache', () => {
     const limit = Math.floor(full / 2);
     const result = await run({ ...options, cacheMaxBytes: limit }, changed);
     assert.equal(result.outcome, 'resolved undefined');
-    assert.deepEqual(counts(result), { brotli: [4, 1], gzip: [4, 1] });
+    assert.deepEqual(counts(result), { brotli: [4, 1], gzip: [2, 1] });
     const left = entriesOf(cache);
     assert.ok(size(left) <= limit, `${size(left)} bytes left, limit ${limit}`);
     // What this run used (hits refresh their entries) outlives the rest.
@@ -289,7 +292,7 @@ describe('shards', () => {
   it('four shards in separate processes with separate caches, merged by copying: the last run is all hits and writes the siblings of a plain run', async (t) => {
     const files = {};
     for (let i = 0; i < 48; i++)
-      files[`${['', 'js/', 'css/deep/'][i % 3]}f${i}.${i % 2 ? 'css' : 'js'}`] = sampleText(300 + 1531 * i, i);
+      files[`${['', 'js/', 'css/deep/'][i % 3]}f${i}.${i % 2 ? 'css' : 'js'}`] = sampleText(4200 + 1531 * i, i);
     const home = tempDir();
     t.after(() => removeTree(home));
     const options = { ...base, zstd: false };

@@ -334,7 +334,7 @@ test('vite build: a rebuild takes every file it did not change from the cache in
     ...sources,
     'package.json': '{ "private": true }\n',
     'src/main.js': `${sources['src/main.js']}import('./lazy.js').then((m) => m.show());\n`,
-    'src/lazy.js': `export function show() {\n  document.body.append(${JSON.stringify('lazy text '.repeat(80))});\n}\n`,
+    'src/lazy.js': `export function show() {\n  document.body.append(${JSON.stringify('lazy text '.repeat(600))});\n}\n`,
   };
   const dir = makeProject({ ...lazySources, 'vite.config.mjs': config({}) }, ['vite']);
   t.after(() => removeProject(dir));
@@ -347,6 +347,8 @@ test('vite build: a rebuild takes every file it did not change from the cache in
     return [Number(match[1]), Number(match[2])];
   };
   const listed = () => listFiles(dist).filter((f) => /\.(html|js|css|txt)$/.test(f));
+  // Gzip streams of files up to 4 KiB are made anew each time, counted neither way.
+  const gzipKept = (names) => names.filter((f) => fs.statSync(path.join(dist, f)).size > 4096).length;
   const contents = () => Object.fromEntries(listed().map((f) => [f, fs.readFileSync(path.join(dist, f))]));
 
   const first = await runIn(dir, VITE, ['build']);
@@ -367,7 +369,9 @@ test('vite build: a rebuild takes every file it did not change from the cache in
   const again = await runIn(dir, VITE, ['build']);
   assert.equal(again.status, 0, again.stdout + again.stderr);
   assert.deepEqual(counts(again.stdout, 'brotli'), [files, 0]);
-  assert.deepEqual(counts(again.stdout, 'gzip'), [files, 0]);
+  const kept = gzipKept(listed());
+  assert.ok(kept > 0 && kept < files, `${kept} of ${files} above 4 KiB`);
+  assert.deepEqual(counts(again.stdout, 'gzip'), [kept, 0]);
   for (const [name, bytes] of Object.entries(siblings))
     assert.ok(fs.readFileSync(path.join(dist, name)).equals(bytes), name);
 
@@ -375,10 +379,14 @@ test('vite build: a rebuild takes every file it did not change from the cache in
   fs.writeFileSync(lazy, fs.readFileSync(lazy, 'utf8').replace('lazy text', 'edited text'));
   const edited = await runIn(dir, VITE, ['build']);
   assert.equal(edited.status, 0, edited.stdout + edited.stderr);
-  const changed = Object.entries(contents()).filter(([name, bytes]) => !built[name]?.equals(bytes)).length;
+  const changedNames = Object.entries(contents())
+    .filter(([name, bytes]) => !built[name]?.equals(bytes))
+    .map(([name]) => name);
+  const changed = changedNames.length;
   assert.ok(changed >= 1 && changed < files, `${changed} of ${files} changed`);
   assert.deepEqual(counts(edited.stdout, 'brotli'), [files - changed, changed]);
-  assert.deepEqual(counts(edited.stdout, 'gzip'), [files - changed, changed]);
+  const changedKept = gzipKept(changedNames);
+  assert.deepEqual(counts(edited.stdout, 'gzip'), [gzipKept(listed()) - changedKept, changedKept]);
   assertSiblings(dist, listed());
 
   // cache: false leaves it alone.

@@ -346,7 +346,8 @@ test('webpack build: a rebuild takes its streams from the cache; the cache optio
   const second = await runIn(dir, WEBPACK, ['build']);
   assert.equal(second.status, 0, second.stdout + second.stderr);
   assert.match(second.stdout, /<i> brotli 2 files, .* in \d+ ms, 2 cache hits, 0 cache misses\n/);
-  assert.match(second.stdout, /<i> gzip 2 files, .* in \d+ ms, 2 cache hits, 0 cache misses\n/);
+  // Their gzip streams (both files up to 4 KiB) are made anew each time.
+  assert.match(second.stdout, /<i> gzip 2 files, .* in \d+ ms, 0 cache hits, 0 cache misses\n/);
   assertSiblings(dist, ['main.js', 'stamp.txt']);
 
   fs.writeFileSync(path.join(dir, 'webpack.config.js'), config({ cache: 'build-cache' }));

@@ -253,8 +253,8 @@ void read_stage(Job job) {
   // Cut by the size read, which the stream is made of.
   const std::uint64_t parts = brotli_parts(job->settings, job->type, job->content.size());
   // A cache given up after a failed store is no longer looked at: its files
-  // count neither as hits nor as misses.
-  if (job->settings.cache && !job->settings.cache->given_up()) {
+  // count neither as hits nor as misses, nor do those it does not keep.
+  if (job->settings.cache && !job->settings.cache->given_up() && RunCache::keeps(job->type, job->content.size())) {
     const SplitPlan* split = parts > 1 ? &job->settings.split_plan : nullptr;
     if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size(), split)) {
       job->cache_use = CacheUse::Hit;

@@ -26,6 +26,12 @@ inline constexpr std::string_view kCacheTarget = "orvel_tamble::cache";
 // (a miss), or the cache had no part in it.
 enum class CacheUse : std::uint8_t { None, Hit, Miss };
 
+// Gzip streams of sources up to this size are not kept: libdeflate makes one
+// in about the time the cache takes to read it back, and in less than it
+// takes to write its entry (a file each: some 70 us of system time on ext4
+// here, measured), so they would cost every first build and save nothing.
+inline constexpr std::uint64_t kGzipUncachedSize = 4 * 1024;
+
 class RunCache {
  public:
   // Blocking; I/O thread. The cache at `path`, created when absent. When it
@@ -39,6 +45,13 @@ class RunCache {
   // only), and the entry layout's own version. `split`: the plan a Brotli stream is cut by,
   // null for one encoded whole (format_settings).
   static std::string key(CompressionType type, std::string_view digest, const SplitPlan* split = nullptr);
+
+  // Whether the stream of `type` for a source of `size` bytes goes through
+  // the cache at all (see kGzipUncachedSize); those that do not count
+  // neither as hits nor as misses.
+  static bool keeps(CompressionType type, std::uint64_t size) {
+    return type != CompressionType::Gzip || size > kGzipUncachedSize;
+  }
 
   // Blocking; any blocking thread. The stream of `type` for content of
   // `source_size` bytes with `digest`, when a whole entry holds it; nullopt

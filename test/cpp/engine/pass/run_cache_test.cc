@@ -88,9 +88,12 @@ class RunCacheTest : public ::testing::Test {
 TEST_F(RunCacheTest, ASecondPassTakesEveryStreamFromTheCacheAndWritesTheSameSiblings) {
   for (const CompressionType type : {CompressionType::Brotli, CompressionType::Gzip, CompressionType::Zstd}) {
     SCOPED_TRACE(label(type));
+    // Gzip streams of empty.js and small.js (up to 4 KiB) are encoded each
+    // time, and counted neither way.
+    const std::size_t kept = type == CompressionType::Gzip ? 2 : 4;
     const ProgressReport first = pass(type);
     EXPECT_TRUE(first.cache);
-    EXPECT_EQ(first.cache_misses, 4u);
+    EXPECT_EQ(first.cache_misses, kept);
     EXPECT_EQ(first.cache_hits, 0u);
     const auto encoded = siblings_in(dir_.path(), type);
     // noise.js has none, nor has empty.js where the stream is not empty.
@@ -99,7 +102,7 @@ TEST_F(RunCacheTest, ASecondPassTakesEveryStreamFromTheCacheAndWritesTheSameSibl
 
     remove_siblings(dir_.path(), type);
     const ProgressReport second = pass(type);
-    EXPECT_EQ(second.cache_hits, 4u);
+    EXPECT_EQ(second.cache_hits, kept);
     EXPECT_EQ(second.cache_misses, 0u);
     EXPECT_EQ(second.files_not_smaller, first.files_not_smaller);
     EXPECT_EQ(second.bytes_read, first.bytes_read);
@@ -112,10 +115,10 @@ TEST_F(RunCacheTest, ASecondPassTakesEveryStreamFromTheCacheAndWritesTheSameSibl
   // A changed file misses alone.
   const std::string changed_text(2000, 'c');
   test::write_file(dir_ / "small.js", changed_text);
-  const ProgressReport changed = pass(CompressionType::Gzip);
+  const ProgressReport changed = pass(CompressionType::Brotli);
   EXPECT_EQ(changed.cache_hits, 3u);
   EXPECT_EQ(changed.cache_misses, 1u);
-  EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "small.js.gz")), test::to_bytes(changed_text));
+  EXPECT_EQ(test::unbrotli(test::read_bytes(dir_ / "small.js.br")), test::to_bytes(changed_text));
 }
 
 TEST_F(RunCacheTest, AnAlteredEntryIsEncodedAgainNeverCopiedOut) {
@@ -139,7 +142,7 @@ TEST_F(RunCacheTest, AnAlteredEntryIsEncodedAgainNeverCopiedOut) {
 }
 
 TEST_F(RunCacheTest, TheSizeLimitHoldsAfterTheRun) {
-  pass(CompressionType::Gzip);
+  pass(CompressionType::Zstd);
   const auto cache = RunCache::open(cache_dir_ / "cache", 0);
   ASSERT_NE(cache, nullptr);
   const CacheTrim first = cache->trim();
@@ -203,10 +206,10 @@ TEST(RunCacheWarning, OneWarningAndTheRunGoesOnWithoutIt) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     Runtime runtime{2, 2, 2};
     const Compressor compressor(root, {".js"}, 1, runtime.blocking(), settings);
-    if (!test::run_on(runtime, compress(compressor, CompressionType::Gzip))) failures += "the pass failed\n";
+    if (!test::run_on(runtime, compress(compressor, CompressionType::Brotli))) failures += "the pass failed\n";
     for (int i = 0; i < 6; ++i) {
       const std::string name = root + "/f" + std::to_string(i) + ".js";
-      if (test::gunzip(test::read_bytes(name + ".gz")) != test::read_bytes(name)) failures += name + ": sibling\n";
+      if (test::unbrotli(test::read_bytes(name + ".br")) != test::read_bytes(name)) failures += name + ": sibling\n";
     }
     if (!settings.cache->given_up()) failures += "the cache was not given up\n";
     if (settings.cache->warning() !=
@@ -220,6 +223,14 @@ TEST(RunCacheWarning, OneWarningAndTheRunGoesOnWithoutIt) {
     };
     return failures + test::compare(out.lines(), expected);
   });
+}
+
+TEST(RunCacheKeeps, EveryStreamButGzipOfSmallFiles) {
+  EXPECT_FALSE(RunCache::keeps(CompressionType::Gzip, 0));
+  EXPECT_FALSE(RunCache::keeps(CompressionType::Gzip, kGzipUncachedSize));
+  EXPECT_TRUE(RunCache::keeps(CompressionType::Gzip, kGzipUncachedSize + 1));
+  EXPECT_TRUE(RunCache::keeps(CompressionType::Brotli, 0));
+  EXPECT_TRUE(RunCache::keeps(CompressionType::Zstd, 1));
 }
 
 TEST(SkippedText, CountsTheCacheWhenThereIsOne) {
