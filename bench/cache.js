@@ -266,26 +266,38 @@ function viteApp(rounds) {
 
 // The cache's own cost, out of the encoders' noise: gzip passes alone
 // (cheap, so their CPU time varies little), without the cache and with an
-// empty one, alternated; the difference is what one pass's lookups and
-// stores cost (and the trim), and a Brotli pass pays as much again.
-function overhead(dir, fresh, rounds, plainFull) {
+// empty one, alternated. The difference over the entries they stored is what
+// an entry costs (its lookup, its write, its share of the trim); times the
+// entries of a whole first build, it is that build's overhead.
+function overhead(dir, fresh, rounds, plainFull, fullStores) {
   process.env.BENCH_CACHE_FORMATS = 'gzip';
   const plain = [];
   const cold = [];
+  let stored = 0;
   try {
     for (let round = 0; round < rounds; round++) {
-      if (round % 2) cold.push(run(dir, fresh()).cpuMs);
+      const once = () => {
+        const result = run(dir, fresh());
+        stored = result.misses;
+        cold.push(result.cpuMs);
+      };
+      if (round % 2) once();
       plain.push(run(dir, null).cpuMs);
-      if (!(round % 2)) cold.push(run(dir, fresh()).cpuMs);
+      if (!(round % 2)) once();
     }
   } finally {
     delete process.env.BENCH_CACHE_FORMATS;
   }
-  const perPass = median(cold) - median(plain);
+  if (stored === 0) {
+    console.log("cache's own CPU cost: no gzip stream kept here (every file is up to 4 KiB)");
+    return;
+  }
+  const perEntry = (median(cold) - median(plain)) / stored;
   console.log(
-    `cache's own CPU cost, from ${rounds} gzip passes each way: ${perPass.toFixed(0)} ms a pass ` +
-      `(gzip alone ${median(plain).toFixed(0)} -> ${median(cold).toFixed(0)} ms); two passes: ` +
-      `${((200 * perPass) / plainFull).toFixed(1)}% of a plain build's ${plainFull.toFixed(0)} CPU ms`,
+    `cache's own CPU cost, from ${rounds} gzip passes each way: ${(perEntry * 1000).toFixed(0)} us an entry ` +
+      `(${stored} entries: ${median(plain).toFixed(0)} -> ${median(cold).toFixed(0)} ms); ` +
+      `a first build's ${fullStores} entries: ${((100 * perEntry * fullStores) / plainFull).toFixed(1)}% ` +
+      `of a plain build's ${plainFull.toFixed(0)} CPU ms`,
   );
 }
 
@@ -375,7 +387,7 @@ async function main() {
         (after.bytes <= limit ? ', within the limit' : ', OVER THE LIMIT'),
     );
     if (after.bytes > limit) process.exitCode = 1;
-    if (overheadRounds > 0) overhead(dir, fresh, overheadRounds, base.cpu);
+    if (overheadRounds > 0) overhead(dir, fresh, overheadRounds, base.cpu, cold[0].misses);
     fs.rmSync(dir, { recursive: true, force: true });
     for (const used of caches) fs.rmSync(used, { recursive: true, force: true });
   }
