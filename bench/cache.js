@@ -288,8 +288,9 @@ function overhead(dir, fresh, rounds, plainFull, fullStores) {
   } finally {
     delete process.env.BENCH_CACHE_FORMATS;
   }
-  if (stored === 0) {
-    console.log("cache's own CPU cost: no gzip stream kept here (every file is up to 4 KiB)");
+  // Below a few hundred entries their cost is lost in the noise.
+  if (stored < 500) {
+    console.log(`cache's own CPU cost: ${stored} gzip entries, too few to measure (the files are up to 4 KiB)`);
     return;
   }
   const perEntry = (median(cold) - median(plain)) / stored;
