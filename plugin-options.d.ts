@@ -48,7 +48,7 @@ export interface TamblePluginOptions {
   cacheMaxBytes?: number;
   /**
    * Encode the Brotli stream of a file over 1 MiB in parts on several cores,
-   * as runTambler's `splitBrotli`: one standard stream, about 0.2 % more
+   * as runTambler's `splitBrotli`: one standard stream, 0.2 to 0.4 % more
    * bytes, a fraction of the time. Default `true`.
    */
   splitBrotli?: boolean;

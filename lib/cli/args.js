@@ -212,7 +212,7 @@ Options:
       --no-gzip     do not write .gz siblings
       --no-split    encode every .br sibling whole, on one core (by default a
                     file over 1 MiB is cut into parts that several cores
-                    encode into one stream: about 0.2 % more bytes, a fraction
+                    encode into one stream: 0.2 to 0.4 % more bytes, a fraction
                     of the time)
       --zstd        also write .zst siblings (zstd level 19, 8 MiB window)
       --incremental skip files whose siblings were made from the same bytes

@@ -11,9 +11,14 @@ namespace tamble {
 
 struct SplitPlan {
   // Files larger than `threshold` are cut into ceil(size / part_size)
-  // parts of equal size (within a byte). A part this size takes a core
-  // about 1.5 s at quality 11; its cut costs about 0.2 % more bytes.
-  std::uint64_t part_size = 1024 * 1024;
+  // parts of equal size (within a byte). Chosen from the benchmark's
+  // figures: parts of 512 KiB pack the bundles best but cost up to 0.49 %
+  // more bytes on real scripts; parts of 1 MiB cost 0.13-0.28 % but are too
+  // few to keep every CPU busy to a pass's end. 768 KiB costs 0.16-0.36 %
+  // (0.24 % over the bundles), and a 6 MiB script takes a quarter of its
+  // single-stream time. A file up to 1 MiB is encoded whole: it takes a
+  // core under two seconds, and a pass of many files keeps the cores busy.
+  std::uint64_t part_size = 768 * 1024;
   std::uint64_t threshold = 1024 * 1024;
   // How many of the bytes before a part its encoder is given to refer back
   // into: the whole window, less the 16 bytes the format keeps out of it.

@@ -168,7 +168,7 @@ TEST(RunCacheKey, NamesEverythingThatShapesTheBytes) {
   }
   // A split Brotli stream is keyed apart from the whole one, by its plan.
   const std::string split = RunCache::key(CompressionType::Brotli, digest, &kSplitPlan);
-  EXPECT_NE(split.find(" split=1048576 prefix=4194288 "), std::string::npos) << split;
+  EXPECT_NE(split.find(" split=786432 prefix=4194288 "), std::string::npos) << split;
   keys.insert(split);
   EXPECT_EQ(keys.size(), 7u);
   EXPECT_TRUE(encoder_version(CompressionType::Brotli).starts_with("brotli-1."));
