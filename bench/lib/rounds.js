@@ -97,11 +97,12 @@ function runOne(contender, corpus, ref, workRoot, round, keepWork) {
 }
 
 // orvel-tamble on the corpus's largest file alone, in a tree of its own: the
-// least time any run of the addon over the corpus can take. With `rest`,
-// the file is timed on one CPU while another orvel-tamble process
-// compresses every other file of the corpus on the remaining CPUs: how long
-// the largest file takes while the rest is being encoded too (they share the
-// caches and the memory bus), the bound of a run over the whole corpus.
+// least time any run of the addon over the corpus can take (a file over
+// 1 MiB split, as the plain contender splits it). With `rest`, the file is
+// timed on one CPU while another orvel-tamble process compresses every other
+// file of the corpus on the remaining CPUs, every stream whole: how long the
+// largest file takes while the rest is being encoded too (they share the
+// caches and the memory bus), the bound of a run that splits nothing.
 async function timeLargest(corpus, rel, workRoot, rest = false) {
   const script = path.join(__dirname, '..', 'contenders', 'tamble.js');
   const dir = path.join(workRoot, 'work', `${corpus.shape}-largest`);
@@ -117,12 +118,13 @@ async function timeLargest(corpus, rel, workRoot, rest = false) {
   spawnSync('sync');
   for (const out of outs) fs.rmSync(out, { force: true });
   const cpus = allowedCpus();
+  const env = rest ? { ...process.env, TAMBLE_BENCH_SPLIT: '0' } : process.env;
   const run = (target, out, cpuList) =>
     new Promise((resolve) => {
       const args = [script, target, out, EXTENSIONS.join(',')];
       const child = cpuList
-        ? spawn('taskset', ['-c', cpuList.join(','), process.execPath, ...args], { stdio: 'ignore' })
-        : spawn(process.execPath, args, { stdio: 'ignore' });
+        ? spawn('taskset', ['-c', cpuList.join(','), process.execPath, ...args], { stdio: 'ignore', env })
+        : spawn(process.execPath, args, { stdio: 'ignore', env });
       child.on('error', () => resolve(null));
       child.on('exit', (code) =>
         resolve(code === 0 && fs.existsSync(out) ? JSON.parse(fs.readFileSync(out, 'utf8')) : null),

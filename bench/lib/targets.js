@@ -6,9 +6,10 @@ const { SPLIT_ALLOWANCE } = require('./verify');
 const { splitTargets } = require('./split');
 
 // Why a time target cannot be met, when it lies below the corpus's bound.
-function boundNote(targetMs, corpus) {
+// A run that splits its large files is bound by the CPU time alone.
+function boundNote(targetMs, corpus, splits = false) {
   const cpuFloorMs = corpus.cpuFloorMs ?? 0;
-  const largestMs = corpus.largest?.loadedMs ?? corpus.largest?.tambleMs ?? 0;
+  const largestMs = splits ? 0 : (corpus.largest?.loadedMs ?? corpus.largest?.tambleMs ?? 0);
   const secs = (ms) => `${(ms / 1000).toFixed(2)} s`;
   if (largestMs >= cpuFloorMs && largestMs > targetMs) {
     const which = corpus.largest.loadedMs ? 'the largest file beside the rest of the corpus' : 'the largest file alone';
@@ -52,7 +53,7 @@ function buildTargets(rows, corpora) {
           // Where the target lies below what no run can undercut (the least
           // CPU time of any contender spread over every CPU, or the largest
           // file alone), say which bound it is.
-          boundNote(limit * fastest.wallMs.median, corpora[row.corpus]),
+          boundNote(limit * fastest.wallMs.median, corpora[row.corpus], row.brSplit > 0),
       });
       // Peak RSS against the fastest contender that runs in Node.
       const node = others.filter((r) => r.contender !== 'shell');
@@ -95,6 +96,10 @@ function buildTargets(rows, corpora) {
         met: bundle.wallMs.median <= 1.1 * spread,
         detail: `${(bundle.wallMs.median / spread).toFixed(2)}x: wall ${(bundle.wallMs.median / 1000).toFixed(2)} s, CPU ${(bundle.cpuMs.median / 1000).toFixed(1)} s over ${CPUS} CPUs = ${(spread / 1000).toFixed(2)} s`,
       });
+    }
+    // The largest file's own time is timed split: a run that splits nothing
+    // is bound by its single stream instead (the loaded timing below).
+    if (bundle && bundle.brSplit > 0) {
       const largest = corpora.bundle.largest;
       // The addon's own time for that file where it was measured (its
       // Brotli differs from Node's), else Node's.
@@ -107,7 +112,7 @@ function buildTargets(rows, corpora) {
         detail:
           `${ratio.toFixed(2)}x: ${largest.rel} alone takes ${(alone / 1000).toFixed(2)} s with orvel-tamble (${(largest.ms / 1000).toFixed(2)} s with zlib), the wall ${(bundle.wallMs.median / 1000).toFixed(2)} s (efficiency ${bundle.efficiency.median.toFixed(2)}, ideal ${(corpora.bundle.idealMs / 1000).toFixed(2)} s)` +
           (loaded
-            ? `; beside the rest of the corpus that file takes ${(loaded / 1000).toFixed(2)} s (${(loaded / alone).toFixed(2)}x alone), and the wall is ${(bundle.wallMs.median / loaded).toFixed(2)}x that`
+            ? `; beside the rest of the corpus, encoded whole, that file takes ${(loaded / 1000).toFixed(2)} s, and the wall is ${(bundle.wallMs.median / loaded).toFixed(2)}x that`
             : ''),
       });
     }
