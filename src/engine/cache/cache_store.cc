@@ -1,5 +1,7 @@
 #include "engine/cache/cache_store.h"
 
+#include "engine/base/temporary_name.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,13 +13,11 @@
 #include <xxhash.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -69,6 +69,19 @@ std::vector<std::uint8_t> header_of(std::string_view key, std::span<const std::u
   return header;
 }
 
+// Moves `parts` past the `done` bytes a vectored read or write took, and
+// past the buffers that are then empty.
+void advance(iovec*& parts, int& count, std::size_t done) {
+  for (std::size_t left = done; left > 0;) {
+    const std::size_t taken = std::min(left, parts->iov_len);
+    parts->iov_base = static_cast<char*>(parts->iov_base) + taken;
+    parts->iov_len -= taken;
+    left -= taken;
+    if (parts->iov_len == 0) ++parts, --count;
+  }
+  while (count > 0 && parts->iov_len == 0) ++parts, --count;
+}
+
 // preadv until every buffer is full; false on an error or an early end.
 bool read_exactly(int fd, iovec* parts, int count) {
   off_t offset = 0;
@@ -77,14 +90,7 @@ bool read_exactly(int fd, iovec* parts, int count) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     offset += n;
-    for (auto left = static_cast<std::size_t>(n); left > 0;) {
-      const std::size_t taken = std::min(left, parts->iov_len);
-      parts->iov_base = static_cast<char*>(parts->iov_base) + taken;
-      parts->iov_len -= taken;
-      left -= taken;
-      if (parts->iov_len == 0) ++parts, --count;
-    }
-    while (count > 0 && parts->iov_len == 0) ++parts, --count;
+    advance(parts, count, static_cast<std::size_t>(n));
   }
   return true;
 }
@@ -96,30 +102,9 @@ int write_exactly(int fd, iovec* parts, int count) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;
-    for (auto left = static_cast<std::size_t>(n); left > 0;) {
-      const std::size_t taken = std::min(left, parts->iov_len);
-      parts->iov_base = static_cast<char*>(parts->iov_base) + taken;
-      parts->iov_len -= taken;
-      left -= taken;
-      if (parts->iov_len == 0) ++parts, --count;
-    }
-    while (count > 0 && parts->iov_len == 0) ++parts, --count;
+    advance(parts, count, static_cast<std::size_t>(n));
   }
   return 0;
-}
-
-std::string temporary_name() {
-  static std::atomic<unsigned long> counter{[] {
-    try {
-      return static_cast<unsigned long>(std::random_device{}());
-    } catch (const std::exception&) {
-      return static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-  }()};
-  char name[64];
-  std::snprintf(name, sizeof name, "%.*s%d-%lu", static_cast<int>(kTemporaryPrefix.size()), kTemporaryPrefix.data(),
-                static_cast<int>(::getpid()), counter.fetch_add(1, std::memory_order_relaxed));
-  return name;
 }
 
 // The directory of the entries whose name starts with `digit`, created
@@ -248,7 +233,7 @@ std::expected<void, IoError> CacheStore::store(std::string_view key, std::span<c
     return std::unexpected(IoError::from_errno(errno));
   }
 
-  const std::string temporary = temporary_name();
+  const std::string temporary = temporary_name(kTemporaryPrefix, "");
   fd = FileDescriptor(
       ::openat(sub.get(), temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.valid()) return std::unexpected(IoError::from_errno(errno));

@@ -2,18 +2,15 @@
 
 #include "common/write_all.h"
 #include "engine/base/file_descriptor.h"
+#include "engine/base/temporary_name.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <new>
-#include <random>
 #include <stdexcept>
 
 namespace tamble {
@@ -23,22 +20,8 @@ IoError last_error() { return IoError::from_errno(errno); }
 
 // A hidden name that no pass selects as a sibling: it starts with a dot and
 // ends in ".tmp", never in ".br", ".gz" or ".zst", and stays short whatever the
-// length of the sibling's own name. The counter starts at a random value: a
-// killed process may have left files under its names, and a later process
-// often gets the same PID (in a container, every time).
-std::string temporary_name() {
-  static std::atomic<unsigned long> counter{[] {
-    try {
-      return static_cast<unsigned long>(std::random_device{}());
-    } catch (const std::exception&) {
-      return static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-  }()};
-  char name[64];
-  std::snprintf(name, sizeof name, ".tamble-%d-%lu.tmp", static_cast<int>(::getpid()),
-                counter.fetch_add(1, std::memory_order_relaxed));
-  return name;
-}
+// length of the sibling's own name.
+std::string hidden_name() { return temporary_name(".tamble-", ".tmp"); }
 
 // Calls `create` with fresh hidden names until one is not taken. On success
 // the name is left in `named`; otherwise `named` is empty and errno tells
@@ -46,7 +29,7 @@ std::string temporary_name() {
 template <typename Create>
 bool claim_temporary_name(std::string& named, Create create) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    named = temporary_name();
+    named = hidden_name();
     if (create(named)) return true;
     if (errno != EEXIST) break;
   }
