@@ -83,7 +83,10 @@ function run(command, cwd) {
   const env = { ...process.env, PATH: `${path.join(cwd, 'node_modules', '.bin')}:${process.env.PATH}` };
   for (const name of ['TAMBLE_LOG', 'NO_COLOR', 'TAMBLE_WORKER_THREADS']) delete env[name];
   return new Promise((resolve, reject) => {
-    const child = spawn('bash', ['-c', `exec 2>&1\n${command}`], { cwd, env, stdio: ['ignore', 'pipe', 'inherit'] });
+    // `npx <bin>` runs the project's own bin, as npx does, with the node
+    // that runs the tests (the npm beside it may not support that node).
+    const script = `exec 2>&1\nnpx() { command "$@"; }\n${command}`;
+    const child = spawn('bash', ['-c', script], { cwd, env, stdio: ['ignore', 'pipe', 'inherit'] });
     let output = '';
     child.stdout.setEncoding('utf8').on('data', (chunk) => {
       output += chunk;
