@@ -199,7 +199,9 @@ http://127.0.0.1:${splitPort} {
       'caddy',
       ['run', '--config', caddyfile, '--adapter', 'caddyfile'],
       { env, cwd: home },
-      /server running|serving initial configuration/,
+      // Printed once every site's listener is up ("server running" comes
+      // once for each site, the first before the second listens).
+      /serving initial configuration/,
     ));
   });
 
