@@ -28,6 +28,7 @@ const {
   isRoot,
   underSanitizer,
   makeMemoryCgroup,
+  inCgroup,
 } = require('./fixtures/helpers.js');
 
 // The first `count` CPUs this process may use, as taskset takes them.
@@ -153,17 +154,13 @@ describe('memory', { skip: skip || (underSanitizer() && 'the sanitizers reserve 
       const started = Date.now();
       const child = await spawnChild(
         'sh',
-        [
-          '-c',
-          'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4" "$5" "$6"',
-          'sh',
-          cgroup.dir,
+        inCgroup(cgroup.dir, [
           process.execPath,
           path.join(fixtures, 'grow-after-walk.js'),
           dir,
           String(300 * 1024 ** 2),
           JSON.stringify({ brotli: false }),
-        ],
+        ]),
         { env: { NO_COLOR: '1' }, timeout: 900_000 },
       );
       t.diagnostic(`${((Date.now() - started) / 1000).toFixed(1)} s`);
@@ -200,17 +197,16 @@ describe('memory', { skip: skip || (underSanitizer() && 'the sanitizers reserve 
         removeTree(dir);
         cgroup.remove();
       });
-      const inCgroup = (argv) => ['-c', 'echo $$ > "$1/cgroup.procs" && shift && exec "$@"', 'sh', cgroup.dir, ...argv];
       let hogOut = '';
       const watcher = fs.watch(dir, (event, name) => {
         if (hog || !name?.endsWith('.gz')) return;
-        hog = spawn('sh', inCgroup([process.execPath, path.join(fixtures, 'hog.js'), '25', '250', '600']));
+        hog = spawn('sh', inCgroup(cgroup.dir, [process.execPath, path.join(fixtures, 'hog.js'), '25', '250', '600']));
         hog.stdout.setEncoding('utf8').on('data', (chunk) => (hogOut += chunk));
       });
       const started = Date.now();
       const child = await spawnChild(
         'sh',
-        inCgroup([
+        inCgroup(cgroup.dir, [
           'taskset',
           '-c',
           firstCpus(2),

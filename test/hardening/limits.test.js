@@ -26,7 +26,9 @@ const {
   crashPattern,
   isRoot,
   underSanitizer,
+  makeCgroup,
   makeMemoryCgroup,
+  inCgroup,
 } = require('./fixtures/helpers.js');
 
 // RLIMIT_NPROC counts every thread of the user's, in every process: the
@@ -94,25 +96,7 @@ describe('thread limit', () => {
 // A child cgroup of our own in the v1 cpu hierarchy, or the reason there
 // cannot be one here.
 function makeCpuCgroup(quotaUs, periodUs) {
-  const dir = `/sys/fs/cgroup/cpu/tamble-test-${process.pid}-${Date.now()}`;
-  try {
-    fs.mkdirSync(dir);
-    fs.writeFileSync(path.join(dir, 'cpu.cfs_period_us'), String(periodUs));
-    fs.writeFileSync(path.join(dir, 'cpu.cfs_quota_us'), String(quotaUs));
-  } catch (error) {
-    try {
-      fs.rmdirSync(dir);
-    } catch {}
-    return { skip: `no cgroup v1 cpu hierarchy to make a child in (${error.code})` };
-  }
-  return {
-    dir,
-    remove: () => {
-      try {
-        fs.rmdirSync(dir);
-      } catch {}
-    },
-  };
+  return makeCgroup('cpu', { 'cpu.cfs_period_us': periodUs, 'cpu.cfs_quota_us': quotaUs });
 }
 
 describe('CPU quota', () => {
@@ -131,15 +115,7 @@ describe('CPU quota', () => {
     });
     const child = await spawnChild(
       'sh',
-      [
-        '-c',
-        'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"',
-        'sh',
-        cgroup.dir,
-        process.execPath,
-        path.join(fixtures, 'load-under-limit.js'),
-        dir,
-      ],
+      inCgroup(cgroup.dir, [process.execPath, path.join(fixtures, 'load-under-limit.js'), dir]),
       { env: { NO_COLOR: '1' } },
     );
     assert.deepEqual(reports(child.stdout), ['started', 'loaded 4', 'fulfilled undefined'], child.stderr);
@@ -205,15 +181,7 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
         const config = JSON.stringify({ runs: [{ dir, options: { fileExtensions: ['.js'], ...options } }] });
         const child = await spawnChild(
           'sh',
-          [
-            '-c',
-            'echo $$ > "$1/cgroup.procs" && exec "$2" "$3" "$4"',
-            'sh',
-            cgroup.dir,
-            process.execPath,
-            path.join(fixtures, 'run.js'),
-            config,
-          ],
+          inCgroup(cgroup.dir, [process.execPath, path.join(fixtures, 'run.js'), config]),
           { env: { NO_COLOR: '1' } },
         );
         assert.equal(child.signal, null, `killed: ${child.stderr}`);
