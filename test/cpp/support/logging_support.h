@@ -2,8 +2,12 @@
 #pragma once
 
 #include "logging/filter.h"
+#include "logging/subscriber.h"
 
 #include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace tamble::test {
 
@@ -27,6 +31,13 @@ inline std::string describe(const logging::LogFilter& filter) {
     text += kLimits[static_cast<int>(directive.level)];
   }
   return text;
+}
+
+// Installs the process's one subscriber, writing the lines that `filter`
+// lets through to `fd` (a test::Capture's end): for a fresh process only.
+inline bool log_to(int fd, std::string_view filter) {
+  auto parsed = logging::parse_filter(filter);
+  return parsed && logging::install_subscriber(std::move(*parsed), false, fd, STDERR_FILENO);
 }
 
 }  // namespace tamble::test

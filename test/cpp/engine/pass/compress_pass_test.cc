@@ -2,10 +2,9 @@
 #include "engine/pass/compress_file.h"
 #include "engine/pass/compress_pass.h"
 #include "engine/tree/find_files.h"
-#include "logging/filter.h"
-#include "logging/subscriber.h"
 
 #include "support/fresh_process_support.h"
+#include "support/logging_support.h"
 #include "support/run_support.h"
 #include "support/test_support.h"
 
@@ -169,10 +168,7 @@ TEST(CompressPassWalk, ADirectoryThatCannotBeReadIsLogged) {
   const std::string root = dir.path().string();
   test::in_fresh_process([&] {
     test::Capture out;
-    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=info"), false, out.write,
-                                     STDERR_FILENO)) {
-      return std::string("subscriber not installed\n");
-    }
+    if (!test::log_to(out.write, "orvel_tamble::compressor=info")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
     const Compressor compressor(root, {".js"}, 1, runtime.blocking());
     // One descriptor left: the tree's, none for "sub".
@@ -224,10 +220,7 @@ TEST(CompressPassOrder, ABatchOfOneLogsFailuresLargestFirst) {
     for (const auto& [size, kind] : by_size) expected.push_back(kind);
 
     test::Capture out;
-    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=error"), false, out.write,
-                                     STDERR_FILENO)) {
-      return std::string("subscriber not installed\n");
-    }
+    if (!test::log_to(out.write, "orvel_tamble::compressor=error")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
     const Compressor compressor(dir.path().string(), {".js"}, 1, runtime.blocking());
     if (!test::run_on(runtime, compress(compressor, CompressionType::Gzip))) failures += "the pass failed\n";
@@ -254,10 +247,7 @@ TEST(CompressPassOrphans, EachPassRemovesItsOwnFormatsOrphans) {
       test::write_file(dir / name, std::string(200, 'a'));
     }
     test::Capture out;
-    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=info"), false, out.write,
-                                     STDERR_FILENO)) {
-      return std::string("subscriber not installed\n");
-    }
+    if (!test::log_to(out.write, "orvel_tamble::compressor=info")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
     const Compressor compressor(dir.path().string(), {".js", ".json"}, 2, runtime.blocking(), FileSettings{}, nullptr,
                                 true);
@@ -351,10 +341,7 @@ TEST(CompressPassSplit, AStreamThatFailsItsCheckGivesWayToTheWholeStream) {
   const std::string root = dir.path().string();
   test::in_fresh_process([&] {
     test::Capture out;
-    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::compressor=info"), false, out.write,
-                                     STDERR_FILENO)) {
-      return std::string("subscriber not installed\n");
-    }
+    if (!test::log_to(out.write, "orvel_tamble::compressor=info")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
     FileSettings settings = split_settings(2);
     settings.damage_split_streams = true;

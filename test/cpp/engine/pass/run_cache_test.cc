@@ -4,10 +4,9 @@
 #include "engine/pass/compress_pass.h"
 #include "engine/pass/progress.h"
 #include "engine/tree/sibling_record.h"
-#include "logging/filter.h"
-#include "logging/subscriber.h"
 
 #include "support/fresh_process_support.h"
+#include "support/logging_support.h"
 #include "support/run_support.h"
 #include "support/test_support.h"
 
@@ -184,10 +183,7 @@ TEST(RunCacheWarning, OneWarningAndTheRunGoesOnWithoutIt) {
   const std::string root = dir.path().string();
   test::in_fresh_process([&] {
     test::Capture out;
-    if (!logging::install_subscriber(*logging::parse_filter("orvel_tamble::cache=warn"), false, out.write,
-                                     STDERR_FILENO)) {
-      return std::string("subscriber not installed\n");
-    }
+    if (!test::log_to(out.write, "orvel_tamble::cache=warn")) return std::string("subscriber not installed\n");
     std::string failures;
     const auto below_a_file = RunCache::open(root + "/file/cache", UINT64_MAX);
     if (!below_a_file->given_up()) failures += "a cache below a file\n";
