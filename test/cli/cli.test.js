@@ -460,14 +460,19 @@ test('what the walk skips (a directory it may not read, a path beyond PATH_MAX) 
 // (EBADMSG), which needs root to mount.
 function mountBrokenDirectory(t) {
   if (process.getuid() !== 0) return { skip: 'mounting an image needs root' };
+  const run = (command, ...args) => spawnSync(command, args, { encoding: 'utf8' });
   const work = makeTree({});
-  t.after(() => removeTree(work));
+  let mounted = false;
+  // Unmounted before the tree is removed, which a mount would keep.
+  t.after(() => {
+    if (mounted) run('umount', '-l', mount);
+    removeTree(work);
+  });
   const image = path.join(work, 'image');
   const mount = path.join(work, 'mount');
   fs.mkdirSync(mount);
   fs.writeFileSync(image, Buffer.alloc(0));
   fs.truncateSync(image, 4 << 20);
-  const run = (command, ...args) => spawnSync(command, args, { encoding: 'utf8' });
   const made = run('mkfs.ext4', '-q', '-F', '-b', '1024', image);
   if (made.status !== 0) return { skip: `mkfs.ext4: ${made.error?.message ?? made.stderr}` };
   run('debugfs', '-w', '-R', 'mkdir broken', image);
@@ -476,9 +481,9 @@ function mountBrokenDirectory(t) {
   const fd = fs.openSync(image, 'r+');
   fs.writeSync(fd, Buffer.alloc(1024), 0, 1024, block * 1024);
   fs.closeSync(fd);
-  const mounted = run('mount', '-o', 'loop,errors=continue', image, mount);
-  if (mounted.status !== 0) return { skip: `cannot mount a loop device here (${mounted.stderr.trim()})` };
-  t.after(() => run('umount', '-l', mount));
+  const mounting = run('mount', '-o', 'loop,errors=continue', image, mount);
+  if (mounting.status !== 0) return { skip: `cannot mount a loop device here (${mounting.stderr.trim()})` };
+  mounted = true;
   return { mount };
 }
 

@@ -3,6 +3,8 @@
 // is installed once per process.
 #pragma once
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,8 @@ inline void in_fresh_process(const std::function<std::string()>& body) {
         std::string failures = body();
         std::fputs(failures.c_str(), stderr);
         std::fflush(stderr);
+        // This copy made its own trees when it ran the test up to here.
+        TempDir::remove_all_alive();
         std::_Exit(failures.empty() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");

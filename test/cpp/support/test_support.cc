@@ -11,18 +11,46 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace tamble::test {
+
+namespace {
+
+// The TempDirs alive in this process.
+std::mutex alive_mutex;
+std::set<const TempDir*>& alive() {
+  static std::set<const TempDir*> dirs;
+  return dirs;
+}
+
+}  // namespace
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tamble-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+  const std::lock_guard lock(alive_mutex);
+  alive().insert(this);
 }
 
 TempDir::~TempDir() {
+  {
+    const std::lock_guard lock(alive_mutex);
+    alive().erase(this);
+  }
+  remove();
+}
+
+void TempDir::remove_all_alive() {
+  const std::lock_guard lock(alive_mutex);
+  for (const TempDir* dir : alive()) dir->remove();
+}
+
+void TempDir::remove() const {
   std::error_code ignored;
   // Restore search rights that a test may have taken away, then remove.
   for (auto it = std::filesystem::recursive_directory_iterator(

@@ -27,7 +27,14 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
+  // Removes the trees of every TempDir alive in this process: a process
+  // that ends by _Exit (a fresh process's copy of a test) runs no
+  // destructor.
+  static void remove_all_alive();
+
  private:
+  void remove() const;
+
   std::filesystem::path path_;
 };
 
