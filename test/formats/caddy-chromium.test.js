@@ -256,8 +256,9 @@ http://127.0.0.1:${splitPort} {
         ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
         'about:blank',
       ];
-      // Not under the sanitizer runtime that the suite may preload into node.
-      const env = { ...process.env, HOME: home };
+      // Not under the sanitizer runtime that the suite may preload into node;
+      // its temporary files (a socket it leaves when stopped) in our home.
+      const env = { ...process.env, HOME: home, TMPDIR: home };
       delete env.LD_PRELOAD;
       let match;
       ({ child: chromium, match } = await startChild('chromium', args, { env }, /DevTools listening on (ws:\/\/\S+)/));
