@@ -28,6 +28,7 @@ const {
   isRoot,
   underSanitizer,
   makeMemoryCgroup,
+  memoryCgroupAndTree,
   inCgroup,
 } = require('./fixtures/helpers.js');
 
@@ -138,16 +139,9 @@ describe('memory', { skip: skip || (underSanitizer() && 'the sanitizers reserve 
     'files grown after the walk take memory by their real size',
     { skip: !isRoot() && 'needs root for a cgroup' },
     async (t) => {
-      const cgroup = makeMemoryCgroup(1024 * 1024 ** 2);
-      if (cgroup.skip) {
-        t.skip(cgroup.skip);
-        return;
-      }
-      const dir = tempDir();
-      t.after(() => {
-        removeTree(dir);
-        cgroup.remove();
-      });
+      const made = memoryCgroupAndTree(t, 1024 * 1024 ** 2);
+      if (!made) return;
+      const { cgroup, dir } = made;
       const lanes = 2 * os.availableParallelism();
       for (let i = 0; i < 4 * lanes; i += 1) fs.writeFileSync(path.join(dir, `medium${i}.js`), text(4 * 1024 ** 2, i));
       for (let i = 0; i < 8; i += 1) fs.writeFileSync(path.join(dir, `tiny${i}.js`), 'let a=1;');

@@ -27,7 +27,7 @@ const {
   isRoot,
   underSanitizer,
   makeCgroup,
-  makeMemoryCgroup,
+  memoryCgroupAndTree,
   inCgroup,
 } = require('./fixtures/helpers.js');
 
@@ -167,16 +167,9 @@ describe('memory budget', { skip: underSanitizer() && 'the sanitizers reserve ad
       `${name}, the process alive and every other sibling whole`,
       { skip: !isRoot() && 'needs root for a cgroup' },
       async (t) => {
-        const cgroup = makeMemoryCgroup(limit);
-        if (cgroup.skip) {
-          t.skip(cgroup.skip);
-          return;
-        }
-        const dir = tempDir();
-        t.after(() => {
-          removeTree(dir);
-          cgroup.remove();
-        });
+        const made = memoryCgroupAndTree(t, limit);
+        if (!made) return;
+        const { cgroup, dir } = made;
         const { failed, whole } = fill(dir);
         const config = JSON.stringify({ runs: [{ dir, options: { fileExtensions: ['.js'], ...options } }] });
         const child = await spawnChild(
