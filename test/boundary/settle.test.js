@@ -150,10 +150,10 @@ describe('process lifetime', () => {
   // from runtime threads still encoding while the process unwinds.
   const exits = [
     ['in the same tick as the call', 'now', false],
-    ['after 20 ms', '20', false],
-    ['after 150 ms', '150', false],
-    ['after 20 ms with a worker thread running too', '20', true],
-    ['after 150 ms with a worker thread running too', '150', true],
+    ['in the first progress report', 'report', false],
+    ['as the gzip pass begins', 'gzip', false],
+    ['in the first progress report with a worker thread running too', 'report', true],
+    ['as the gzip pass begins with a worker thread running too', 'gzip', true],
   ];
   for (const [name, when, withWorker] of exits) {
     it(`process.exit() ${name} exits cleanly`, async (t) => {

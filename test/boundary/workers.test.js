@@ -65,7 +65,11 @@ describe('worker threads', () => {
     const child = await runNode([path.join(fixtures, 'worker-alone.js'), longDir, shortDir, String(rounds)]);
     assertCleanExit(child);
     assert.deepEqual(reports(child.stdout), [
-      ...Array.from({ length: rounds }, (_, round) => `round${round} started | started, fulfilled undefined`),
+      // Even rounds end the worker in a progress report, odd ones by process.exit().
+      ...Array.from(
+        { length: rounds },
+        (_, round) => `round${round} started${round % 2 === 0 ? ', blocked' : ''} | started, fulfilled undefined`,
+      ),
       'threads true',
     ]);
     for (let round = 0; round < rounds; round += 1)

@@ -48,7 +48,8 @@ module.exports = {
   mode: 'production',
   entry: './src/index.js',
   output: { path: require('node:path').join(__dirname, 'dist'), filename: 'main.js' },
-  devServer: { host: '127.0.0.1', port: 'auto', hot: false, liveReload: false, client: false, static: false },
+  // Port 0: one the system chooses, free whatever other processes hold.
+  devServer: { host: '127.0.0.1', port: 0, hot: false, liveReload: false, client: false, static: false },
   ${extra}
   plugins: [new StampPlugin(), ${plugins} new TamblePlugin(${JSON.stringify(options)})],
 };
