@@ -5,7 +5,7 @@
 
 const { performance } = require('node:perf_hooks');
 
-const SUFFIXES = { brotli: '.br', gzip: '.gz', zstd: '.zst' };
+const { SUFFIXES } = require('./formats.js');
 
 // A path as the engine reported it: its bytes, which need not be UTF-8.
 function bytesOf(entry) {
@@ -120,4 +120,4 @@ function foundNothing(record) {
   return last !== undefined && last.ended && last.filesTotal === 0;
 }
 
-module.exports = { createRunRecord, foundNothing, SUFFIXES };
+module.exports = { createRunRecord, foundNothing };

@@ -5,10 +5,9 @@
 // from the engine's own progress reports.
 
 const fs = require('node:fs');
-const os = require('node:os');
 const { performance } = require('node:perf_hooks');
 
-const { USAGE, UsageError, parseCommandLine } = require('./args.js');
+const { USAGE, UsageError, parseCommandLine, runOptions } = require('./args.js');
 const { createRunRecord, foundNothing } = require('../run-record.js');
 const { ProgressLine } = require('./progress-line.js');
 const { renderSummary, jsonSummary, skippedName, filesListed, failedFiles, SKIPPED_SHOWN } = require('./summary.js');
@@ -99,7 +98,7 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_OK;
   }
 
-  const { directory, extensions, quiet, json } = options;
+  const { directory, fileExtensions: extensions, quiet, json } = options;
   const unreadable = rootError(directory);
   if (unreadable) {
     fail(`cannot read ${escapePath(directory)}: ${describeReadError(unreadable)}`);
@@ -129,28 +128,7 @@ async function runCommand(argv, env, output, fail) {
   const record = createRunRecord(progress ? (report) => progress.update(report) : undefined);
   const started = performance.now();
   try {
-    await runTambler(
-      {
-        brotli: options.brotli,
-        gzip: options.gzip,
-        ...(options.zstd ? { zstd: true } : {}),
-        fileExtensions: extensions,
-        // Required by the API, without effect: the engine keeps twice the
-        // available CPUs of files in flight.
-        batchSize: os.availableParallelism() * 2,
-        onProgress: record.onProgress,
-        ...(options.incremental ? { incremental: true } : {}),
-        // On unless --keep-larger: a server would send a larger sibling.
-        skipLarger: options.skipLarger,
-        ...(options.prune ? { removeOrphans: true } : {}),
-        ...(options.cache !== undefined ? { cache: options.cache } : {}),
-        ...(options.cacheMaxBytes !== undefined ? { cacheMaxBytes: options.cacheMaxBytes } : {}),
-        ...(options.shard !== undefined ? { shard: options.shard } : {}),
-        // On unless --no-split: a large file on every core.
-        splitBrotli: options.splitBrotli,
-      },
-      directory,
-    );
+    await runTambler({ ...runOptions(options), onProgress: record.onProgress }, directory);
   } catch (error) {
     if (progress) progress.clear();
     if (foundNothing(record) && record.failedDirectories.length > 0) {

@@ -6,7 +6,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { createRunRecord, foundNothing, SUFFIXES } = require('../run-record.js');
+const { createRunRecord, foundNothing } = require('../run-record.js');
+const { SUFFIXES } = require('../formats.js');
 const { escapePath, bytesBelow } = require('../escape-path.js');
 const { loadErrorLine } = require('../native/load.js');
 

@@ -1,28 +1,19 @@
 'use strict';
-// The options the bundler plugins take, turned into runTambler's. Plugin
-// options are named as the command's (`extensions`); runTambler's own
-// switches pass through as they are.
+// The options the bundler plugins take, turned into runTambler's, as
+// lib/option-table.js describes them: named as the command's (`extensions`)
+// or as runTambler's own keys, with the plugins' defaults.
 
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 
-const { DEFAULT_EXTENSIONS } = require('../cli/args.js');
+const { OPTION_TABLE } = require('../option-table.js');
 
-// runTambler's switches the plugins pass on, with the plugins' defaults.
-// A new option of runTambler is one more line here.
-const PASSED_THROUGH = {
-  brotli: true,
-  gzip: true,
-  zstd: false,
-  incremental: false,
-  skipLarger: true,
-  // Stale siblings of chunks gone in a watch rebuild; never a file the
-  // bundler emitted (see emittedOrphans).
-  removeOrphans: true,
-  // A large file's Brotli stream on several cores.
-  splitBrotli: true,
-};
+// The rows the plugins take or set, each with its option's name.
+const PLUGIN_ROWS = OPTION_TABLE.filter((row) => row.plugin).map((row) => ({
+  ...row,
+  name: row.plugin.set ? undefined : (row.plugin.name ?? row.key),
+}));
+const NAMES = new Set(PLUGIN_ROWS.map((row) => row.name).filter((name) => name !== undefined));
 
 // Where build tools keep their caches: node_modules/.cache of the project.
 const CACHE_BELOW_PROJECT = path.join('node_modules', '.cache', 'orvel-tamble');
@@ -42,39 +33,22 @@ function tamblerOptions(options, pluginName) {
   // Own keys only: `in` would take "toString" for an option, and a value
   // read through the prototype is no option the caller gave.
   for (const key of Object.keys(options)) {
-    if (key !== 'extensions' && key !== 'cache' && key !== 'cacheMaxBytes' && !Object.hasOwn(PASSED_THROUGH, key)) {
-      throw new TypeError(`${pluginName}: unknown option "${key}"`);
+    if (!NAMES.has(key)) throw new TypeError(`${pluginName}: unknown option "${key}"`);
+  }
+  const result = {};
+  for (const { key, type, name, plugin } of PLUGIN_ROWS) {
+    if (plugin.set) {
+      result[key] = plugin.set();
+      continue;
     }
+    const given = Object.hasOwn(options, name) ? options[name] : undefined;
+    // null takes the default, as undefined does; an option without a default is checked as given.
+    const value = plugin.default === undefined ? given : (given ?? plugin.default);
+    const message =
+      type === 'boolean' ? (typeof value === 'boolean' ? null : `"${name}" must be a boolean`) : plugin.check(value);
+    if (message !== null) throw new TypeError(`${pluginName}: ${message}`);
+    if (value !== undefined) result[key] = Array.isArray(value) ? [...value] : value;
   }
-  const own = (key) => (Object.hasOwn(options, key) ? options[key] : undefined);
-  const extensions = own('extensions') ?? DEFAULT_EXTENSIONS;
-  if (!Array.isArray(extensions) || !extensions.every((e) => typeof e === 'string' && /^\.[^./]+$/.test(e))) {
-    throw new TypeError(
-      `${pluginName}: "extensions" must be an array of extensions with their dot, like ['.js', '.css']`,
-    );
-  }
-  const result = {
-    fileExtensions: [...extensions],
-    // Required by runTambler, without effect.
-    batchSize: os.availableParallelism(),
-  };
-  for (const [key, fallback] of Object.entries(PASSED_THROUGH)) {
-    const value = own(key) ?? fallback;
-    if (typeof value !== typeof fallback) {
-      throw new TypeError(`${pluginName}: "${key}" must be a ${typeof fallback}`);
-    }
-    result[key] = value;
-  }
-  const cache = own('cache');
-  const cacheMaxBytes = own('cacheMaxBytes');
-  if (cache !== undefined && cache !== false && (typeof cache !== 'string' || cache === '' || cache.includes('\0'))) {
-    throw new TypeError(`${pluginName}: "cache" must be false or a directory`);
-  }
-  if (cacheMaxBytes !== undefined && !(Number.isSafeInteger(cacheMaxBytes) && cacheMaxBytes >= 0)) {
-    throw new TypeError(`${pluginName}: "cacheMaxBytes" must be a whole number of bytes`);
-  }
-  result.cache = cache;
-  if (cacheMaxBytes !== undefined) result.cacheMaxBytes = cacheMaxBytes;
   return result;
 }
 

@@ -31,12 +31,9 @@ const VITE_STYLE = {
 };
 
 /**
- * Returns the plugin. Options: `extensions` (default: the `tamble`
- * command's list), `brotli`, `gzip`, `skipLarger` and `removeOrphans`
- * (default true), `zstd` and `incremental` (default false), `cache` (false,
- * or a directory, relative to Vite's root; default node_modules/.cache/
- * orvel-tamble of the project) and `cacheMaxBytes`. Throws a TypeError for
- * an unknown option or a wrong value.
+ * Returns the plugin. Its options, their defaults and checks:
+ * lib/option-table.js (types: plugin-options.d.ts). Throws a TypeError for
+ * an unknown option or a wrong value; `cache` is relative to Vite's root.
  */
 function tamble(options) {
   const runOptions = tamblerOptions(options, `${NAME}/vite`);

@@ -56,12 +56,9 @@ async function writesToDisk(outputFileSystem, directory) {
 
 class TamblePlugin {
   /**
-   * Options: `extensions` (default: the `tamble` command's list), `brotli`,
-   * `gzip`, `skipLarger` and `removeOrphans` (default true), `zstd` and
-   * `incremental` (default false), `cache` (false, or a directory, relative
-   * to webpack's context; default node_modules/.cache/orvel-tamble of the
-   * project) and `cacheMaxBytes`. Throws a TypeError for an unknown option
-   * or a wrong value.
+   * Its options, their defaults and checks: lib/option-table.js (types:
+   * plugin-options.d.ts). Throws a TypeError for an unknown option or a
+   * wrong value; `cache` is relative to webpack's context.
    */
   constructor(options) {
     this.runOptions = tamblerOptions(options, `orvel-tamble/webpack`);

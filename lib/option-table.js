@@ -1,0 +1,362 @@
+'use strict';
+// Every option of runTambler, the `tamble` command and the bundler plugins,
+// once. The command's parser, its help and the options it passes on, and the
+// plugins' checks and defaults are all read from OPTION_TABLE; a test holds
+// it against index.d.ts, plugin-options.d.ts and docs/api.md.
+//
+// One row per option, in the order the command's help lists them and the
+// plugins check them (runTambler reads its keys in its own order):
+//   key        runTambler's key; with `commandOnly`, the name under which
+//              parseCommandLine returns the command's own switch
+//   type       its type in index.d.ts
+//   required   runTambler throws without it
+//   command    the `tamble` command's flag: `flag`, `short`, `value` (the
+//              placeholder of a flag that takes one; none: a switch that
+//              turns `default` around), `multiple`, `help` (its lines),
+//              `default`, `parse(text, values)` (the value or a UsageError;
+//              `values`: the options parsed before it), `helpAfter` (listed
+//              after that flag instead of in table order); or `set()`: the
+//              value the command passes itself
+//   plugin     the plugins' option: `name` (default `key`), `type` (in
+//              plugin-options.d.ts, default `type`), `default`,
+//              `check(value)` (a message, or null when right; a switch is
+//              checked to be a boolean); or `set()`: the value they pass
+//              themselves
+// A new boolean option is one row here (and its key in the engine).
+
+const os = require('node:os');
+
+const { escapePath } = require('./escape-path.js');
+const { SUFFIXES } = require('./formats.js');
+
+// The text-like web formats that servers pre-compress in practice. Already
+// compressed formats (images, video, fonts in WOFF/WOFF2, archives) are left
+// out: compressing them again only costs time. So are source maps: often the
+// largest files of a build, and fetched only with developer tools open.
+const DEFAULT_EXTENSIONS = Object.freeze([
+  '.html',
+  '.htm',
+  '.css',
+  '.js',
+  '.mjs',
+  '.cjs',
+  '.json',
+  '.svg',
+  '.xml',
+  '.txt',
+  '.wasm',
+  '.webmanifest',
+  '.ico',
+  '.ttf',
+  '.otf',
+]);
+
+// showUsage: the mistake is best answered with the whole usage text.
+class UsageError extends Error {
+  constructor(message, { showUsage = false } = {}) {
+    super(message);
+    this.showUsage = showUsage;
+  }
+}
+
+// The siblings' own suffixes: listing one would compress the previous run's
+// siblings again on every run (app.js.br.gz, app.js.br.br, ...).
+const SIBLING_EXTENSIONS = Object.freeze(Object.values(SUFFIXES));
+
+// Turns the --ext values ("html,.css, .js") into extensions with their dot.
+// The engine compares "." + the text after a name's last dot byte for byte,
+// so an entry with an inner dot (".tar.gz") or a slash could never match:
+// those are refused here rather than silently selecting nothing.
+function parseExtensions(values) {
+  // A set keeps the first-seen order and stays linear for long lists.
+  const extensions = new Set();
+  for (const value of values) {
+    for (const piece of value.split(',')) {
+      const text = piece.trim();
+      if (text === '') throw new UsageError(`--ext: empty extension in "${escapePath(value)}"`);
+      const extension = text.startsWith('.') ? text : `.${text}`;
+      if (extension.length === 1) throw new UsageError('--ext: "." alone is not an extension');
+      if (extension.includes('/') || extension.includes('\0')) {
+        throw new UsageError(`--ext: "${escapePath(text)}" is not a file extension`);
+      }
+      if (extension.indexOf('.', 1) !== -1) {
+        throw new UsageError(
+          `--ext: "${escapePath(text)}" can never match: an extension is the text after the last dot of a name`,
+        );
+      }
+      if (SIBLING_EXTENSIONS.includes(extension)) {
+        throw new UsageError(
+          `--ext: "${text}" is the extension of the siblings themselves: every run would compress the last run's siblings again`,
+        );
+      }
+      extensions.add(extension);
+    }
+  }
+  return [...extensions];
+}
+
+const SIZE_UNITS = { '': 1, b: 1, k: 2 ** 10, m: 2 ** 20, g: 2 ** 30, t: 2 ** 40 };
+
+// "1073741824", "512M", "1.5 GiB", "2g": a size in bytes (units of 1024).
+function parseSize(text) {
+  const match = /^\s*(\d+(?:\.\d+)?)\s*(?:([kmgt])(?:i?b)?|(b))?\s*$/i.exec(text);
+  const bytes = match ? Math.floor(Number(match[1]) * SIZE_UNITS[(match[2] ?? match[3] ?? '').toLowerCase()]) : NaN;
+  if (!Number.isSafeInteger(bytes)) {
+    throw new UsageError(`--cache-max-size: "${text}" is not a size (bytes, or with K, M, G or T: 512M, 2G)`);
+  }
+  return bytes;
+}
+
+// "k/n" with 1 <= k <= n, as runTambler's shard key takes it.
+function parseShard(text) {
+  const match = /^([1-9]\d{0,8})\/([1-9]\d{0,8})$/.exec(text);
+  if (!match || Number(match[1]) > Number(match[2])) {
+    throw new UsageError(`--shard: "${text}" is not k/n with 1 <= k <= n (for instance 2/4)`);
+  }
+  return text;
+}
+
+// Words joined into lines of at most `width` characters.
+function wrapList(words, width) {
+  const lines = [];
+  let line = '';
+  for (const word of words) {
+    if (line && line.length + 1 + word.length > width) {
+      lines.push(line);
+      line = word;
+    } else {
+      line = line ? `${line} ${word}` : word;
+    }
+  }
+  lines.push(line);
+  return lines;
+}
+
+const HELP_COLUMN = 20;
+
+const OPTION_TABLE = Object.freeze([
+  {
+    key: 'fileExtensions',
+    type: 'readonly string[]',
+    required: true,
+    command: {
+      flag: 'ext',
+      short: 'e',
+      value: '<list>',
+      multiple: true,
+      help: [
+        'extensions to compress, comma-separated; may be repeated',
+        ...wrapList(['(default:', ...DEFAULT_EXTENSIONS.slice(0, -1), `${DEFAULT_EXTENSIONS.at(-1)})`], 56),
+      ],
+      default: DEFAULT_EXTENSIONS,
+      parse: (texts) => parseExtensions(texts),
+    },
+    plugin: {
+      name: 'extensions',
+      default: DEFAULT_EXTENSIONS,
+      check: (value) =>
+        Array.isArray(value) && value.every((e) => typeof e === 'string' && /^\.[^./]+$/.test(e))
+          ? null
+          : "\"extensions\" must be an array of extensions with their dot, like ['.js', '.css']",
+    },
+  },
+  {
+    key: 'batchSize',
+    type: 'number',
+    required: true,
+    // Required by runTambler, without effect: the engine keeps twice the
+    // available CPUs of files in flight.
+    command: { set: () => os.availableParallelism() * 2 },
+    plugin: { set: () => os.availableParallelism() },
+  },
+  // The command and the plugins pass their own.
+  { key: 'onProgress', type: '(progress: TamblerProgress) => void' },
+  {
+    key: 'brotli',
+    type: 'boolean',
+    required: true,
+    command: { flag: 'no-brotli', help: ['do not write .br siblings'], default: true },
+    plugin: { default: true },
+  },
+  {
+    key: 'gzip',
+    type: 'boolean',
+    required: true,
+    command: { flag: 'no-gzip', help: ['do not write .gz siblings'], default: true },
+    plugin: { default: true },
+  },
+  {
+    key: 'zstd',
+    type: 'boolean',
+    command: { flag: 'zstd', help: ['also write .zst siblings (zstd level 19, 8 MiB window)'], default: false },
+    plugin: { default: false },
+  },
+  {
+    key: 'incremental',
+    type: 'boolean',
+    command: {
+      flag: 'incremental',
+      help: [
+        'skip files whose siblings were made from the same bytes',
+        'with the same settings (recorded in an extended attribute)',
+      ],
+      default: false,
+    },
+    plugin: { default: false },
+  },
+  {
+    key: 'skipLarger',
+    type: 'boolean',
+    // On unless --keep-larger: a server would send a larger sibling.
+    command: {
+      flag: 'keep-larger',
+      help: ['also keep siblings that are not smaller than their file'],
+      default: true,
+    },
+    plugin: { default: true },
+  },
+  {
+    key: 'removeOrphans',
+    type: 'boolean',
+    command: {
+      flag: 'prune',
+      help: [
+        'remove the .br, .gz and .zst siblings whose file is gone',
+        '(regular files only, of listed extensions, below directory)',
+      ],
+      default: false,
+    },
+    // Stale siblings of chunks gone in a watch rebuild; never a file the
+    // bundler emitted (see emittedOrphans).
+    plugin: { default: true },
+  },
+  {
+    key: 'splitBrotli',
+    type: 'boolean',
+    // On unless --no-split: a large file on every core.
+    command: {
+      flag: 'no-split',
+      help: [
+        'encode every .br sibling whole, on one core (by default a',
+        'file over 1 MiB is cut into parts that several cores',
+        'encode into one stream: 0.2 to 0.4 % more bytes, a fraction',
+        'of the time)',
+      ],
+      default: true,
+      // With the other switches of the formats.
+      helpAfter: 'no-gzip',
+    },
+    plugin: { default: true },
+  },
+  {
+    key: 'cache',
+    type: 'string',
+    command: {
+      flag: 'cache',
+      value: '<dir>',
+      help: [
+        "keep every stream encoded in dir, and take a file's from",
+        'there when its bytes come again: no file is encoded twice',
+        '(dir is created private; trust it as the output itself)',
+      ],
+      parse(text) {
+        if (text === '') throw new UsageError('--cache: the directory must not be empty');
+        return text;
+      },
+    },
+    // Resolved against the bundler's root by withCache once it is known.
+    plugin: {
+      type: 'false | string',
+      check: (value) =>
+        value === undefined || value === false || (typeof value === 'string' && value !== '' && !value.includes('\0'))
+          ? null
+          : '"cache" must be false or a directory',
+    },
+  },
+  {
+    key: 'cacheMaxBytes',
+    type: 'number',
+    command: {
+      flag: 'cache-max-size',
+      value: '<size>',
+      help: [
+        'keep at most this much in the cache, least recently used',
+        'removed first (default 1G; K, M, G, T: units of 1024)',
+      ],
+      parse(text, values) {
+        if (values.cache === undefined) {
+          throw new UsageError('--cache-max-size limits the cache: give --cache <dir> as well');
+        }
+        return parseSize(text);
+      },
+    },
+    plugin: {
+      check: (value) =>
+        value === undefined || (Number.isSafeInteger(value) && value >= 0)
+          ? null
+          : '"cacheMaxBytes" must be a whole number of bytes',
+    },
+  },
+  {
+    key: 'shard',
+    type: 'string',
+    command: {
+      flag: 'shard',
+      value: '<k/n>',
+      help: ['compress only shard k of n of the files, for n CI jobs', 'whose caches a last run merges (see the docs)'],
+      parse: parseShard,
+    },
+  },
+  // The command's own switches.
+  {
+    key: 'quiet',
+    commandOnly: true,
+    command: { flag: 'quiet', short: 'q', help: ['print only errors'], default: false },
+  },
+  {
+    key: 'json',
+    commandOnly: true,
+    command: { flag: 'json', help: ['print the summary as one JSON document'], default: false },
+  },
+  {
+    key: 'help',
+    commandOnly: true,
+    command: { flag: 'help', short: 'h', help: ['print this help'], default: false },
+  },
+  {
+    key: 'version',
+    commandOnly: true,
+    command: { flag: 'version', short: 'v', help: ['print the version'], default: false },
+  },
+]);
+
+/** The rows with a flag of the command, in the order of its help. */
+function commandFlags() {
+  const rows = OPTION_TABLE.filter((row) => row.command && row.command.flag);
+  for (const row of rows.filter((r) => r.command.helpAfter)) {
+    rows.splice(rows.indexOf(row), 1);
+    rows.splice(rows.findIndex((r) => r.command.flag === row.command.helpAfter) + 1, 0, row);
+  }
+  return rows;
+}
+
+/** The option lines of the command's help, in its order. */
+function helpLines() {
+  const lines = [];
+  for (const { command } of commandFlags()) {
+    const left = `${command.short ? `  -${command.short}, ` : '      '}--${command.flag}${command.value ? ` ${command.value}` : ''}`;
+    const [first, ...rest] = command.help;
+    if (left.length < HELP_COLUMN) lines.push(left.padEnd(HELP_COLUMN) + first);
+    else lines.push(left, ' '.repeat(HELP_COLUMN) + first);
+    for (const line of rest) lines.push(' '.repeat(HELP_COLUMN) + line);
+  }
+  return lines;
+}
+
+module.exports = {
+  OPTION_TABLE,
+  DEFAULT_EXTENSIONS,
+  UsageError,
+  commandFlags,
+  helpLines,
+};
