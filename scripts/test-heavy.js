@@ -7,12 +7,14 @@
 
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
+const { JS_CONCURRENCY } = require('./js-tests.js');
 
 const root = path.join(__dirname, '..');
 const result = spawnSync(
   process.execPath,
   [
     '--test',
+    `--test-concurrency=${JS_CONCURRENCY}`,
     path.join(root, 'test', 'hardening', 'heavy.test.js'),
     path.join(root, 'test', 'hardening', 'fuzz-args.test.js'),
   ],

@@ -20,7 +20,7 @@ const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { jsTests } = require('./js-tests.js');
+const { JS_CONCURRENCY, jsTests } = require('./js-tests.js');
 const { overrideEnv } = require('../test/support/addon-override.js');
 
 const root = path.join(__dirname, '..');
@@ -142,15 +142,19 @@ const steps = {
       );
       return false;
     }
-    return run(process.execPath, ['--test', ...jsTests(path.join(root, 'test'))], {
-      env: {
-        ...process.env,
-        LD_PRELOAD: runtime,
-        ASAN_OPTIONS: 'detect_leaks=0:halt_on_error=1:abort_on_error=1',
-        UBSAN_OPTIONS: sanitizerEnv.UBSAN_OPTIONS,
-        ...overrideEnv(path.join(asanDir, 'Release', 'orvel_tamble.node')),
+    return run(
+      process.execPath,
+      ['--test', `--test-concurrency=${JS_CONCURRENCY}`, ...jsTests(path.join(root, 'test'))],
+      {
+        env: {
+          ...process.env,
+          LD_PRELOAD: runtime,
+          ASAN_OPTIONS: 'detect_leaks=0:halt_on_error=1:abort_on_error=1',
+          UBSAN_OPTIONS: sanitizerEnv.UBSAN_OPTIONS,
+          ...overrideEnv(path.join(asanDir, 'Release', 'orvel_tamble.node')),
+        },
       },
-    }).ok;
+    ).ok;
   },
   async valgrind() {
     // The plain build that npm test uses; tests are part of it.
