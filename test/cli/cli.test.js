@@ -17,6 +17,7 @@ const root = path.join(__dirname, '..', '..');
 const pkg = require('../../package.json');
 const bin = path.join(root, pkg.bin.tamble);
 const { DEFAULT_EXTENSIONS } = require('../../lib/cli/args.js');
+const { passSummaries } = require('../support/pass-summaries.js');
 
 const ESC = '\x1b';
 
@@ -64,7 +65,7 @@ function assertDecodes(file, suffixes) {
 
 // The engine's own summary line says how many files a pass listed.
 function engineCounts(stdout) {
-  return [...stdout.matchAll(/(brotli|gzip|zstd) +compressed (\d+) files/g)].map((m) => [m[1], Number(m[2])]);
+  return passSummaries(stdout).map((s) => [s.format, s.files]);
 }
 
 const text = (label) =>

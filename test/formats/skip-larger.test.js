@@ -9,6 +9,7 @@ const path = require('node:path');
 const { makeTree, removeTree } = require('../support/tree.js');
 const { sampleText } = require('../support/text.js');
 const { runOnce, assertSibling } = require('./fixtures/formats.js');
+const { filesCompressed } = require('../support/pass-summaries.js');
 
 const options = { gzip: true, brotli: true, zstd: true, fileExtensions: ['.js'], batchSize: 4 };
 const EXTS = ['br', 'gz', 'zst'];
@@ -52,10 +53,7 @@ describe('skipLarger', () => {
       'zstd     0 files unchanged, 3 files not smaller',
     ]);
     // The summary still counts every listed file.
-    assert.match(
-      run.lines.find((line) => /brotli +compressed/.test(line)),
-      /compressed 4 files in/,
-    );
+    assert.equal(filesCompressed(run.lines.join('\n'), 'brotli'), 4);
   });
 
   it('a directory where a sibling would be removed fails that file alone and stays', async (t) => {

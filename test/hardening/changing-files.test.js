@@ -21,6 +21,7 @@ const {
   crashPattern,
 } = require('./fixtures/helpers.js');
 const { pattern } = require('./fixtures/mutate-pattern.js');
+const { filesCompressed } = require('../support/pass-summaries.js');
 
 describe('files that change under the run', () => {
   it('files deleted between discovery and compression are logged Io errors and the run is fulfilled', async (t) => {
@@ -47,8 +48,8 @@ describe('files that change under the run', () => {
     // The gzip pass walks again and finds only the files that are left.
     assert.deepEqual(fileErrors(child.stdout, 'Gzip'), []);
     assert.equal(counts.gz, 400 - gone.length);
-    assert.match(child.stdout, /brotli {3}compressed 400 files/);
-    assert.match(child.stdout, new RegExp(`gzip {5}compressed ${400 - gone.length} files`));
+    assert.equal(filesCompressed(child.stdout, 'brotli'), 400);
+    assert.equal(filesCompressed(child.stdout, 'gzip'), 400 - gone.length);
   });
 
   // Discovery saw regular files; by the time they are opened, links stand

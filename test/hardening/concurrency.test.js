@@ -17,6 +17,7 @@ const {
   logLines,
   crashPattern,
 } = require('./fixtures/helpers.js');
+const { passSummaries } = require('../support/pass-summaries.js');
 
 function treeFiles(seed) {
   const files = {};
@@ -43,7 +44,7 @@ describe('eight runs at once', () => {
       assert.doesNotMatch(child.stderr, crashPattern);
       assert.deepEqual(reports(child.stdout).sort(), settledAll(8).sort(), child.stderr);
       for (const dir of trees) assert.deepEqual(checkSiblings(dir), { br: 60, gz: 60, temporaries: [] });
-      const summaries = logLines(child.stdout).filter((line) => / compressed 60 files in \d+ms$/.test(line));
+      const summaries = passSummaries(child.stdout).filter((s) => s.files === 60);
       assert.equal(summaries.length, 16);
       assert.ok(!logLines(child.stdout).some((line) => line.startsWith('ERROR')), child.stdout);
     });

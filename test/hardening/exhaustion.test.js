@@ -25,6 +25,7 @@ const {
   crashPattern,
   underSanitizer,
 } = require('./fixtures/helpers.js');
+const { filesCompressed } = require('../support/pass-summaries.js');
 
 // A small tmpfs of its own, or the reason there cannot be one here.
 function mountSmallFs(size) {
@@ -75,8 +76,8 @@ describe('disk full', () => {
     assert.equal(counts.br + brotliErrors.length, 40);
     assert.equal(counts.gz + gzipErrors.length, 40);
     for (const error of [...brotliErrors, ...gzipErrors]) assert.match(error, /^Io\(Os \{ code: 28, /);
-    assert.match(child.stdout, /brotli {3}compressed 40 files in \d+ms/);
-    assert.match(child.stdout, /gzip {5}compressed 40 files in \d+ms/);
+    assert.equal(filesCompressed(child.stdout, 'brotli'), 40);
+    assert.equal(filesCompressed(child.stdout, 'gzip'), 40);
 
     // Replacing a sibling needs room for the new one: where there is none,
     // the old sibling stays as it was.

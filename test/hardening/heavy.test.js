@@ -31,6 +31,7 @@ const {
   memoryCgroupAndTree,
   inCgroup,
 } = require('./fixtures/helpers.js');
+const { filesCompressed } = require('../support/pass-summaries.js');
 
 // The first `count` CPUs this process may use, as taskset takes them.
 function firstCpus(count) {
@@ -76,8 +77,8 @@ describe('large trees', { skip }, () => {
       }
     }
     const child = await run(t, dir, { fileExtensions: ['.js'] });
-    assert.match(child.stdout, /brotli {3}compressed 100000 files/);
-    assert.match(child.stdout, /gzip {5}compressed 100000 files/);
+    assert.equal(filesCompressed(child.stdout, 'brotli'), 100_000);
+    assert.equal(filesCompressed(child.stdout, 'gzip'), 100_000);
     assert.deepEqual(checkSiblings(dir), { br: 100_000, gz: 100_000, temporaries: [] });
   });
 
@@ -88,7 +89,7 @@ describe('large trees', { skip }, () => {
       fs.writeFileSync(path.join(dir, i % 2 ? `n${i}.txt` : `f${i}.css`), i % 2 ? '' : `.c${i} { order: ${i} }\n`);
     }
     const child = await run(t, dir, { fileExtensions: ['.css'] });
-    assert.match(child.stdout, /brotli {3}compressed 25000 files/);
+    assert.equal(filesCompressed(child.stdout, 'brotli'), 25_000);
     assert.deepEqual(checkSiblings(dir), { br: 25_000, gz: 25_000, temporaries: [] });
   });
 

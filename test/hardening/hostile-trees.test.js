@@ -20,6 +20,7 @@ const {
   fileErrors,
   crashPattern,
 } = require('./fixtures/helpers.js');
+const { filesCompressed } = require('../support/pass-summaries.js');
 
 const run = (dir, options) => runNode([path.join(fixtures, 'run.js'), JSON.stringify({ runs: [{ dir, options }] })]);
 
@@ -133,6 +134,6 @@ describe('hostile trees', () => {
       .map((p) => path.basename(p))
       .sort();
     assert.deepEqual(written, ['f1.js.br', 'f1.js.gz', 'f150.js.br', 'f150.js.gz', 'f50.js.br', 'f50.js.gz']);
-    assert.match(child.stdout, /brotli {3}compressed 3 files/);
+    assert.equal(filesCompressed(child.stdout, 'brotli'), 3);
   });
 });

@@ -21,6 +21,7 @@ const {
   isRoot,
 } = require('./fixtures/helpers.js');
 const { readableCopy } = require('../support/other-user.js');
+const { filesCompressed } = require('../support/pass-summaries.js');
 
 const kUser = ['--reuid=nobody', '--regid=nogroup', '--clear-groups'];
 
@@ -127,7 +128,7 @@ describe('permissions', () => {
       assert.equal(errors.length, 2, errors.join('\n'));
       for (const error of errors) assert.match(error, /^Io\(Os \{ code: 13, /);
     }
-    assert.match(child.stdout, /brotli {3}compressed 4 files/);
+    assert.equal(filesCompressed(child.stdout, 'brotli'), 4);
   });
 
   // Each case is a directory of its own, run over by user 1000 (group 1000),
