@@ -17,18 +17,32 @@ describe('the packed package', () => {
   let work;
   let tarball;
   let packed; // the package extracted, as installed: work/node_modules/orvel-tamble
+  let checkoutManifest;
   before(() => {
     work = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-packed-'));
-    const pack = spawnSync('npm', ['pack', '--ignore-scripts', '--json', '--pack-destination', work], {
-      cwd: root,
-      encoding: 'utf8',
-    });
+    // Packed with its lifecycle scripts, as a release is, from a copy of
+    // what npm packs here: its prebuilt binaries, checked by their own
+    // tests, are left out (the copy's prebuild script does nothing).
+    const list = spawnSync('npm', ['pack', '--dry-run', '--ignore-scripts', '--json'], { cwd: root, encoding: 'utf8' });
+    assert.equal(list.status, 0, list.stderr);
+    const source = path.join(work, 'source');
+    for (const { path: file } of JSON.parse(list.stdout)[0].files) {
+      fs.mkdirSync(path.dirname(path.join(source, file)), { recursive: true });
+      fs.copyFileSync(path.join(root, file), path.join(source, file));
+    }
+    fs.copyFileSync(path.join(root, 'scripts', 'pack-manifest.js'), path.join(source, 'scripts', 'pack-manifest.js'));
+    fs.writeFileSync(path.join(source, 'scripts', 'prebuild.js'), '');
+    checkoutManifest = fs.readFileSync(path.join(source, 'package.json'), 'utf8');
+    const pack = spawnSync('npm', ['pack', '--json', '--pack-destination', work], { cwd: source, encoding: 'utf8' });
     assert.equal(pack.status, 0, pack.stderr);
     tarball = path.join(work, JSON.parse(pack.stdout)[0].filename);
     packed = path.join(work, 'node_modules', 'orvel-tamble');
     fs.mkdirSync(packed, { recursive: true });
     const untar = spawnSync('tar', ['-xzf', tarball, '-C', packed, '--strip-components=1'], { encoding: 'utf8' });
     assert.equal(untar.status, 0, untar.stderr);
+    // The packing leaves the checkout's own package.json as it was.
+    assert.equal(fs.readFileSync(path.join(source, 'package.json'), 'utf8'), checkoutManifest);
+    assert.ok(!fs.existsSync(path.join(source, 'package.json.packing')));
     // What the configurations import beside it, from this checkout.
     for (const name of ['vite', 'webpack', '@types/node']) {
       fs.mkdirSync(path.dirname(path.join(work, 'node_modules', name)), { recursive: true });
@@ -44,12 +58,17 @@ describe('the packed package', () => {
     assert.equal(manifest.os, undefined);
     assert.equal(manifest.cpu, undefined);
     // pnpm's defaults fail an install over a dependency's build script; npm
-    // warns. A binding.gyp would be an install script as well.
-    for (const script of ['preinstall', 'install', 'postinstall']) assert.equal(manifest.scripts[script], undefined);
+    // 11 warns about any, prepare too, though it never runs for a tarball.
+    // A binding.gyp would be an install script as well.
+    for (const script of ['preinstall', 'install', 'postinstall', 'prepare']) {
+      assert.equal(manifest.scripts[script], undefined, script);
+    }
     assert.ok(!fs.existsSync(path.join(packed, 'binding.gyp')));
-    // Run by npm install in a clone and for git dependencies, never for a
-    // tarball from the registry.
-    assert.equal(manifest.scripts.prepare, 'node scripts/build.js');
+    // The rest of the manifest is the checkout's.
+    const { prepare, ...scripts } = JSON.parse(checkoutManifest).scripts;
+    assert.deepEqual(manifest.scripts, scripts);
+    // In a clone, npm install still builds the addon through prepare.
+    assert.equal(prepare, 'node scripts/build.js');
     for (const [name, file] of Object.entries(manifest.bin)) {
       const full = path.join(packed, file);
       assert.ok(fs.statSync(full).mode & 0o111, `${name} is executable`);
