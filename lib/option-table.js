@@ -311,7 +311,7 @@ const OPTION_TABLE = Object.freeze([
   {
     key: 'quiet',
     commandOnly: true,
-    command: { flag: 'quiet', short: 'q', help: ['print only errors'], default: false },
+    command: { flag: 'quiet', short: 'q', help: ['print only warnings and errors'], default: false },
   },
   {
     key: 'json',

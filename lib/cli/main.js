@@ -10,7 +10,15 @@ const { performance } = require('node:perf_hooks');
 const { USAGE, UsageError, parseCommandLine, runOptions } = require('./args.js');
 const { createRunRecord, foundNothing } = require('../run-record.js');
 const { ProgressLine } = require('./progress-line.js');
-const { renderSummary, jsonSummary, skippedName, filesListed, failedFiles, SKIPPED_SHOWN } = require('./summary.js');
+const {
+  renderSummary,
+  jsonSummary,
+  jsonFailure,
+  skippedName,
+  filesListed,
+  failedFiles,
+  SKIPPED_SHOWN,
+} = require('./summary.js');
 const { escapePath } = require('../escape-path.js');
 const { createOutput } = require('./output.js');
 
@@ -19,6 +27,22 @@ const EXIT_FAILED = 1;
 const EXIT_USAGE = 2;
 
 const EXTENSIONS_SHOWN = 6;
+
+// The codes of the command's own failures in a --json document; a rejected
+// run keeps the engine's code, a missing engine the loader's.
+const CODES = {
+  usage: 'ORVEL_TAMBLE_USAGE',
+  unreadable: 'ORVEL_TAMBLE_UNREADABLE',
+  noFiles: 'ORVEL_TAMBLE_NO_FILES',
+  runFailed: 'ORVEL_TAMBLE_RUN_FAILED',
+};
+
+// Whether the arguments ask for --json, for a usage error found before they
+// are understood: an argument after "--" is a directory, not an option.
+function jsonWanted(argv) {
+  const end = argv.indexOf('--');
+  return (end === -1 ? argv : argv.slice(0, end)).includes('--json');
+}
 
 function noColourWanted(env) {
   return env.NO_COLOR !== undefined && env.NO_COLOR !== '';
@@ -75,12 +99,20 @@ async function main(argv) {
 
 async function runCommand(argv, env, output, fail) {
   const out = (line) => output.write(`${line}\n`);
+  // A failure under --json is a document on standard output as well as the
+  // line on standard error, so that the next step never parses nothing.
+  let failWith = fail;
+  const failJson = (directory) => (line, code) => {
+    fail(line);
+    out(jsonFailure({ directory, message: line, code }));
+  };
 
   let options;
   try {
     options = parseCommandLine(argv);
   } catch (error) {
     if (!(error instanceof UsageError)) throw error;
+    if (jsonWanted(argv)) out(jsonFailure({ message: error.message, code: CODES.usage }));
     if (error.showUsage) {
       fail(error.message);
       process.stderr.write(`\n${USAGE}`);
@@ -99,9 +131,10 @@ async function runCommand(argv, env, output, fail) {
   }
 
   const { directory, fileExtensions: extensions, quiet, json } = options;
+  if (json) failWith = failJson(directory);
   const unreadable = rootError(directory);
   if (unreadable) {
-    fail(`cannot read ${escapePath(directory)}: ${describeReadError(unreadable)}`);
+    failWith(`cannot read ${escapePath(directory)}: ${describeReadError(unreadable)}`, CODES.unreadable);
     return EXIT_FAILED;
   }
 
@@ -109,7 +142,7 @@ async function runCommand(argv, env, output, fail) {
   try {
     runTambler = loadEngine();
   } catch (error) {
-    fail(describeLoadError(error));
+    failWith(describeLoadError(error), error.code ?? CODES.runFailed);
     return EXIT_FAILED;
   }
 
@@ -122,6 +155,9 @@ async function runCommand(argv, env, output, fail) {
     if (json || quiet) env.TAMBLE_LOG = 'off';
     else if (progress) env.TAMBLE_LOG = 'warn';
   }
+  // A reader gone or a full disk ends the engine's lines quietly: the
+  // command says once what became of its output.
+  if (env.TAMBLE_LOG_WRITE_ERRORS === undefined) env.TAMBLE_LOG_WRITE_ERRORS = 'stop';
   const colour = Boolean(process.stdout.isTTY) && !noColourWanted(env);
   if (!process.stdout.isTTY && !noColourWanted(env)) env.NO_COLOR = '1';
 
@@ -133,11 +169,16 @@ async function runCommand(argv, env, output, fail) {
     if (progress) progress.clear();
     if (foundNothing(record) && record.failedDirectories.length > 0) {
       // The root itself could not be taken: say why, not that nothing matched.
-      for (const d of record.failedDirectories) fail(`cannot read ${escapePath(d.pathBytes)}: ${d.error}`);
+      const reasons = record.failedDirectories.map((d) => `cannot read ${escapePath(d.pathBytes)}: ${d.error}`);
+      reasons.slice(0, -1).forEach((line) => fail(line));
+      failWith(reasons.at(-1), CODES.unreadable);
     } else if (foundNothing(record)) {
-      fail(`no file in ${escapePath(directory)} matches ${listExtensions(extensions)}`);
+      failWith(`no file in ${escapePath(directory)} matches ${listExtensions(extensions)}`, CODES.noFiles);
     } else {
-      fail(`the run failed: ${error.message}${error.code ? ` (${error.code})` : ''}`);
+      failWith(
+        `the run failed: ${error.message}${error.code ? ` (${error.code})` : ''}`,
+        error.code ?? CODES.runFailed,
+      );
     }
     return EXIT_FAILED;
   }
@@ -147,6 +188,9 @@ async function runCommand(argv, env, output, fail) {
   if (json) out(jsonSummary(run));
   else if (!quiet) for (const line of renderSummary(run, { colour })) out(line);
   if (quiet) {
+    // A warning is no information to drop: the cache not used loses every
+    // later run's savings without a sign.
+    if (run.cacheWarning) fail(run.cacheWarning);
     for (const f of run.failed) fail(`no ${f.suffix} sibling for ${escapePath(f.pathBytes)}: ${f.error}`);
     for (const d of run.failedDirectories) fail(`cannot read directory ${escapePath(d.pathBytes)}: ${d.error}`);
     for (const s of run.skipped.slice(0, SKIPPED_SHOWN)) fail(`skipped ${skippedName(s, '')}: ${s.error}`);

@@ -245,4 +245,26 @@ function jsonSummary(run) {
   });
 }
 
-module.exports = { renderSummary, jsonSummary, relativeName, skippedName, filesListed, failedFiles, SKIPPED_SHOWN };
+/**
+ * The one JSON document of a command that failed before a summary could be
+ * made (nothing matched, the directory cannot be read, no engine, the run
+ * rejected, a usage error): `{ directory, error: { message, code } }`, the
+ * directory left out when the arguments gave none.
+ */
+function jsonFailure({ directory, message, code }) {
+  return JSON.stringify({
+    ...(directory !== undefined ? { directory: escapePath(directory) } : {}),
+    error: { message, code },
+  });
+}
+
+module.exports = {
+  renderSummary,
+  jsonSummary,
+  jsonFailure,
+  relativeName,
+  skippedName,
+  filesListed,
+  failedFiles,
+  SKIPPED_SHOWN,
+};

@@ -27,7 +27,12 @@ void Sink::write_line(std::string_view line) {
   int error_number = 0;
   {
     std::lock_guard lock(mutex_);
+    if (stopped_) return;
     error_number = write_all(fd_, line);
+    if (error_number != 0 && stop_on_failure_) {
+      stopped_ = true;
+      return;
+    }
   }
   // A closed standard output swallows every line without complaint.
   if (error_number != 0 && error_number != EBADF) {

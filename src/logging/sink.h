@@ -11,19 +11,25 @@ namespace tamble::logging {
 class Sink {
  public:
   // Lines go to `fd` (standard output in production), write-failure
-  // diagnostics to `diagnostic_fd` (standard error).
-  explicit Sink(int fd, int diagnostic_fd) : fd_(fd), diagnostic_fd_(diagnostic_fd) {}
+  // diagnostics to `diagnostic_fd` (standard error). `stop_on_failure`:
+  // the first failed write ends the output quietly instead (a command whose
+  // reader has gone, or whose disk is full, says so once itself).
+  explicit Sink(int fd, int diagnostic_fd, bool stop_on_failure = false)
+      : fd_(fd), diagnostic_fd_(diagnostic_fd), stop_on_failure_(stop_on_failure) {}
 
   // Writes the whole line, retrying partial and interrupted writes under
   // the lock. A failed write loses the line and reports it on the
-  // diagnostic descriptor; a closed descriptor (EBADF) swallows the line
-  // silently. Never fails towards the caller.
+  // diagnostic descriptor (or, stopping on failure, drops it and every
+  // later line); a closed descriptor (EBADF) swallows the line silently.
+  // Never fails towards the caller.
   void write_line(std::string_view line);
 
  private:
   int fd_;
   int diagnostic_fd_;
+  bool stop_on_failure_;
   std::mutex mutex_;
+  bool stopped_ = false;  // guarded by mutex_
 };
 
 // Writes all of `text` to `fd` (write_all); gives up silently on an error. For diagnostics on standard error, which

@@ -16,6 +16,7 @@ namespace tamble::logging {
 namespace {
 
 constexpr char kFilterVariable[] = "TAMBLE_LOG";
+constexpr char kWriteErrorsVariable[] = "TAMBLE_LOG_WRITE_ERRORS";
 
 // Process-wide state is constant-initialised and trivially destructible,
 // and the subscriber is never freed: runtime threads may still log while
@@ -48,8 +49,11 @@ std::shared_ptr<const SpanData> Subscriber::new_span(LogLevel level, std::string
 
 void Subscriber::emit(const Event& event) { sink_.write_line(format_line(event, current_spans(), colour_)); }
 
-Settings settings_from(std::optional<std::string_view> no_color, std::optional<std::string_view> log_filter) {
+Settings settings_from(std::optional<std::string_view> no_color, std::optional<std::string_view> log_filter,
+                       std::optional<std::string_view> write_errors) {
   Settings settings;
+  // Any other value keeps the default: one diagnostic per lost line.
+  settings.stop_on_write_failure = write_errors == "stop";
   // Only a non-empty, valid UTF-8 NO_COLOR turns colours off; where the
   // output goes does not matter.
   settings.colour = !(no_color && !no_color->empty() && is_valid_utf8(*no_color));
@@ -94,9 +98,11 @@ bool install_subscriber(LogFilter filter, bool colour, int fd, int diagnostic_fd
 
 void install_logging_to(int fd, int diagnostic_fd) {
   std::call_once(g_install_once, [&] {
-    Settings settings = settings_from(environment("NO_COLOR"), environment(kFilterVariable));
+    Settings settings =
+        settings_from(environment("NO_COLOR"), environment(kFilterVariable), environment(kWriteErrorsVariable));
     write_best_effort(diagnostic_fd, settings.diagnostics);
-    publish(new Subscriber(std::move(settings.filter), settings.colour, fd, diagnostic_fd));
+    publish(
+        new Subscriber(std::move(settings.filter), settings.colour, fd, diagnostic_fd, settings.stop_on_write_failure));
   });
 }
 

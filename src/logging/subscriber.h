@@ -16,8 +16,8 @@ namespace tamble::logging {
 
 class Subscriber {
  public:
-  Subscriber(LogFilter filter, bool colour, int fd, int diagnostic_fd)
-      : filter_(std::move(filter)), colour_(colour), sink_(fd, diagnostic_fd) {}
+  Subscriber(LogFilter filter, bool colour, int fd, int diagnostic_fd, bool stop_on_write_failure = false)
+      : filter_(std::move(filter)), colour_(colour), sink_(fd, diagnostic_fd, stop_on_write_failure) {}
 
   const LogFilter& filter() const { return filter_; }
   bool colour() const { return colour_; }
@@ -45,13 +45,17 @@ class Subscriber {
 struct Settings {
   LogFilter filter;
   bool colour = true;
+  // TAMBLE_LOG_WRITE_ERRORS=stop: the first failed write ends the log
+  // without a diagnostic (the command's choice for its standard output).
+  bool stop_on_write_failure = false;
   std::string diagnostics;  // for standard error, empty when all is well
 };
 
-// Derives the settings from the values of NO_COLOR and TAMBLE_LOG
-// (nullopt: unset). Pure, so every case is testable without the process
-// environment.
-Settings settings_from(std::optional<std::string_view> no_color, std::optional<std::string_view> log_filter);
+// Derives the settings from the values of NO_COLOR, TAMBLE_LOG and
+// TAMBLE_LOG_WRITE_ERRORS (nullopt: unset). Pure, so every case is testable
+// without the process environment.
+Settings settings_from(std::optional<std::string_view> no_color, std::optional<std::string_view> log_filter,
+                       std::optional<std::string_view> write_errors = std::nullopt);
 
 // The installed subscriber, or null before installation. Never freed.
 Subscriber* installed_subscriber();

@@ -293,13 +293,9 @@ test('a standard output that breaks or fills up crashes nothing', async (t) => {
     for (const f of ['a.html', 'b.css'])
       for (const s of ['.br', '.gz']) fs.rmSync(path.join(dir, f + s), { force: true });
     const result = await start();
-    // The engine's own diagnostics for its lost lines stay; the command adds one line at most.
-    const own = result.stderr
-      .split('\n')
-      .filter((line) => line !== '' && !line.startsWith('[tamble-log] '))
-      .map((line) => `${line}\n`)
-      .join('');
-    assert.equal(own, message, `${name}: ${result.stderr}`);
+    // The engine's INFO lines are lost there without a diagnostic each; the
+    // command says at most once what became of its output.
+    assert.equal(result.stderr, message, name);
     assert.equal(result.status, status, name);
     assertDecodes(path.join(dir, 'a.html'), ['.br', '.gz']);
     assertDecodes(path.join(dir, 'b.css'), ['.br', '.gz']);
@@ -738,6 +734,16 @@ test('--quiet prints only errors', async (t) => {
     'tamble: 1 of 2 files failed',
   ]);
 
+  // A warning is not dropped: a cache that cannot be used says so.
+  fs.rmdirSync(path.join(dir, 'b.html.gz'));
+  const notADirectory = path.join(dir, 'a.html', 'cache');
+  const warned = await tamble(['--quiet', '--cache', notADirectory, dir]);
+  assert.deepEqual(warned, {
+    status: 0,
+    stdout: '',
+    stderr: `tamble: cache ${JSON.stringify(notADirectory)} not used: Not a directory (os error 20)\n`,
+  });
+
   // A filter the user set is left alone.
   const verbose = await tamble(['-q', dir], { env: { TAMBLE_LOG: 'info' } });
   assert.match(verbose.stdout, /INFO .*starting brotli compression/);
@@ -795,6 +801,58 @@ test('--json: one JSON document on stdout with every format and failed file, and
   // The user's own filter is left alone: then log lines come first.
   const logged = await tamble(['--json', dir], { env: { TAMBLE_LOG: 'error' } });
   assert.match(logged.stdout, /^\S+ ERROR .*\n\{"directory"/);
+});
+
+test('--json when the command fails: still one JSON document, with the error and its code, and the same status', async (t) => {
+  const dir = makeTree({ 'photo.png': 'not text' });
+  t.after(() => removeTree(dir));
+  const missing = path.join(dir, 'missing');
+  const cases = [
+    [
+      ['--json', dir],
+      1,
+      {
+        directory: dir,
+        error: {
+          message: `no file in ${dir} matches .html, .htm, .css, .js, .mjs, .cjs, … (15 extensions)`,
+          code: 'ORVEL_TAMBLE_NO_FILES',
+        },
+      },
+    ],
+    [
+      ['--ext', '.nope', dir, '--json'],
+      1,
+      { directory: dir, error: { message: `no file in ${dir} matches .nope`, code: 'ORVEL_TAMBLE_NO_FILES' } },
+    ],
+    [
+      ['--json', missing],
+      1,
+      {
+        directory: missing,
+        error: { message: `cannot read ${missing}: no such file or directory`, code: 'ORVEL_TAMBLE_UNREADABLE' },
+      },
+    ],
+    [
+      ['--json', '--shard', '5/4', dir],
+      2,
+      {
+        error: { message: '--shard: "5/4" is not k/n with 1 <= k <= n (for instance 2/4)', code: 'ORVEL_TAMBLE_USAGE' },
+      },
+    ],
+    [['--json'], 2, { error: { message: 'the directory to compress is missing', code: 'ORVEL_TAMBLE_USAGE' } }],
+  ];
+  for (const [args, status, document] of cases) {
+    const result = await tamble(args);
+    assert.equal(result.status, status, args.join(' '));
+    assert.deepEqual(JSON.parse(result.stdout), document, args.join(' '));
+    assert.equal(lines(result.stdout).length, 1);
+    // The line on standard error stays as without --json.
+    assert.match(result.stderr, new RegExp(`tamble: ${document.error.message.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`));
+  }
+  // A directory named --json after "--" asks for no document.
+  const plain = await tamble(['--', '--json', '--shard']);
+  assert.equal(plain.status, 2);
+  assert.equal(plain.stdout, '');
 });
 
 test('a progress line on a terminal: self-updating on stderr, erased before the summary', async (t) => {

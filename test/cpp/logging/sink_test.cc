@@ -138,6 +138,38 @@ TEST(LoggingSink, ReportsAFullDisk) {
   EXPECT_EQ(diagnostics.drain(), kPrefix + "No space left on device (os error 28)\n\n");
 }
 
+// Opted in: the first failed write, of a pipe without reader or a full
+// disk, ends the output without a word; later lines are dropped.
+TEST(LoggingSink, StoppingOnFailureEndsTheOutputQuietly) {
+  IgnoreSigpipe ignore;
+  Pipe broken;
+  broken.close_read();
+  int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  for (int fd : {broken.write, full}) {
+    if (fd < 0) continue;
+    Pipe diagnostics;
+    {
+      Sink sink(fd, diagnostics.write, /*stop_on_failure=*/true);
+      sink.write_line("one\n");
+      sink.write_line("two\n");
+    }
+    diagnostics.close_write();
+    EXPECT_EQ(diagnostics.drain(), "") << "descriptor " << fd;
+  }
+  if (full >= 0) ::close(full);
+  // Lines before the failure are written as ever.
+  Pipe out;
+  Pipe diagnostics;
+  {
+    Sink sink(out.write, diagnostics.write, /*stop_on_failure=*/true);
+    sink.write_line("kept\n");
+  }
+  out.close_write();
+  diagnostics.close_write();
+  EXPECT_EQ(out.drain(), "kept\n");
+  EXPECT_EQ(diagnostics.drain(), "");
+}
+
 TEST(LoggingSink, AClosedDescriptorSwallowsLinesSilently) {
   int closed = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(closed, 0);

@@ -73,6 +73,15 @@ TEST(LoggingSettings, FromTheEnvironmentValues) {
   }
 }
 
+TEST(LoggingSettings, StopsOnAWriteFailureOnlyWhenAskedExactly) {
+  const std::pair<std::optional<std::string_view>, bool> cases[] = {
+      {std::nullopt, false}, {"", false}, {"STOP", false}, {"stop ", false}, {"stop", true}};
+  for (const auto& [value, stop] : cases) {
+    EXPECT_EQ(settings_from(std::nullopt, std::nullopt, value).stop_on_write_failure, stop)
+        << (value ? std::string(*value) : "unset");
+  }
+}
+
 #define CHECK(condition) \
   if (!(condition)) failures += "failed: " #condition "\n"
 
