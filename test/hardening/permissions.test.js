@@ -30,9 +30,10 @@ const kUser = ['--reuid=nobody', '--regid=nogroup', '--clear-groups'];
 // else can go.
 const kChild = `
   const fs = require('node:fs');
-  const [addon, dir] = process.argv.slice(1);
+  const [addon, dir, more] = process.argv.slice(1);
   const report = (line) => fs.writeSync(1, '@@ ' + line + '\\n');
-  require(addon).runTambler({ gzip: true, brotli: true, fileExtensions: ['.js', '.css'], batchSize: 4 }, dir)
+  const options = { gzip: true, brotli: true, fileExtensions: ['.js', '.css'], batchSize: 4, ...JSON.parse(more ?? '{}') };
+  require(addon).runTambler(options, dir)
     .then((v) => report('fulfilled ' + v), (e) => report('rejected ' + e.code));
 `;
 
@@ -132,9 +133,11 @@ describe('permissions', () => {
   });
 
   // Each case is a directory of its own, run over by user 1000 (group 1000),
-  // who owns the tree. Readers: nobody, a member of the runner's group, one
-  // of group 1 (daemon), and user 1003.
-  it('with ACLs and groups: nobody may read a sibling who may not read its source', async (t) => {
+  // who owns the tree, twice with a cache: every sibling is written once
+  // encoded and once from the cache. Readers: nobody, a member of the
+  // runner's group, one of group 1 (daemon), user 1003, and user 1003 in
+  // the runner's group.
+  it('with ACLs and groups: nobody may read a sibling who may not read its source, encoded or from the cache', async (t) => {
     const copy = readableCopy(t);
     const base = copy.dir;
     const addon = path.join(base, 'build', 'Release', 'orvel_tamble.node');
@@ -168,6 +171,19 @@ describe('permissions', () => {
           setfacl('-m', [...named, 'u:nobody:---'].join(','), file);
         },
       ],
+      // Members of group 1 may not read these sources, everyone else may:
+      // the sibling's group is not group 1, and its "other" class must not
+      // let group 1 in.
+      ['a 0604 source of a group the runner is not in', 0o604, 1, () => {}],
+      [
+        'an entry user:1003:r on a 0604 source of a group the runner is not in',
+        0o604,
+        1,
+        (file) => setfacl('-m', 'u:1003:r', file),
+      ],
+      // Its owner (1003) may not read this source, the others may: the
+      // sibling is the runner's, and no class of it may let 1003 in.
+      ['a 0044 source of user 1003', 0o044, 1000, (file) => fs.chownSync(file, 1003, 1000)],
     ];
     const dir = path.join(base, 'tree');
     fs.mkdirSync(dir, { mode: 0o755 });
@@ -177,50 +193,70 @@ describe('permissions', () => {
       fs.mkdirSync(sub, { mode: 0o755 });
       fs.chownSync(sub, 1000, 1000);
       const file = path.join(sub, 'x.js');
-      fs.writeFileSync(file, text(3_000, i));
+      // Above 4 KiB: its gzip stream is cached too.
+      fs.writeFileSync(file, text(5_000, i));
       fs.chownSync(file, 1000, group);
       fs.chmodSync(file, mode);
       set(file);
       return file;
     });
 
-    const child = await spawnChild('setpriv', [...runner, copy.node, '-e', kChild, addon, dir], {
-      cwd: base,
-      env: { ...copy.env, NO_COLOR: '1' },
-    });
-    assert.doesNotMatch(child.stderr, crashPattern);
-    assert.deepEqual(reports(child.stdout), ['fulfilled undefined'], child.stdout + child.stderr);
-
     const readers = {
       nobody: [65534, 65534],
       'group 1000': [1001, 1000],
       'group 1': [1002, 1],
       'user 1003': [1003, 1003],
+      'user 1003 in group 1000': [1003, 1000],
     };
     const reads = (file, [uid, gid]) =>
       spawnSync('setpriv', [`--reuid=${uid}`, `--regid=${gid}`, '--clear-groups', 'cat', file], { stdio: 'ignore' })
         .status === 0;
-    const seen = [];
-    cases.forEach(([what], i) => {
-      for (const ext of ['br', 'gz']) {
-        const sibling = `${sources[i]}.${ext}`;
-        const readable = Object.entries(readers)
-          .filter(([, id]) => reads(sibling, id))
-          .map(([name]) => name);
-        for (const name of readable) assert.ok(reads(sources[i], readers[name]), `${what}: ${name} reads the .${ext}`);
-        if (ext === 'br') seen.push([what, readable]);
-      }
-    });
-    // The grants go along too, without execute: user 1003 reads the
-    // siblings it may read the sources of.
-    assert.deepEqual(seen, [
-      [cases[0][0], ['group 1000', 'group 1', 'user 1003']],
-      [cases[1][0], ['group 1000']],
-      [cases[2][0], []],
-      [cases[3][0], ['user 1003']],
-      [cases[4][0], ['user 1003']],
-      [cases[5][0], ['group 1000', 'group 1', 'user 1003']],
-    ]);
+    const cacheHome = path.join(base, 'cache-home');
+    fs.mkdirSync(cacheHome, { mode: 0o755 });
+    fs.chownSync(cacheHome, 1000, 1000);
+    const more = JSON.stringify({ cache: path.join(cacheHome, 'cache') });
+    for (const run of ['encoded', 'from the cache']) {
+      const child = await spawnChild('setpriv', [...runner, copy.node, '-e', kChild, addon, dir, more], {
+        cwd: base,
+        env: { ...copy.env, NO_COLOR: '1' },
+      });
+      assert.doesNotMatch(child.stderr, crashPattern);
+      assert.deepEqual(reports(child.stdout), ['fulfilled undefined'], child.stdout + child.stderr);
+      const hits = `${cases.length} cache hits, 0 cache misses`;
+      if (run === 'from the cache') assert.equal(child.stdout.split(hits).length, 3, child.stdout);
+
+      const seen = [];
+      cases.forEach(([what], i) => {
+        for (const ext of ['br', 'gz']) {
+          const sibling = `${sources[i]}.${ext}`;
+          const readable = Object.entries(readers)
+            .filter(([, id]) => reads(sibling, id))
+            .map(([name]) => name);
+          for (const name of readable) {
+            assert.ok(reads(sources[i], readers[name]), `${what}: ${name} reads the .${ext} ${run}`);
+          }
+          if (ext === 'br') seen.push([what, readable]);
+        }
+      });
+      // The grants go along too, without execute: user 1003 reads the
+      // siblings it may read the sources of.
+      const user1003 = ['user 1003', 'user 1003 in group 1000'];
+      assert.deepEqual(
+        seen,
+        [
+          [cases[0][0], ['group 1000', 'group 1', ...user1003]],
+          [cases[1][0], ['group 1000', 'user 1003 in group 1000']],
+          [cases[2][0], []],
+          [cases[3][0], user1003],
+          [cases[4][0], user1003],
+          [cases[5][0], ['group 1000', 'group 1', ...user1003]],
+          [cases[6][0], []],
+          [cases[7][0], user1003],
+          [cases[8][0], []],
+        ],
+        run,
+      );
+    }
     const getfacl = (file) =>
       spawnSync('getfacl', ['--omit-header', '--numeric', file], { encoding: 'utf8' }).stdout.trim().split('\n');
     for (const i of [0, 5]) assert.deepEqual(getfacl(`${sources[i]}.gz`), getfacl(sources[i]), cases[i][0]);

@@ -23,18 +23,65 @@ constexpr std::size_t kModeOnlySize = kHeaderSize + 3 * kEntrySize;
 // Reasons a file has no ACL to read or remove: none set, or none possible.
 bool no_acl(int code) { return code == ENODATA || code == EOPNOTSUPP; }
 
-// The source's ACL as its sibling gets it: no execute in any entry, and
-// nothing for the owning group when `clear_group`.
-std::string sibling_acl(std::string acl, bool clear_group) {
-  for (std::size_t at = kHeaderSize; at + kEntrySize <= acl.size(); at += kEntrySize) {
+// Which of the source's owner and group the sibling has: where it has
+// another, the source's owner or group members fall in a class of the
+// sibling that their own class on the source did not grant.
+struct Given {
+  bool owner;
+  bool group;
+};
+
+constexpr unsigned kReadWrite = ACL_READ | ACL_WRITE;
+
+// The source's ACL as its sibling gets it: no execute in any entry. Without
+// the group, nothing for the owning group, and "other" no more than every
+// group entry and the mask grant; without the owner, no entry the owner
+// may fall in (the groups, "other", a named entry of the owner's own) more
+// than the owner's entry.
+std::string sibling_acl(std::string acl, Given given, uid_t owner) {
+  const auto entry_at = [&acl](std::size_t at) {
     posix_acl_xattr_entry entry;
     std::memcpy(&entry, acl.data() + at, kEntrySize);
-    unsigned perm = le16toh(entry.e_perm) & (ACL_READ | ACL_WRITE);
-    if (clear_group && le16toh(entry.e_tag) == ACL_GROUP_OBJ) perm = 0;
+    return entry;
+  };
+  unsigned owner_perm = kReadWrite;
+  unsigned group_class = kReadWrite;
+  for (std::size_t at = kHeaderSize; at + kEntrySize <= acl.size(); at += kEntrySize) {
+    const posix_acl_xattr_entry entry = entry_at(at);
+    const unsigned tag = le16toh(entry.e_tag);
+    const unsigned perm = le16toh(entry.e_perm);
+    if (tag == ACL_USER_OBJ) owner_perm &= perm;
+    if (tag == ACL_GROUP_OBJ || tag == ACL_GROUP || tag == ACL_MASK) group_class &= perm;
+  }
+  for (std::size_t at = kHeaderSize; at + kEntrySize <= acl.size(); at += kEntrySize) {
+    posix_acl_xattr_entry entry = entry_at(at);
+    const unsigned tag = le16toh(entry.e_tag);
+    unsigned perm = le16toh(entry.e_perm) & kReadWrite;
+    if (tag == ACL_GROUP_OBJ && !given.group) perm = 0;
+    if (tag == ACL_OTHER && !given.group) perm &= group_class;
+    const bool owner_may_fall_in = tag == ACL_GROUP_OBJ || tag == ACL_GROUP || tag == ACL_OTHER ||
+                                   (tag == ACL_USER && le32toh(entry.e_id) == owner);
+    if (owner_may_fall_in && !given.owner) perm &= owner_perm;
     entry.e_perm = htole16(static_cast<std::uint16_t>(perm));
     std::memcpy(acl.data() + at, &entry, kEntrySize);
   }
   return acl;
+}
+
+// The same for a source without an ACL, in mode bits.
+mode_t sibling_mode(mode_t mode, Given given) {
+  const mode_t owner = (mode >> 6) & 06;
+  mode_t group = (mode >> 3) & 06;
+  mode_t other = mode & 06;
+  if (!given.group) {
+    other &= group;
+    group = 0;
+  }
+  if (!given.owner) {
+    group &= owner;
+    other &= owner;
+  }
+  return (owner << 6) | (group << 3) | other;
 }
 
 // True unless the file surely has no ACL (an error other than its absence
@@ -78,19 +125,21 @@ std::expected<SourcePermissions, IoError> read_permissions(int fd, const struct 
 }
 
 bool apply_permissions(int fd, const SourcePermissions& like) {
-  const bool group_given =
-      ::fchown(fd, like.owner, like.group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), like.group) == 0;
+  if (::fchown(fd, like.owner, like.group) != 0) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), like.group));
+  // What the file has now, whoever gave it (a set-group-ID directory may
+  // have given the group).
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  const Given given{st.st_uid == like.owner, st.st_gid == like.group};
   if (!like.access_acl.empty()) {
     // The kernel derives the mode's bits from the ACL it sets.
-    const std::string acl = sibling_acl(like.access_acl, !group_given);
+    const std::string acl = sibling_acl(like.access_acl, given, like.owner);
     return ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
   }
   // Before the mode: an inherited ACL's named entries would take the group
   // bits as their mask. Looked for first: a look costs half a removal.
   if (has_acl(fd) && ::fremovexattr(fd, kAccessAcl) != 0 && !no_acl(errno)) return false;
-  mode_t mode = like.mode & 0666;
-  if (!group_given) mode &= ~static_cast<mode_t>(070);
-  return ::fchmod(fd, mode) == 0;
+  return ::fchmod(fd, sibling_mode(like.mode, given)) == 0;
 }
 
 bool match_permissions(int fd, const SourcePermissions& like) {

@@ -38,9 +38,12 @@ std::expected<SourcePermissions, IoError> read_permissions(int fd, const struct 
 // access ACL, without execute in any entry, which sets the mode as well; or
 // no ACL (one a default ACL of the directory gave the file is removed) and
 // exactly `like.mode & 0666`, whatever the umask. When the group could not
-// be made the source's, the group the file has gets nothing: no group bits,
-// or an empty owning-group entry. False (errno set) when the mode or the
-// ACL could not be set.
+// be made the source's, the group the file has gets nothing (no group bits,
+// or an empty owning-group entry) and "other" no more than the source's
+// group class (its group bits; with an ACL, the owning-group entry, the mask
+// and every named group entry). When the owner could not be given, the
+// group class and "other" get no more than the source's owner. False (errno
+// set) when the mode or the ACL could not be set.
 bool apply_permissions(int fd, const SourcePermissions& like);
 
 // Gives the existing file open as `fd` what apply_permissions gives a new
