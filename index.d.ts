@@ -89,8 +89,9 @@ export interface TamblerOptions {
    * encoded again. The cache never fails a file or the run: when it cannot
    * be created or written, one warning is logged (`orvel_tamble::cache`)
    * and the run goes on without it. Whoever may write it chooses the
-   * siblings: give it the trust of the output directory. A string without
-   * a NUL byte (`StringExpected`, `InvalidArg` otherwise).
+   * siblings: give it the trust of the output directory. A non-empty
+   * string without a NUL byte (`StringExpected`; `InvalidArg` for `""` or a
+   * NUL).
    */
   cache?: string | undefined;
   /**

@@ -35,6 +35,31 @@ function describeParseError(error) {
   }
 }
 
+// The flags that take a value, as they are written ("--cache-max-size", "-e").
+const VALUE_FLAGS = new Set(
+  commandFlags()
+    .filter(({ command }) => command.value)
+    .flatMap(({ command }) => [`--${command.flag}`, ...(command.short ? [`-${command.short}`] : [])]),
+);
+
+// util.parseArgs takes no value that starts with a dash after a space: the
+// number in "--cache-max-size -1" is given to the flag, as "=-1" is, so that
+// the flag's own check says what is wrong with it. No option of the command
+// is a dash and a digit.
+function joinNegativeValues(argv) {
+  const joined = [];
+  for (let i = 0; i < argv.length; i += 1) {
+    if (argv[i] === '--') return [...joined, ...argv.slice(i)];
+    if (VALUE_FLAGS.has(argv[i]) && /^-[\d.]/.test(argv[i + 1] ?? '')) {
+      joined.push(`${argv[i]}=${argv[i + 1]}`);
+      i += 1;
+    } else {
+      joined.push(argv[i]);
+    }
+  }
+  return joined;
+}
+
 /**
  * Parses the arguments after `tamble`. Returns `{ help, version }` for
  * --help and --version, else `{ help, version, directory, ... }` with every
@@ -46,7 +71,7 @@ function describeParseError(error) {
 function parseCommandLine(argv) {
   let parsed;
   try {
-    parsed = parseArgs({ args: argv, options: OPTIONS, allowPositionals: true, strict: true });
+    parsed = parseArgs({ args: joinNegativeValues(argv), options: OPTIONS, allowPositionals: true, strict: true });
   } catch (error) {
     if (typeof error.code === 'string' && error.code.startsWith('ERR_PARSE_ARGS_')) {
       throw new UsageError(describeParseError(error));

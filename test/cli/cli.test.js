@@ -189,6 +189,8 @@ test('usage errors: one line on stderr, exit 2, nothing written', async (t) => {
     [['--cache-max-size', '1G', '.'], /give --cache <dir> as well/],
     [['--cache', 'c', '--cache-max-size', '12Q', '.'], /"12Q" is not a size/],
     [['--cache', 'c', '--cache-max-size=-1', '.'], /"-1" is not a size/],
+    [['--cache', 'c', '--cache-max-size', '-1', '.'], /--cache-max-size: "-1" is not a size/],
+    [['--shard', '-1/2', '.'], /--shard: "-1\/2" is not k\/n/],
     [['--shard', '0/4', '.'], /"0\/4" is not k\/n/],
     [['--shard', '3/2', '.'], /"3\/2" is not k\/n/],
     [['--shard', '1/04', '.'], /is not k\/n/],
