@@ -126,6 +126,19 @@ export interface TamblerOptions {
    * `BooleanExpected` when not a boolean.
    */
   splitBrotli?: boolean | undefined;
+  /**
+   * Dictionary-compressed siblings for returning visitors (Compression
+   * Dictionary Transport, `Content-Encoding: dcb` / `dcz`): for each pair,
+   * `file` (a path below `directory`, names joined by `/`) is compressed
+   * against `dictionary` (any path, the file's previous version, only ever
+   * read) into `<file>.<hex SHA-256 of the dictionary>.dcb` (Brotli quality
+   * 11, the dictionary as a raw prefix) and, with `zstd`, `.dcz` (zstd
+   * level 19), after the ordinary passes. Each stream is decoded against
+   * the dictionary and compared before it is named, and kept only when
+   * smaller than the file and its `.br` (`.zst`). A pair that fails is an
+   * ERROR line and the run goes on. `InvalidArg` when malformed.
+   */
+  dictionaries?: ReadonlyArray<{ file: string; dictionary: string }> | undefined;
 }
 
 /** One report of a run in progress, given to `onProgress`. */

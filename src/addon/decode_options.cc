@@ -311,6 +311,48 @@ Status read_optional_function(napi_env env, napi_value options, const char* key,
   return {};
 }
 
+// The opt-in dictionaries key: undefined (or no key) leaves `pairs` empty;
+// any other value must be an array of objects, each with `file` and
+// `dictionary` non-empty strings without a NUL byte.
+Status read_optional_pairs(napi_env env, napi_value options, const char* key,
+                           std::vector<Options::DictionaryPair>& pairs) {
+  napi_value value = nullptr;
+  napi_valuetype type = napi_undefined;
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
+  if (type == napi_undefined) return {};
+  const std::string expected = std::string("Expected an array of { file, dictionary } objects with non-empty ") +
+                               "strings without a NUL byte on Options." + key;
+  bool is_array = false;
+  TAMBLE_TRY(check(napi_is_array(env, value, &is_array), "Failed to check given napi value is array"));
+  if (!is_array) return fail(napi_invalid_arg, expected);
+  std::uint32_t length = 0;
+  TAMBLE_TRY(check(napi_get_array_length(env, value, &length), "Failed to get Array length"));
+  pairs.reserve(std::min<std::uint32_t>(length, 1024));
+  for (std::uint32_t i = 0; i < length; ++i) {
+    napi_value element = nullptr;
+    if (napi_status s = napi_get_element(env, value, i, &element); s != napi_ok) {
+      return fail(s, "Failed to get element with index `" + std::to_string(i) + "`" + " on Options." + key);
+    }
+    napi_valuetype element_type = napi_undefined;
+    TAMBLE_TRY(check(napi_typeof(env, element, &element_type), std::string(" on Options.") + key));
+    if (element_type != napi_object) return fail(napi_invalid_arg, expected);
+    Options::DictionaryPair pair;
+    for (auto [name, text] : {std::pair{"file", &pair.file}, std::pair{"dictionary", &pair.dictionary}}) {
+      napi_value field = nullptr;
+      napi_valuetype field_type = napi_undefined;
+      if (auto read = read_optional_key(env, element, name, field, field_type); !read) return read;
+      if (field_type != napi_string) return fail(napi_invalid_arg, expected);
+      auto converted = to_native_string(env, field);
+      if (!converted || converted->empty() || converted->find('\0') != std::string::npos) {
+        return fail(napi_invalid_arg, expected);
+      }
+      *text = std::move(*converted);
+    }
+    pairs.push_back(std::move(pair));
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<std::string> to_native_string(napi_env env, napi_value value) {
@@ -353,6 +395,7 @@ Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_pr
   TAMBLE_TRY(read_optional_bytes(env, value, "cacheMaxBytes", options.cache_max_bytes));
   TAMBLE_TRY(read_optional_shard(env, value, "shard", options.shard));
   TAMBLE_TRY(read_optional_flag(env, value, "splitBrotli", options.split_brotli));
+  TAMBLE_TRY(read_optional_pairs(env, value, "dictionaries", options.dictionaries));
   return options;
 }
 

@@ -111,6 +111,7 @@ describe('keys are read in order, each completely before the next', () => {
         'cacheMaxBytes',
         'shard',
         'splitBrotli',
+        'dictionaries',
       ],
     ],
     [

@@ -35,6 +35,14 @@ struct Options {
   };
   std::optional<Shard> shard = std::nullopt;
   bool split_brotli = false;  // encode a large file's Brotli stream in parts, on several cores
+  // Dictionary-compressed siblings: `file` (below the directory, names
+  // joined by '/') compressed against `dictionary` (any path, only read),
+  // after the ordinary passes; none when empty.
+  struct DictionaryPair {
+    std::string file;
+    std::string dictionary;
+  };
+  std::vector<DictionaryPair> dictionaries = {};
 };
 
 }  // namespace tamble

@@ -21,6 +21,10 @@ struct EncodeRange {
   std::size_t end = 0;
   bool part = false;
   std::size_t prefix_cap = 0;
+  // A whole stream against a raw dictionary: its bytes come as if just
+  // before the input, within a window of 2^lgwin bytes.
+  std::span<const std::uint8_t> dictionary = {};
+  int lgwin = 22;
 };
 
 // Runs on a compute pool thread. The encoder from creation to its last
@@ -30,16 +34,23 @@ struct EncodeRange {
 // setjmp and the encoder's calls, which the jump would skip.
 bool encode_in_arena(EncoderArena& arena, const EncodeRange& range, Bytes& out, bool& encoded) {
   BrotliEncoderState* volatile state = nullptr;
+  BrotliEncoderPreparedDictionary* volatile prepared = nullptr;
   if (setjmp(arena.escape()) != 0) return false;
   state = BrotliEncoderCreateInstance(EncoderArena::allocate_for, EncoderArena::release_for, &arena);
   BrotliEncoderSetParameter(state, BROTLI_PARAM_QUALITY, 11);
-  BrotliEncoderSetParameter(state, BROTLI_PARAM_LGWIN, 22);
+  BrotliEncoderSetParameter(state, BROTLI_PARAM_LGWIN, static_cast<std::uint32_t>(range.lgwin));
   BrotliEncoderSetParameter(state, BROTLI_PARAM_MODE, BROTLI_MODE_GENERIC);
   BrotliEncoderSetParameter(state, BROTLI_PARAM_LGBLOCK, 0);
   BrotliEncoderSetParameter(state, BROTLI_PARAM_LARGE_WINDOW, BROTLI_FALSE);
   const std::size_t size = range.end - range.begin;
   const bool last = range.end == range.input.size();
   encoded = true;
+  if (!range.dictionary.empty()) {
+    prepared =
+        BrotliEncoderPrepareDictionary(BROTLI_SHARED_DICTIONARY_RAW, range.dictionary.size(), range.dictionary.data(),
+                                       11, EncoderArena::allocate_for, EncoderArena::release_for, &arena);
+    if (prepared == nullptr || !BrotliEncoderAttachPreparedDictionary(state, prepared)) encoded = false;
+  }
   if (range.part) {
     // What the encoder would take from the first call, said outright.
     BrotliEncoderSetParameter(state, BROTLI_PARAM_SIZE_HINT,
@@ -77,6 +88,8 @@ bool encode_in_arena(EncoderArena& arena, const EncodeRange& range, Bytes& out, 
     if (last ? BrotliEncoderIsFinished(state) : available_in == 0 && !produced) break;
   }
   BrotliEncoderDestroyInstance(state);
+  // After the encoder that refers to it.
+  if (prepared != nullptr) BrotliEncoderDestroyPreparedDictionary(prepared);
   return true;
 }
 
@@ -130,6 +143,30 @@ std::size_t brotli_part_state_estimate(std::size_t part_size) {
 
 std::expected<Bytes, IoError> brotli_compress(std::span<const std::uint8_t> input) {
   return encode(EncodeRange{input, 0, input.size()}, brotli_state_estimate(input.size()));
+}
+
+std::size_t brotli_dictionary_lgwin(std::size_t dictionary_size, std::size_t size) {
+  int lgwin = 22;
+  // The window less its 16 bytes must reach from the input's end back to
+  // the dictionary's start.
+  while (lgwin < kBrotliDictionaryMaxLgwin && (std::size_t{1} << lgwin) - 16 < dictionary_size + size) ++lgwin;
+  return static_cast<std::size_t>(lgwin);
+}
+
+std::size_t brotli_dictionary_state_estimate(std::size_t dictionary_size, std::size_t size) {
+  // The prepared dictionary: its bytes, a 4-byte item per position and the
+  // bucket heads (compound_dictionary.c grows them with it up to 2^22).
+  std::size_t buckets = std::size_t{1} << 17;
+  while ((buckets << 4) < dictionary_size && buckets < (std::size_t{1} << 22)) buckets <<= 1;
+  return brotli_state_estimate(size) + 5 * dictionary_size + 3 * buckets;
+}
+
+std::expected<Bytes, IoError> brotli_compress_with_dictionary(std::span<const std::uint8_t> input,
+                                                              std::span<const std::uint8_t> dictionary) {
+  EncodeRange range{input, 0, input.size()};
+  range.dictionary = dictionary;
+  range.lgwin = static_cast<int>(brotli_dictionary_lgwin(dictionary.size(), input.size()));
+  return encode(range, brotli_dictionary_state_estimate(dictionary.size(), input.size()));
 }
 
 std::expected<Bytes, IoError> brotli_compress_part(std::span<const std::uint8_t> input, std::size_t begin,

@@ -31,6 +31,22 @@ std::expected<Bytes, IoError> brotli_compress(std::span<const std::uint8_t> inpu
 std::expected<Bytes, IoError> brotli_compress_part(std::span<const std::uint8_t> input, std::size_t begin,
                                                    std::size_t end, std::size_t prefix_cap);
 
+// The largest window a dictionary-compressed stream may ask of its
+// decoder: 16 MiB, what HTTP clients accept for Content-Encoding: dcb.
+inline constexpr int kBrotliDictionaryMaxLgwin = 24;
+
+// Encodes `input` as brotli_compress does, with `dictionary` (not empty)
+// as a raw prefix: the stream decodes only with the same dictionary
+// attached (BrotliDecoderAttachDictionary, raw). The window is the
+// smallest from 22 to 24 bits that spans dictionary and input, so a
+// reference reaches as far back as a decoder allows; content beyond 16 MiB
+// of them refers to the dictionary's tail only.
+std::expected<Bytes, IoError> brotli_compress_with_dictionary(std::span<const std::uint8_t> input,
+                                                              std::span<const std::uint8_t> dictionary);
+// Any thread. The window bits of that stream, and its encoder's memory.
+std::size_t brotli_dictionary_lgwin(std::size_t dictionary_size, std::size_t size);
+std::size_t brotli_dictionary_state_estimate(std::size_t dictionary_size, std::size_t size);
+
 // Any thread. The most memory the encoder takes for an input of `size`
 // bytes (its state, not the input or the output), measured: Brotli has no
 // estimate of its own for the settings here.

@@ -8,10 +8,17 @@
 
 namespace tamble {
 
-StreamCheck brotli_check_stream(std::span<const std::uint8_t> stream, std::span<const std::uint8_t> expected) {
+StreamCheck brotli_check_stream(std::span<const std::uint8_t> stream, std::span<const std::uint8_t> expected,
+                                std::span<const std::uint8_t> dictionary) {
   const std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
   if (!state) return StreamCheck::OutOfMemory;
+  // Large windows stay off, as in browsers: a stream asking more than
+  // 16 MiB fails here.
+  if (!dictionary.empty() &&
+      !BrotliDecoderAttachDictionary(state.get(), BROTLI_SHARED_DICTIONARY_RAW, dictionary.size(), dictionary.data())) {
+    return StreamCheck::OutOfMemory;
+  }
   std::array<std::uint8_t, 64 * 1024> chunk;
   std::size_t available_in = stream.size();
   const std::uint8_t* next_in = stream.data();

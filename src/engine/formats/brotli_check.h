@@ -14,7 +14,9 @@ enum class StreamCheck {
 
 // On a compute thread: CPU-bound but fast (hundreds of MB per second).
 // Reentrant. Decodes `stream` with Brotli's own decoder, comparing its
-// output with `expected` as it goes, in a small buffer.
-StreamCheck brotli_check_stream(std::span<const std::uint8_t> stream, std::span<const std::uint8_t> expected);
+// output with `expected` as it goes, in a small buffer; with a
+// `dictionary`, attached to the decoder as a raw one.
+StreamCheck brotli_check_stream(std::span<const std::uint8_t> stream, std::span<const std::uint8_t> expected,
+                                std::span<const std::uint8_t> dictionary = {});
 
 }  // namespace tamble

@@ -23,6 +23,20 @@ inline constexpr int kZstdLevel = 19;
 // frame is returned; memory exhaustion is an OutOfMemory error.
 std::expected<Bytes, IoError> zstd_compress(std::span<const std::uint8_t> input);
 
+// Encodes `input` as zstd_compress does, with `dictionary` (not empty) as
+// raw content before it: the frame decodes only with the same bytes given
+// as a raw dictionary (or prefix). Its window is at most
+// zstd_dictionary_window_limit, what HTTP clients accept for
+// Content-Encoding: dcz.
+std::expected<Bytes, IoError> zstd_compress_with_dictionary(std::span<const std::uint8_t> input,
+                                                            std::span<const std::uint8_t> dictionary);
+// Any thread. max(8 MiB, 1.25 x the dictionary's size); the window log the
+// encoder is given (the largest power of two within that limit, at most
+// 2^27); the encoder's memory.
+std::uint64_t zstd_dictionary_window_limit(std::size_t dictionary_size);
+int zstd_dictionary_window_log(std::size_t dictionary_size);
+std::size_t zstd_dictionary_state_estimate(std::size_t dictionary_size, std::size_t size);
+
 // Any thread. The memory of the encoder's context for an input of `size`
 // bytes (zstd's own estimate for these parameters).
 std::size_t zstd_state_estimate(std::size_t size);

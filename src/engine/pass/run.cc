@@ -2,6 +2,7 @@
 
 #include "engine/runtime/available_cpus.h"
 #include "engine/pass/compress_pass.h"
+#include "engine/pass/delta_pass.h"
 #include "engine/pass/fatal_stop.h"
 #include "engine/pass/run_cache.h"
 #include "logging/log.h"
@@ -53,6 +54,8 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
         co_await asio::co_spawn(pools.io, open_cache(*options.cache, options.cache_max_bytes), asio::use_awaitable);
   }
   const std::shared_ptr<RunCache> cache = settings.cache;
+  std::vector<Options::DictionaryPair> dictionaries = std::move(options.dictionaries);
+  const bool zstd = options.zstd;
   // batchSize is decoded for the caller's sake only: the window follows the
   // CPUs the process may use, as do the parts of one split file at once.
   const std::optional<std::size_t> cpus = available_cpus();
@@ -75,6 +78,14 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
     log_info("starting zstd compression");
     auto result = co_await compress(compressor, CompressionType::Zstd);
     if (!result) stop(CompressionType::Zstd, result.error());
+  }
+  if (!dictionaries.empty()) {
+    log_info("starting dictionary compression");
+    std::vector<DeltaFormat> formats{DeltaFormat::Dcb};
+    if (zstd) formats.push_back(DeltaFormat::Dcz);
+    // Made first: g++ 12 mishandles temporaries in a co_await's operand.
+    asio::awaitable<void> deltas = compress_deltas(compressor, std::move(dictionaries), std::move(formats));
+    co_await std::move(deltas);
   }
   if (cache && cache->stored_any()) co_await asio::co_spawn(pools.io, trim_cache(cache), asio::use_awaitable);
 }
