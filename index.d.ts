@@ -111,16 +111,18 @@ export interface TamblerOptions {
    */
   shard?: string | undefined;
   /**
-   * Encode the Brotli stream of a file larger than 1 MiB in parts that run
-   * on several cores at once: the file is cut into ceil(size / 768 KiB) parts
-   * of equal size, each encoded at quality 11 by its own encoder that may
-   * refer back into the 4 MiB before it, and the parts' bytes are one
-   * standard stream that every decoder reads. Each stream is decoded and
-   * compared with its file before it is written; one that does not match is
-   * never written (the file is encoded whole, with an ERROR line). The cut
-   * depends on the file's size alone, so a file gives the same `.br` on
-   * every machine. It costs 0.2 to 0.4 % more bytes and some more CPU time
-   * for such a file, and takes a fraction of its time on several cores.
+   * Encode the Brotli stream of a large file in parts that run on several
+   * cores at once, where its whole stream would end the pass after the rest
+   * of the work spread over the CPUs: the file is cut into the fewest parts
+   * of equal size (768 KiB at least) that end by then, each encoded at
+   * quality 11 by its own encoder that may refer back into the 4 MiB before
+   * it, and the parts' bytes are one standard stream that every decoder
+   * reads. Each stream is decoded and compared with its file before it is
+   * written; one that does not match is never written (the file is encoded
+   * whole, with an ERROR line). The cut depends on the pass's listed sizes
+   * and the CPU count alone, so the same tree on the same CPUs gives the
+   * same `.br`. It costs 0.2 to 0.4 % more bytes and some more CPU time for
+   * such a file, and takes a fraction of its time on several cores.
    * gzip and zstd are always encoded whole. Off by default here; on by
    * default in the `tamble` command (`--no-split`) and the plugins.
    * `BooleanExpected` when not a boolean.

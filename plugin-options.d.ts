@@ -47,9 +47,9 @@ export interface TamblePluginOptions {
    */
   cacheMaxBytes?: number;
   /**
-   * Encode the Brotli stream of a file over 1 MiB in parts on several cores,
-   * as runTambler's `splitBrotli`: one standard stream, 0.2 to 0.4 % more
-   * bytes, a fraction of the time. Default `true`.
+   * Encode the Brotli stream of a large file in parts on several cores where
+   * it would end the pass late, as runTambler's `splitBrotli`: one standard
+   * stream, 0.2 to 0.4 % more bytes, a fraction of the time. Default `true`.
    */
   splitBrotli?: boolean;
 }

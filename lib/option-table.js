@@ -238,9 +238,9 @@ const OPTION_TABLE = Object.freeze([
       flag: 'no-split',
       help: [
         'encode every .br sibling whole, on one core (by default a',
-        'file over 1 MiB is cut into parts that several cores',
-        'encode into one stream: 0.2 to 0.4 % more bytes, a fraction',
-        'of the time)',
+        'file that would end the run late is cut into parts that',
+        'several cores encode into one stream: 0.2 to 0.4 % more',
+        'bytes, a fraction of the time)',
       ],
       default: true,
       // With the other switches of the formats.

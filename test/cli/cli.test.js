@@ -11,7 +11,7 @@ const { makeTree, removeTree, writeFiles, makeDeepTree } = require('../support/t
 const { unescapePath } = require('../../lib/escape-path.js');
 const { readableCopy } = require('../support/other-user.js');
 const zlib = require('node:zlib');
-const { largeScript, wholeBrotli } = require('../support/large-script.js');
+const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
 
 const root = path.join(__dirname, '..', '..');
 const pkg = require('../../package.json');
@@ -577,11 +577,11 @@ test('no sibling that is not smaller unless --keep-larger; --incremental keeps t
   assert.equal(second.stderr, 'tamble: 1 of 4 files failed\n');
 });
 
-test('a file over 1 MiB gets a Brotli stream encoded in parts, unless --no-split', async (t) => {
-  const big = largeScript(1.1 * 1024 * 1024);
+test('a large file gets a Brotli stream encoded in parts on two CPUs, unless --no-split', async (t) => {
+  const big = largeScript(SPLIT_SIZE);
   const dir = makeTree({ 'big.js': big });
   t.after(() => removeTree(dir));
-  const split = await tamble(['--no-gzip', '--quiet', dir]);
+  const split = await tamble(['--no-gzip', '--quiet', dir], { prefix: TWO_CPUS });
   assert.equal(split.status, 0, split.stdout + split.stderr);
   assertDecodes(path.join(dir, 'big.js'), ['.br']);
   const whole = wholeBrotli(big);

@@ -19,7 +19,7 @@ const { makeTree, removeTree } = require('../support/tree.js');
 const { sampleText } = require('../support/text.js');
 const { runOnce, unzstd } = require('./fixtures/formats.js');
 const { get } = require('../support/http.js');
-const { largeScript, wholeBrotli } = require('../support/large-script.js');
+const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
 
 const page = {
   'index.html': `<!doctype html><html><head><meta charset="utf-8"><title>t</title>
@@ -30,9 +30,9 @@ const page = {
   'logo.svg': `<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">${'<rect width="1" height="1"/>'.repeat(40)}</svg>\n`,
 };
 
-// The largest script over 1 MiB: split with splitBrotli. It sets the
+// The largest script, split with splitBrotli on two CPUs. It sets the
 // page's title once it has run.
-const bigScript = largeScript(1.2 * 1024 * 1024);
+const bigScript = largeScript(SPLIT_SIZE);
 const splitPage = {
   'index.html': `<!doctype html><html><head><meta charset="utf-8"><title>t</title>
 <script src="small.js"></script><script src="big.js"></script></head><body>${'<p>split</p>\n'.repeat(40)}</body></html>\n`,
@@ -163,6 +163,7 @@ describe('served by Caddy, taken by Chromium', () => {
     const splitRun = await runOnce(
       { gzip: true, brotli: true, splitBrotli: true, fileExtensions: ['.html', '.js'], batchSize: 4 },
       splitDir,
+      TWO_CPUS,
     );
     assert.deepEqual(splitRun.outcome, ['resolved undefined']);
     port = await freePort();

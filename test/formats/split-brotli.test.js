@@ -1,7 +1,7 @@
 'use strict';
-// splitBrotli: a file over 1 MiB gets one standard Brotli stream encoded in
-// parts on several cores; every other file, and every other format, is
-// encoded whole as before.
+// splitBrotli: a file whose whole stream would end the pass late gets one
+// standard Brotli stream encoded in parts on several cores; every other
+// file, and every other format, is encoded whole as before.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
@@ -11,10 +11,7 @@ const zlib = require('node:zlib');
 
 const { makeTree, removeTree } = require('../boundary/fixtures/helpers.js');
 const { runOnce } = require('./fixtures/formats.js');
-const { largeScript, wholeBrotli } = require('../support/large-script.js');
-
-const runScript = path.join(__dirname, 'fixtures', 'run.js');
-const MiB = 1024 * 1024;
+const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
 const options = { gzip: true, brotli: true, fileExtensions: ['.js'], batchSize: 4 };
 
 // Debian's brotli command, an independent decoder.
@@ -25,8 +22,8 @@ function unbrotli(file) {
 }
 
 describe('splitBrotli', () => {
-  it('a file over 1 MiB gets a split stream that decodes, the same bytes on one CPU; the rest is encoded whole', async (t) => {
-    const big = largeScript(1.2 * MiB);
+  it('a file that would end the pass gets a split stream that decodes, on one CPU the whole one; the rest is encoded whole', async (t) => {
+    const big = largeScript(SPLIT_SIZE);
     const dir = makeTree({ 'big.js': big, 'small.js': 'let small = 1;\n'.repeat(50) });
     t.after(() => removeTree(dir));
     const siblings = () =>
@@ -34,12 +31,12 @@ describe('splitBrotli', () => {
         ['big.js.br', 'small.js.br', 'big.js.gz'].map((name) => [name, fs.readFileSync(path.join(dir, name))]),
       );
 
-    const whole = await runOnce(options, dir);
+    const whole = await runOnce(options, dir, TWO_CPUS);
     assert.deepEqual(whole.outcome, ['resolved undefined']);
     const before = siblings();
     assert.ok(before['big.js.br'].equals(wholeBrotli(big)), 'without the option the stream is the whole-file one');
 
-    const split = await runOnce({ ...options, splitBrotli: true }, dir);
+    const split = await runOnce({ ...options, splitBrotli: true }, dir, TWO_CPUS);
     assert.deepEqual(split.outcome, ['resolved undefined']);
     assert.deepEqual(
       split.lines.filter((line) => /ERROR|WARN/.test(line)),
@@ -50,20 +47,20 @@ describe('splitBrotli', () => {
     assert.ok(zlib.brotliDecompressSync(first['big.js.br']).equals(big), "Node's zlib decodes it");
     assert.ok(unbrotli(path.join(dir, 'big.js.br')).equals(big), "Debian's brotli decodes it");
     // A broken prefix would cost several percent.
-    assert.ok(first['big.js.br'].length <= before['big.js.br'].length * 1.01, 'hardly larger');
+    assert.ok(first['big.js.br'].length <= before['big.js.br'].length * 1.005, 'hardly larger');
     for (const name of ['small.js.br', 'big.js.gz']) {
       assert.ok(first[name].equals(before[name]), `${name} is the whole-file stream`);
     }
 
-    // One CPU: the parts run one after another, into the same bytes.
+    // The same tree on the same CPUs: the same bytes.
     fs.rmSync(path.join(dir, 'big.js.br'));
-    const oneCpu = spawnSync(
-      'taskset',
-      ['-c', '0', process.execPath, runScript, JSON.stringify({ ...options, splitBrotli: true }), dir],
-      { encoding: 'utf8', env: { ...process.env, NO_COLOR: '1' } },
-    );
-    assert.equal(oneCpu.status, 0, oneCpu.stderr);
-    assert.match(oneCpu.stdout, /@@ resolved undefined/);
-    assert.ok(siblings()['big.js.br'].equals(first['big.js.br']), 'the same bytes on one CPU');
+    await runOnce({ ...options, splitBrotli: true }, dir, TWO_CPUS);
+    assert.ok(siblings()['big.js.br'].equals(first['big.js.br']), 'the same bytes again');
+
+    // One CPU: a cut would end the pass no sooner, so the file is whole.
+    fs.rmSync(path.join(dir, 'big.js.br'));
+    const oneCpu = await runOnce({ ...options, splitBrotli: true }, dir, ['taskset', '-c', '0']);
+    assert.deepEqual(oneCpu.outcome, ['resolved undefined']);
+    assert.ok(siblings()['big.js.br'].equals(before['big.js.br']), 'whole on one CPU');
   });
 });

@@ -24,7 +24,7 @@ const {
 } = require('./fixtures/project.js');
 
 const { viteMajors } = require('../support/node-support.js');
-const { largeScript, wholeBrotli } = require('../support/large-script.js');
+const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
 
 const VITE = 'vite/bin/vite.js';
 
@@ -127,11 +127,16 @@ test('vite build with zstd and incremental: .zst siblings, none for a file they 
   assert.match(result.stdout, /^orvel-tamble: zstd \d+ files, .*, 1 not smaller$/m);
 });
 
-test('vite build: a script over 1 MiB gets a Brotli stream encoded in parts (splitBrotli, on by default)', async (t) => {
-  const big = largeScript(1.1 * 1024 * 1024);
+test('vite build: a large script gets a Brotli stream encoded in parts on two CPUs (splitBrotli, on by default)', async (t) => {
+  const big = largeScript(SPLIT_SIZE);
   const dir = makeProject({ ...sources, 'public/big.js': big, 'vite.config.mjs': config({ gzip: false }) }, ['vite']);
   t.after(() => removeProject(dir));
-  const result = await runIn(dir, VITE, ['build']);
+  const result = await runCommandIn(dir, [
+    ...TWO_CPUS,
+    process.execPath,
+    path.join(dir, 'node_modules', VITE),
+    'build',
+  ]);
   assert.equal(result.status, 0, result.stdout + result.stderr);
   const stream = fs.readFileSync(path.join(dir, 'dist', 'big.js.br'));
   assert.ok(require('node:zlib').brotliDecompressSync(stream).equals(big));

@@ -22,7 +22,7 @@ const {
   listFiles,
   assertSiblings,
 } = require('./fixtures/project.js');
-const { largeScript, wholeBrotli } = require('../support/large-script.js');
+const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
 
 const WEBPACK = 'webpack-cli/bin/cli.js';
 const DEPENDENCIES = ['webpack', 'webpack-cli', 'webpack-dev-server'];
@@ -104,8 +104,8 @@ const PLANT = `{
   },
 },`;
 
-test('webpack build: an asset over 1 MiB gets a Brotli stream encoded in parts (splitBrotli, on by default)', async (t) => {
-  const big = largeScript(1.1 * 1024 * 1024);
+test('webpack build: a large asset gets a Brotli stream encoded in parts on two CPUs (splitBrotli, on by default)', async (t) => {
+  const big = largeScript(SPLIT_SIZE);
   // A plugin of the user's emits it as it is (a .txt: no minifier on it).
   const emitBig = `{ apply(compiler) {
     compiler.hooks.thisCompilation.tap('Big', (compilation) => compilation.hooks.processAssets.tap('Big', () =>
@@ -116,7 +116,12 @@ test('webpack build: an asset over 1 MiB gets a Brotli stream encoded in parts (
     DEPENDENCIES,
   );
   t.after(() => removeProject(dir));
-  const result = await runIn(dir, WEBPACK, ['build']);
+  const result = await runCommandIn(dir, [
+    ...TWO_CPUS,
+    process.execPath,
+    path.join(dir, 'node_modules', WEBPACK),
+    'build',
+  ]);
   assert.equal(result.status, 0, result.stdout + result.stderr);
   const stream = fs.readFileSync(path.join(dir, 'dist', 'big.txt.br'));
   assert.ok(require('node:zlib').brotliDecompressSync(stream).equals(big));

@@ -5,6 +5,13 @@
 // stream it would get without splitting.
 const zlib = require('node:zlib');
 
+// A script that a pass cuts when it runs on two CPUs beside small files: no
+// part is shorter than 768 KiB, and its whole stream would end the pass.
+const SPLIT_SIZE = 1.6 * 1024 * 1024;
+// The command prefix that runs a child on two CPUs, so that a test's plan
+// is the same on every machine (a pass on one CPU cuts nothing).
+const TWO_CPUS = ['taskset', '-c', '0,1'];
+
 const WORDS = [
   'const',
   'function',
@@ -63,4 +70,4 @@ function wholeBrotli(content) {
   });
 }
 
-module.exports = { largeScript, wholeBrotli };
+module.exports = { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS };

@@ -1,25 +1,26 @@
-// How a large file's Brotli stream is cut into parts that several cores
-// encode at once (formats/brotli.h joins them into one standard stream).
+// How a pass cuts its large files' Brotli streams into parts that several
+// cores encode at once (formats/brotli.h joins them into one standard
+// stream).
 //
-// The cut is a function of the file's size alone, never of the CPUs, the
-// memory or the load, so a file gives the same stream on every machine.
+// A file is cut only where its whole stream would end the pass late: the
+// plan is made from the pass's listed sizes, its CPU count and the
+// encoder's estimated cost (brotli_cost.h), never from the memory, the load
+// or a clock, so the same files on the same CPU count give the same bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace tamble {
 
 struct SplitPlan {
-  // Files larger than `threshold` are cut into ceil(size / part_size)
-  // parts of equal size (within a byte). Chosen from the benchmark's
-  // figures: parts of 512 KiB pack the bundles best but cost up to 0.49 %
-  // more bytes on real scripts; parts of 1 MiB cost 0.13-0.28 % but are too
-  // few to keep every CPU busy to a pass's end. 768 KiB costs 0.16-0.36 %
-  // (0.24 % over the bundles), and a 6 MiB script takes a quarter of its
-  // single-stream time. A file up to 1 MiB is encoded whole: it takes a
-  // core under two seconds, and a pass of many files keeps the cores busy.
-  std::uint64_t part_size = 768 * 1024;
-  std::uint64_t threshold = 1024 * 1024;
+  // No part is shorter: every cut costs bytes (a part ends byte-aligned and
+  // the next starts a new meta-block with its distance cache reset): 0.16-0.36 %
+  // of a file cut into parts of 768 KiB on the benchmark's bundles and this
+  // project's large scripts, where parts of 512 KiB reached 0.49 %.
+  std::uint64_t min_part_size = 768 * 1024;
   // How many of the bytes before a part its encoder is given to refer back
   // into: the whole window, less the 16 bytes the format keeps out of it.
   // Each part indexes them again (the extra CPU time of a split file).
@@ -28,11 +29,12 @@ struct SplitPlan {
 
 inline constexpr SplitPlan kSplitPlan{};
 
-// Any thread. The number of parts of a file of `size` bytes: 1 for a file
-// that is not split.
-constexpr std::uint64_t part_count(std::uint64_t size, const SplitPlan& plan) {
-  if (size <= plan.threshold || plan.part_size == 0) return 1;
-  return size / plan.part_size + (size % plan.part_size != 0 ? 1 : 0);
+// Any thread. The most parts a file of `size` bytes may be cut into: none
+// shorter than min_part_size; 1 for a file too small to cut.
+constexpr std::uint64_t most_parts(std::uint64_t size, const SplitPlan& plan) {
+  if (plan.min_part_size == 0) return 1;
+  const std::uint64_t parts = size / plan.min_part_size;
+  return parts < 1 ? 1 : parts;
 }
 
 // Any thread. Where part `k` of `parts` of a file of `size` bytes begins
@@ -40,5 +42,17 @@ constexpr std::uint64_t part_count(std::uint64_t size, const SplitPlan& plan) {
 constexpr std::uint64_t part_begin(std::uint64_t size, std::uint64_t parts, std::uint64_t k) {
   return static_cast<std::uint64_t>(static_cast<unsigned __int128>(size) * k / parts);
 }
+
+// Any thread. How many parts each file of a pass is cut into (1: encoded
+// whole), for the files of `sizes` (as listed; any order) on `cpus` CPUs.
+// The files are scheduled largest first, each on the CPU that is free
+// first, as the pass admits them. A file is cut only when its whole stream
+// would end after the pass could otherwise end (its whole streams' cost
+// spread over the CPUs), and then into the fewest parts that end by then,
+// its parts taking the CPUs free first; where no count gets there, the
+// fewest that end within 2 % of the earliest any count ends. Never more
+// parts than CPUs, nor than most_parts.
+std::vector<std::uint64_t> plan_parts(std::span<const std::uint64_t> sizes, std::size_t cpus,
+                                      const SplitPlan& plan = kSplitPlan);
 
 }  // namespace tamble

@@ -77,6 +77,13 @@ void finish_on_io(Job job, FileOutcome outcome) {
   asio::post(io, [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
 }
 
+// Whether a whole or a split stream serves: a Brotli pass that splits takes
+// either, whatever its plan for the file now (the plan follows the tree and
+// the CPUs; any split stream of the same bytes decodes to them).
+bool split_allowed(const FileSettings& settings, CompressionType type) {
+  return type == CompressionType::Brotli && settings.split_brotli;
+}
+
 // Runs on an I/O pool thread. Incremental: true when the sibling there
 // records this very content and these settings and still is what it
 // recorded, byte for byte; it then gets the source's permission bits and
@@ -90,8 +97,7 @@ bool keep_unchanged_sibling(const FileJob& job) {
   const FileDescriptor fd(open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type)));
   struct stat st;
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-  const bool split = brotli_parts(job.settings, job.type, job.content.size()) > 1;
-  return record_matches(fd.get(), st, job.type, job.digest, split ? &job.settings.split_plan : nullptr) &&
+  return record_matches(fd.get(), st, job.type, job.digest, split_allowed(job.settings, job.type)) &&
          match_permissions(fd.get(), job.permissions);
 }
 
@@ -255,8 +261,8 @@ void read_stage(Job job) {
   // A cache given up after a failed store is no longer looked at: its files
   // count neither as hits nor as misses, nor do those it does not keep.
   if (job->settings.cache && !job->settings.cache->given_up() && RunCache::keeps(job->type, job->content.size())) {
-    const SplitPlan* split = parts > 1 ? &job->settings.split_plan : nullptr;
-    if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size(), split)) {
+    if (auto cached = job->settings.cache->find(job->type, job->digest, job->content.size(),
+                                                split_allowed(job->settings, job->type))) {
       job->cache_use = CacheUse::Hit;
       job->source_size = job->content.size();
       Bytes().swap(job->content);
@@ -316,8 +322,7 @@ void write_stage(Job job) {
         // Recorded before the sibling gets its name: whoever sees it under
         // that name sees its record with it.
         if (current.settings.incremental) {
-          write_record(fd, current.type, current.digest, content_digest(current.stream),
-                       current.split ? &current.settings.split_plan : nullptr);
+          write_record(fd, current.type, current.digest, content_digest(current.stream), current.split);
         }
         // Asynchronous: the pages become clean, and reclaimable, without
         // waiting for the kernel's flusher. Not a sync.
@@ -330,7 +335,7 @@ void write_stage(Job job) {
     if (job->cache_use == CacheUse::Miss) {
       const bool cut = brotli_parts(job->settings, job->type, job->source_size) > 1;
       if (cut == job->split) {
-        job->settings.cache->store(job->type, job->digest, job->stream, cut ? &job->settings.split_plan : nullptr);
+        job->settings.cache->store(job->type, job->digest, job->stream, cut);
       }
     }
   } catch (const std::exception&) {
@@ -350,7 +355,8 @@ void write_stage(Job job) {
 }  // namespace
 
 std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, std::uint64_t size) {
-  return type == CompressionType::Brotli && settings.split_brotli ? part_count(size, settings.split_plan) : 1;
+  if (type != CompressionType::Brotli || !settings.split_brotli || settings.parts <= 1) return 1;
+  return std::min(settings.parts, most_parts(size, settings.split_plan));
 }
 
 std::uint64_t file_job_estimate(const FileSettings& settings, CompressionType type, std::uint64_t size,

@@ -53,23 +53,29 @@ struct FileSettings {
   // The run's cache: a stream found there is written instead of encoded,
   // and every stream encoded is stored there. None without the option.
   std::shared_ptr<RunCache> cache = nullptr;
-  // Split Brotli: a file cut into more than one part by `split_plan` has
-  // its parts encoded as jobs of their own on the compute pool, at most
-  // `part_jobs` at once (the bytes do not depend on it), joined into one
-  // stream, and that stream decoded and compared with the file before it
-  // becomes the sibling. A stream that does not decode to the file is never
-  // written: the whole-file stream is, and `split_mismatch` is told the
-  // file's path (on the compute thread that found it).
+  // Split Brotli: the pass plans its files' parts (plan_parts over the
+  // listed sizes and `split_cpus`) and gives each file its `parts`. A file
+  // of more than one part has its parts encoded as jobs of their own on the
+  // compute pool, at most `part_jobs` at once (the bytes do not depend on
+  // it), joined into one stream, and that stream decoded and compared with
+  // the file before it becomes the sibling. A stream that does not decode
+  // to the file is never written: the whole-file stream is, and
+  // `split_mismatch` is told the file's path (on the compute thread that
+  // found it).
   bool split_brotli = false;
   SplitPlan split_plan = kSplitPlan;
+  std::size_t split_cpus = 1;
+  std::uint64_t parts = 1;
   std::size_t part_jobs = 1;
   std::function<void(const std::string& path)> split_mismatch = nullptr;
   // Tests only: every split stream is damaged before its check.
   bool damage_split_streams = false;
 };
 
-// Any thread. How many parts the Brotli stream of a file of `size` bytes is
-// cut into under `settings`: 1 when it is encoded whole.
+// Any thread. How many parts the Brotli stream of a file read with `size`
+// bytes is cut into under `settings`: its planned parts, fewer where the
+// file has shrunk since the walk (no part shorter than the plan allows); 1
+// when it is encoded whole.
 std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, std::uint64_t size);
 
 // Any thread. What a file of `size` bytes takes in flight for `type`, and

@@ -46,10 +46,12 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 // the pass's frame when the pass ends on a fault or the runtime shuts down
 // mid-pass.
 struct PassState {
-  PassState(std::vector<FoundFile> found, std::shared_ptr<const Tree> walked, BlockingPools blocking,
-            CompressionType kind, FileSettings file_settings, const asio::any_io_executor& executor, std::size_t lanes,
-            bool memory_cgroup, std::shared_ptr<PassProgress> counters)
+  PassState(std::vector<FoundFile> found, std::vector<std::uint64_t> planned, std::shared_ptr<const Tree> walked,
+            BlockingPools blocking, CompressionType kind, FileSettings file_settings,
+            const asio::any_io_executor& executor, std::size_t lanes, bool memory_cgroup,
+            std::shared_ptr<PassProgress> counters)
       : files(std::move(found)),
+        parts(std::move(planned)),
         tree(std::move(walked)),
         pools(blocking),
         type(kind),
@@ -69,6 +71,9 @@ struct PassState {
 
   // In admission order; a lane takes the next one.
   std::vector<FoundFile> files;
+  // Split Brotli: each file's planned parts, in the same order; empty when
+  // every file is encoded whole.
+  const std::vector<std::uint64_t> parts;
   const std::shared_ptr<const Tree> tree;
   const BlockingPools pools;
   const CompressionType type;
@@ -104,9 +109,11 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome 
 void take_next(std::shared_ptr<PassState> state) {
   std::unique_lock lock(state->mutex);
   while (!state->stopped.load(std::memory_order_relaxed) && state->next < state->files.size()) {
+    FileSettings settings = state->settings;
+    if (!state->parts.empty()) settings.parts = state->parts[state->next];
     // A split file runs its parts up to the compute threads at once.
     std::size_t part_jobs = state->part_jobs;
-    const std::uint64_t estimate = file_job_estimate(state->settings, state->type, state->files[state->next].size,
+    const std::uint64_t estimate = file_job_estimate(settings, state->type, state->files[state->next].size,
                                                      state->pools.memory->budget(), part_jobs);
     auto grant = state->pools.memory->admit(estimate, [&state] { return [state] { take_next(state); }; });
     if (!grant && grant.error() == MemoryAdmission::Refusal::Wait) return;
@@ -127,7 +134,6 @@ void take_next(std::shared_ptr<PassState> state) {
     auto tree = state->tree;
     const BlockingPools pools = state->pools;
     const CompressionType type = state->type;
-    FileSettings settings = state->settings;
     settings.part_jobs = part_jobs;
     auto done = [state = std::move(state), index](FileOutcome outcome) mutable {
       file_done(std::move(state), index, std::move(outcome));
@@ -348,8 +354,16 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     };
   }
   memory.offer_budget(walked.memory_budget, std::move(cgroup_budget));
+  // Planned from the files this pass lists (a shard plans its own).
+  std::vector<std::uint64_t> parts;
+  if (type == CompressionType::Brotli && compressor.settings().split_brotli) {
+    std::vector<std::uint64_t> sizes;
+    sizes.reserve(listed);
+    for (const FoundFile& file : files) sizes.push_back(file.size);
+    parts = plan_parts(sizes, compressor.settings().split_cpus, compressor.settings().split_plan);
+  }
   const auto state =
-      std::make_shared<PassState>(std::move(files), std::move(walked.tree), compressor.pools(), type,
+      std::make_shared<PassState>(std::move(files), std::move(parts), std::move(walked.tree), compressor.pools(), type,
                                   compressor.settings(), executor, lanes, walked.memory_cgroup, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   if (progress) asio::co_spawn(executor, tick(progress), asio::detached);

@@ -60,6 +60,7 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   // CPUs the process may use, as do the parts of one split file at once.
   const std::optional<std::size_t> cpus = available_cpus();
   settings.split_brotli = options.split_brotli;
+  settings.split_cpus = cpus.value_or(1);
   settings.part_jobs = cpus.value_or(1);
   const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(cpus), pools,
                               std::move(settings), std::move(observer), options.remove_orphans, options.shard);

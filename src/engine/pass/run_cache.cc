@@ -61,7 +61,7 @@ std::string RunCache::warning() const {
   return warning_;
 }
 
-std::string RunCache::key(CompressionType type, std::string_view digest, const SplitPlan* split) {
+std::string RunCache::key(CompressionType type, std::string_view digest, bool split) {
   std::string text(kKeyVersion);
   text += ' ';
   text += format_settings(type, split);
@@ -77,17 +77,18 @@ std::string RunCache::key(CompressionType type, std::string_view digest, const S
 }
 
 std::optional<Bytes> RunCache::find(CompressionType type, std::string_view digest, std::uint64_t source_size,
-                                    const SplitPlan* split) const {
+                                    bool split_allowed) const {
   if (given_up()) return std::nullopt;
   try {
-    return store_->find(key(type, digest, split), stream_bound(source_size));
+    auto whole = store_->find(key(type, digest), stream_bound(source_size));
+    if (whole || !split_allowed || type != CompressionType::Brotli) return whole;
+    return store_->find(key(type, digest, true), stream_bound(source_size));
   } catch (const std::exception&) {
     return std::nullopt;  // no memory for the key: encoded, as for any miss
   }
 }
 
-void RunCache::store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream,
-                     const SplitPlan* split) {
+void RunCache::store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream, bool split) {
   if (given_up()) return;
   try {
     auto stored = store_->store(key(type, digest, split), stream);

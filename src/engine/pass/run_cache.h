@@ -6,7 +6,6 @@
 
 #include "engine/base/bytes.h"
 #include "engine/base/compression_type.h"
-#include "engine/base/split_plan.h"
 #include "engine/cache/cache_store.h"
 
 #include <atomic>
@@ -42,9 +41,9 @@ class RunCache {
   // Everything that shapes the bytes of a stream of `type` made from content
   // whose XXH3-128 digest is `digest`: the format and its settings, the
   // encoder library and its version, the machine's architecture (zstd's
-  // only), and the entry layout's own version. `split`: the plan a Brotli stream is cut by,
-  // null for one encoded whole (format_settings).
-  static std::string key(CompressionType type, std::string_view digest, const SplitPlan* split = nullptr);
+  // only), and the entry layout's own version. `split`: a Brotli stream
+  // encoded in parts, whatever its parts (format_settings).
+  static std::string key(CompressionType type, std::string_view digest, bool split = false);
 
   // Whether the stream of `type` for a source of `size` bytes goes through
   // the cache at all (see kGzipUncachedSize); those that do not count
@@ -55,15 +54,16 @@ class RunCache {
 
   // Blocking; any blocking thread. The stream of `type` for content of
   // `source_size` bytes with `digest`, when a whole entry holds it; nullopt
-  // for a miss, and once the cache was given up.
+  // for a miss, and once the cache was given up. A whole stream, or with
+  // `split_allowed` (a Brotli pass that splits) a whole or a split one.
   std::optional<Bytes> find(CompressionType type, std::string_view digest, std::uint64_t source_size,
-                            const SplitPlan* split = nullptr) const;
+                            bool split_allowed = false) const;
 
   // Blocking; any blocking thread. Keeps `stream` for the next run. A
   // failure (a full disk, a directory that may not be written) gives the
-  // one warning, and the run goes on without the cache.
-  void store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream,
-             const SplitPlan* split = nullptr);
+  // one warning, and the run goes on without the cache. `split`: the stream
+  // was encoded in parts.
+  void store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream, bool split = false);
 
   // Blocking; I/O thread; at the end of a run. Keeps the entries to the
   // run's size limit, least recently used removed first.

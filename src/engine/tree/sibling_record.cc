@@ -48,8 +48,7 @@ std::optional<std::string> file_digest(int fd, std::uint64_t size) {
 
 // Without its last field: what tells whether the sibling's content is worth
 // reading.
-std::string record_prefix(CompressionType type, std::string_view digest, const struct stat& sibling,
-                          const SplitPlan* split) {
+std::string record_prefix(CompressionType type, std::string_view digest, const struct stat& sibling, bool split) {
   std::string text = "orvel-tamble 2 ";
   text += format_settings(type, split);
   text += " source=xxh3-128:";
@@ -67,20 +66,13 @@ std::string record_prefix(CompressionType type, std::string_view digest, const s
 
 }  // namespace
 
-std::string format_settings(CompressionType type, const SplitPlan* split) {
+std::string format_settings(CompressionType type, bool split) {
   switch (type) {
     case CompressionType::Gzip:
       return "gzip level=9";
-    case CompressionType::Brotli: {
-      std::string text = "brotli quality=11 window=22 mode=generic";
-      if (split) {
-        text += " split=";
-        text += std::to_string(split->part_size);
-        text += " prefix=";
-        text += std::to_string(split->prefix_cap);
-      }
-      return text;
-    }
+    case CompressionType::Brotli:
+      return split ? "brotli quality=11 window=22 mode=generic split=allowed"
+                   : "brotli quality=11 window=22 mode=generic";
     case CompressionType::Zstd:
       return "zstd level=19 window=23 checksum=1";
   }
@@ -90,7 +82,7 @@ std::string format_settings(CompressionType type, const SplitPlan* split) {
 std::string content_digest(const Bytes& content) { return hex(XXH3_128bits(content.data(), content.size())); }
 
 std::string record_text(CompressionType type, std::string_view digest, const struct stat& sibling,
-                        std::string_view sibling_digest, const SplitPlan* split) {
+                        std::string_view sibling_digest, bool split) {
   // The sibling's own bytes as well: one rewritten in place to the same
   // length, its time set back, is not the one recorded.
   std::string text = record_prefix(type, digest, sibling, split);
@@ -99,26 +91,33 @@ std::string record_text(CompressionType type, std::string_view digest, const str
   return text;
 }
 
-void write_record(int fd, CompressionType type, std::string_view digest, std::string_view sibling_digest,
-                  const SplitPlan* split) {
+void write_record(int fd, CompressionType type, std::string_view digest, std::string_view sibling_digest, bool split) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return;
   const std::string text = record_text(type, digest, st, sibling_digest, split);
   static_cast<void>(::fsetxattr(fd, kRecordAttribute, text.data(), text.size(), 0));
 }
 
-bool record_matches(int fd, const struct stat& st, CompressionType type, std::string_view digest,
-                    const SplitPlan* split) {
+bool record_matches(int fd, const struct stat& st, CompressionType type, std::string_view digest, bool split_allowed) {
   if (!S_ISREG(st.st_mode)) return false;
-  std::string expected = record_prefix(type, digest, st, split);
-  expected += kSiblingField;
+  std::string whole = record_prefix(type, digest, st, false);
+  whole += kSiblingField;
+  std::string split;
+  if (split_allowed && type == CompressionType::Brotli) {
+    split = record_prefix(type, digest, st, true);
+    split += kSiblingField;
+  }
   constexpr std::size_t kDigestLength = 32;
-  // One byte more than expected: a longer record is a different one.
-  std::string stored(expected.size() + kDigestLength + 1, '\0');
+  // One byte more than the longest expected: a longer record is a different
+  // one.
+  std::string stored(std::max(whole.size(), split.size()) + kDigestLength + 1, '\0');
   const ssize_t size = ::fgetxattr(fd, kRecordAttribute, stored.data(), stored.size());
   if (size < 0) return false;
   stored.resize(static_cast<std::size_t>(size));
-  if (stored.size() != expected.size() + kDigestLength || !stored.starts_with(expected)) return false;
+  const auto is = [&stored](const std::string& expected) {
+    return !expected.empty() && stored.size() == expected.size() + kDigestLength && stored.starts_with(expected);
+  };
+  if (!is(whole) && !is(split)) return false;
   const auto content = file_digest(fd, static_cast<std::uint64_t>(st.st_size));
   return content && stored.ends_with(*content);
 }

@@ -8,7 +8,6 @@
 
 #include "engine/base/bytes.h"
 #include "engine/base/compression_type.h"
-#include "engine/base/split_plan.h"
 
 #include <sys/stat.h>
 
@@ -21,11 +20,13 @@ inline constexpr const char* kRecordAttribute = "user.orvel-tamble";
 
 // "gzip level=9", "brotli quality=11 window=22 mode=generic", ...: every
 // setting that shapes a sibling's bytes. A change here makes every recorded
-// sibling stale, as it should. `split` is the plan a Brotli stream was cut
-// by, null for a stream encoded whole: a split stream's text adds the part
-// size and the prefix cap (" split=1048576 prefix=4194288"); a whole one's
-// is the text it always was.
-std::string format_settings(CompressionType type, const SplitPlan* split = nullptr);
+// sibling stale, as it should. `split`: a Brotli stream encoded in parts,
+// whose text says only that splitting was allowed (" split=allowed"): its
+// parts follow the pass's plan, which differs between trees and machines,
+// and any split stream of the same bytes decodes to them and serves alike.
+// A whole stream's text is the one it always was, whether splitting was
+// allowed or not: it is the reference encoder's own stream.
+std::string format_settings(CompressionType type, bool split = false);
 
 // The XXH3-128 digest of a source's content, as 32 hexadecimal digits.
 // CPU-bound but fast (memory speed); reentrant.
@@ -35,7 +36,7 @@ std::string content_digest(const Bytes& content);
 // sibling being the file `sibling` describes, whose own content has
 // `sibling_digest`; `split` as for format_settings.
 std::string record_text(CompressionType type, std::string_view digest, const struct stat& sibling,
-                        std::string_view sibling_digest, const SplitPlan* split = nullptr);
+                        std::string_view sibling_digest, bool split = false);
 
 // Blocking; I/O thread. Sets the record on the open, still unnamed or
 // hidden sibling `fd`, after its last byte was written; `sibling_digest` is
@@ -43,14 +44,16 @@ std::string record_text(CompressionType type, std::string_view digest, const str
 // no extended attributes the sibling goes without one, and the next
 // incremental run simply compresses the file again.
 void write_record(int fd, CompressionType type, std::string_view digest, std::string_view sibling_digest,
-                  const SplitPlan* split = nullptr);
+                  bool split = false);
 
 // Blocking; I/O thread. True when the regular file open as `fd`, which
 // `st` describes, carries the very record that `type`, `digest`, its
-// present size and modification time and its present content give. The
-// content is read (and hashed) only once everything else matched. Any
-// failure, a missing attribute included, is false.
+// present size and modification time and its present content give: the
+// record of a whole stream, or with `split_allowed` (a Brotli pass that
+// splits) of a whole or a split one. The content is read (and hashed) only
+// once everything else matched. Any failure, a missing attribute included,
+// is false.
 bool record_matches(int fd, const struct stat& st, CompressionType type, std::string_view digest,
-                    const SplitPlan* split = nullptr);
+                    bool split_allowed = false);
 
 }  // namespace tamble

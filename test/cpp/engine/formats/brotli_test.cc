@@ -86,11 +86,11 @@ std::size_t part_peak_of(const test::ByteVector& input, std::size_t begin, std::
   return counting.peak;
 }
 
-// The parts of `input` cut as a plan of `part_size` cuts it, each encoded
-// alone, the last first (the order threads may take), joined in order.
+// The parts of `input` cut into even parts of at most `part_size` bytes,
+// each encoded alone, the last first (the order threads may take), joined
+// in order.
 test::ByteVector split_stream(const test::ByteVector& input, std::size_t part_size, std::size_t prefix_cap) {
-  const SplitPlan plan{part_size, 0, prefix_cap};
-  const std::uint64_t parts = part_count(input.size(), plan);
+  const std::uint64_t parts = std::max<std::uint64_t>(1, (input.size() + part_size - 1) / part_size);
   std::vector<test::ByteVector> streams(parts);
   for (std::uint64_t k = parts; k-- > 0;) {
     auto stream = brotli_compress_part(input, part_begin(input.size(), parts, k),

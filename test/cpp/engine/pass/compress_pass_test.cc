@@ -276,18 +276,19 @@ TEST(OrphansText, CountsWithItsPlural) {
   EXPECT_EQ(orphans_text(CompressionType::Gzip, 0), "gzip     removed 0 orphans");
 }
 
-// Split Brotli with a plan of kilobytes: files above 16 KB are cut into
-// parts of at most 16 KB.
-FileSettings split_settings(std::size_t part_jobs) {
-  return FileSettings{
-      .split_brotli = true, .split_plan = {16 * 1024, 16 * 1024, kSplitPlan.prefix_cap}, .part_jobs = part_jobs};
+// Split Brotli with a plan of kilobytes: no part under 16 KiB, the pass
+// planned for `cpus` CPUs.
+FileSettings split_settings(std::size_t part_jobs, std::size_t cpus = 8) {
+  return FileSettings{.split_brotli = true,
+                      .split_plan = {16 * 1024, kSplitPlan.prefix_cap},
+                      .split_cpus = cpus,
+                      .part_jobs = part_jobs};
 }
 
-// The stream the parts of `input` join into under split_settings, or the
-// whole stream for a file that is not split.
-test::ByteVector expected_stream(const test::ByteVector& input) {
+// The stream the `parts` parts of `input` join into under split_settings,
+// or the whole stream for 1.
+test::ByteVector expected_stream(const test::ByteVector& input, std::uint64_t parts) {
   const SplitPlan plan = split_settings(1).split_plan;
-  const std::uint64_t parts = part_count(input.size(), plan);
   test::ByteVector joined;
   for (std::uint64_t k = 0; k < parts; ++k) {
     auto stream = parts == 1 ? brotli_compress(input)
@@ -304,29 +305,42 @@ std::expected<void, PassError> split_pass(Runtime& runtime, const std::string& r
   return test::run_on(runtime, compress(compressor, CompressionType::Brotli));
 }
 
-// A split file's sibling is its parts' streams joined (which decodes to
-// it), the same bytes however many parts run at once; a file at the
-// threshold is encoded whole; so is the gzip pass's. Files on either side of
-// the size up to which a file runs on one thread are split too.
-TEST_F(CompressPass, ASplitFilesSiblingIsItsPartsJoinedWhateverRunsAtOnce) {
-  const std::vector<std::pair<std::string, test::ByteVector>> files = {
-      {"bundle.js", test::text_bytes(70 * 1000)},
-      {"random.js", test::random_bytes(40 * 1000)},
-      {"one-thread.js", test::text_bytes(kOneThreadLimit)},
-      {"threshold.js", test::text_bytes(16 * 1024)},
+// A split file's sibling is its planned parts' streams joined (which
+// decodes to it), the same bytes however many parts run at once; a file
+// that does not end the pass late is encoded whole. Files on either side of
+// the size up to which a file runs on one thread are split too. On 8 CPUs
+// each of the three larger files alone would end after the pass's whole
+// work spread over them.
+TEST_F(CompressPass, ASplitFilesSiblingIsItsPlannedPartsJoinedWhateverRunsAtOnce) {
+  struct File {
+    std::string name;
+    test::ByteVector content;
+    std::uint64_t parts;
   };
-  for (const auto& [name, content] : files) test::write_file(dir_ / name, std::string(content.begin(), content.end()));
+  const std::vector<File> files = {
+      {"bundle.js", test::text_bytes(70 * 1000), 4},
+      {"random.js", test::random_bytes(40 * 1000), 2},
+      {"one-thread.js", test::text_bytes(kOneThreadLimit), 2},
+      {"whole.js", test::text_bytes(16 * 1024), 1},
+  };
+  std::vector<std::uint64_t> sizes;
+  for (const File& file : files) {
+    test::write_file(dir_ / file.name, std::string(file.content.begin(), file.content.end()));
+    sizes.push_back(file.content.size());
+  }
+  const std::vector<std::uint64_t> planned = plan_parts(sizes, 8, split_settings(1).split_plan);
   for (std::size_t part_jobs : {std::size_t{1}, std::size_t{3}, std::size_t{16}}) {
     SCOPED_TRACE(part_jobs);
     ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), split_settings(part_jobs)).has_value());
-    for (const auto& [name, content] : files) {
-      SCOPED_TRACE(name);
-      const test::ByteVector sibling = test::read_bytes(dir_ / (name + ".br"));
-      EXPECT_EQ(sibling, expected_stream(content));
-      EXPECT_EQ(test::unbrotli(sibling), content);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i].name);
+      EXPECT_EQ(planned[i], files[i].parts);
+      const test::ByteVector sibling = test::read_bytes(dir_ / (files[i].name + ".br"));
+      EXPECT_EQ(sibling, expected_stream(files[i].content, files[i].parts));
+      EXPECT_EQ(test::unbrotli(sibling), files[i].content);
     }
   }
-  const auto whole = brotli_compress(files[0].second);
+  const auto whole = brotli_compress(files[0].content);
   ASSERT_TRUE(whole.has_value());
   EXPECT_NE(test::read_bytes(dir_ / "bundle.js.br"), test::ByteVector(whole->begin(), whole->end()));
 }
@@ -343,7 +357,7 @@ TEST(CompressPassSplit, AStreamThatFailsItsCheckGivesWayToTheWholeStream) {
     test::Capture out;
     if (!test::log_to(out.write, "orvel_tamble::compressor=info")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
-    FileSettings settings = split_settings(2);
+    FileSettings settings = split_settings(2, 2);
     settings.damage_split_streams = true;
     std::string failures;
     if (!split_pass(runtime, root, settings)) failures += "the pass failed\n";
@@ -363,23 +377,28 @@ TEST(CompressPassSplit, AStreamThatFailsItsCheckGivesWayToTheWholeStream) {
   });
 }
 
-// The incremental record says whether a sibling is a split stream: a run
-// with the same settings keeps every sibling, one without splitting
-// replaces the split one alone.
+// The incremental record says whether a sibling is a split stream, not its
+// parts: a run that splits keeps every sibling whatever its plan for the
+// file now, one without splitting replaces the split one alone, and a run
+// that splits keeps the whole one it wrote.
 TEST_F(CompressPass, AnIncrementalRecordTellsASplitStreamFromAWholeOne) {
   const test::ByteVector large = test::text_bytes(40 * 1000);
   test::write_file(dir_ / "large.js", std::string(large.begin(), large.end()));
   test::write_file(dir_ / "small.js", "small");
-  FileSettings settings = split_settings(2);
+  FileSettings settings = split_settings(2, 2);
   settings.incremental = true;
   ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
+  EXPECT_EQ(test::read_bytes(dir_ / "large.js.br"), expected_stream(large, 2));
   struct stat first_large {
   }, first_small{}, again{};
   ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &first_large), 0);
   ASSERT_EQ(::stat((dir_ / "small.js.br").c_str(), &first_small), 0);
-  ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
-  ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &again), 0);
-  EXPECT_EQ(again.st_ino, first_large.st_ino) << "a split sibling recorded as such is kept";
+  for (const std::size_t cpus : {std::size_t{2}, std::size_t{1}}) {
+    settings.split_cpus = cpus;  // on one CPU the plan cuts nothing
+    ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
+    ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first_large.st_ino) << "a split sibling recorded as such is kept on " << cpus << " CPUs";
+  }
 
   settings.split_brotli = false;
   ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
@@ -390,6 +409,50 @@ TEST_F(CompressPass, AnIncrementalRecordTellsASplitStreamFromAWholeOne) {
   EXPECT_EQ(test::read_bytes(dir_ / "large.js.br"), test::ByteVector(whole->begin(), whole->end()));
   ASSERT_EQ(::stat((dir_ / "small.js.br").c_str(), &again), 0);
   EXPECT_EQ(again.st_ino, first_small.st_ino) << "a file not split keeps its record";
+
+  struct stat whole_large {};
+  ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &whole_large), 0);
+  settings.split_brotli = true;
+  ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
+  ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, whole_large.st_ino) << "a whole sibling serves a run that splits";
+}
+
+// The cache keys a Brotli stream by whether splitting was allowed, not by
+// its parts: a run that splits finds a stream that another plan cut (a
+// tree planned on other CPUs, a shard) and a whole one; a run that does not
+// split finds only whole streams, the reference encoder's own.
+TEST_F(CompressPass, ACachedBrotliStreamServesWhateverItsPartsWhileSplittingIsAllowed) {
+  const test::ByteVector content = test::text_bytes(70 * 1000);
+  test::write_file(dir_ / "app.js", std::string(content.begin(), content.end()));
+  test::TempDir cache_dir;
+  ASSERT_EQ(plan_parts(std::vector<std::uint64_t>{content.size()}, 8, split_settings(1).split_plan)[0], 4u);
+  ASSERT_EQ(plan_parts(std::vector<std::uint64_t>{content.size()}, 2, split_settings(1).split_plan)[0], 2u);
+  const auto whole = brotli_compress(content);
+  ASSERT_TRUE(whole.has_value());
+  const test::ByteVector whole_stream(whole->begin(), whole->end());
+  struct Run {
+    bool split;
+    std::size_t cpus;
+    test::ByteVector sibling;
+    const char* why;
+  };
+  const Run runs[] = {
+      {true, 8, expected_stream(content, 4), "encoded in the plan's 4 parts, and stored"},
+      {true, 2, expected_stream(content, 4), "the 4-part stream found by a plan of 2 parts"},
+      {false, 2, whole_stream, "a split stream does not serve a run that does not split"},
+      {true, 2, whole_stream, "the whole stream stored by that run serves one that splits"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.why);
+    FileSettings settings = split_settings(2, run.cpus);
+    settings.split_brotli = run.split;
+    settings.cache = RunCache::open(cache_dir.path().string(), UINT64_MAX);
+    ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
+    EXPECT_EQ(test::read_bytes(dir_ / "app.js.br"), run.sibling);
+    EXPECT_EQ(test::unbrotli(test::read_bytes(dir_ / "app.js.br")), content);
+    fs::remove(dir_ / "app.js.br");
+  }
 }
 
 // The lanes bound the files in flight by the batch size. One thread per

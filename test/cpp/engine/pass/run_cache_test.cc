@@ -165,9 +165,10 @@ TEST(RunCacheKey, NamesEverythingThatShapesTheBytes) {
     keys.insert(key);
     keys.insert(RunCache::key(type, std::string(32, 'b')));
   }
-  // A split Brotli stream is keyed apart from the whole one, by its plan.
-  const std::string split = RunCache::key(CompressionType::Brotli, digest, &kSplitPlan);
-  EXPECT_NE(split.find(" split=786432 prefix=4194288 "), std::string::npos) << split;
+  // A split Brotli stream is keyed apart from the whole one, by whether
+  // splitting was allowed, never by its parts.
+  const std::string split = RunCache::key(CompressionType::Brotli, digest, true);
+  EXPECT_NE(split.find(" mode=generic split=allowed "), std::string::npos) << split;
   keys.insert(split);
   EXPECT_EQ(keys.size(), 7u);
   EXPECT_TRUE(encoder_version(CompressionType::Brotli).starts_with("brotli-1."));
