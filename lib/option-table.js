@@ -308,6 +308,9 @@ const OPTION_TABLE = Object.freeze([
     },
   },
   // The command's own switches.
+  // Pairs of a file and its previous version: made by whoever knows both
+  // builds.
+  { key: 'dictionaries', type: 'ReadonlyArray<{ file: string; dictionary: string }>' },
   {
     key: 'quiet',
     commandOnly: true,
