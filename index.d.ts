@@ -196,6 +196,13 @@ export interface TamblerProgress {
    * logged (`cache "<dir>" not used: ...`).
    */
   cacheWarning?: string;
+  /**
+   * Only from the portable engine (where no native addon loads, or with
+   * TAMBLE_ENGINE=portable), in a run's first report: its warnings of that
+   * run that the process was not given before (that it is the portable
+   * engine and why, and each option it leaves out), also in its log.
+   */
+  warnings?: string[];
 }
 
 /** A path in a progress report, with the error's text. */

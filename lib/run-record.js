@@ -14,7 +14,7 @@ function bytesOf(entry) {
 
 /**
  * Returns `{ onProgress, passes, failed, failedDirectories, skipped,
- * orphansRemoved, orphansFailed, cacheWarning }`.
+ * orphansRemoved, orphansFailed, cacheWarning, warnings }`.
  * Pass `onProgress` to runTambler (chain `listener` to see every report
  * too). `passes`: [{ pass, suffix, ended, elapsedMs, filesDone, filesTotal,
  * bytesDone, bytesTotal, bytesRead, bytesWritten, filesUnchanged,
@@ -27,7 +27,8 @@ function bytesOf(entry) {
  * directory }], each path once whichever passes skipped it; `orphansRemoved`:
  * [{ path, pathBytes, pass, suffix }] and `orphansFailed`: the same with
  * `error` (removeOrphans); `cacheWarning`: why the run went on without its
- * cache, or null.
+ * cache, or null; `warnings`: what the portable engine said of itself and
+ * of the options it left out (each once in a process).
  */
 function createRunRecord(listener, { now = () => performance.now() } = {}) {
   const record = {
@@ -38,6 +39,7 @@ function createRunRecord(listener, { now = () => performance.now() } = {}) {
     orphansRemoved: [],
     orphansFailed: [],
     cacheWarning: null,
+    warnings: [],
   };
   const byName = new Map();
   const skippedPaths = new Set();
@@ -71,6 +73,7 @@ function createRunRecord(listener, { now = () => performance.now() } = {}) {
       cacheMisses: report.cacheMisses ?? null,
     });
     if (report.cacheWarning !== undefined) record.cacheWarning ??= report.cacheWarning;
+    if (report.warnings !== undefined) record.warnings.push(...report.warnings);
     if (report.ended) {
       const at = now();
       pass.elapsedMs = at - lastEnd;

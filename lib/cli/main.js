@@ -70,11 +70,10 @@ function rootError(directory) {
   }
 }
 
-// One line: the loader's own (the platform, and the source-build command
-// where one can run), or for a local build that does not load, the rebuild.
+// One line: a local build that does not load, and the rebuild (where no
+// native addon fits, the portable engine runs instead).
 function describeLoadError(error) {
-  const { REMEDY, loadErrorLine } = require('../native/load.js');
-  if (error.code === 'ORVEL_TAMBLE_NO_ADDON') return loadErrorLine(error);
+  const { REMEDY } = require('../native/load.js');
   return `cannot load the native addon (${error.message.split('\n')[0]}); rebuild it with: ${REMEDY}`;
 }
 

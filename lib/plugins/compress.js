@@ -9,7 +9,6 @@ const path = require('node:path');
 const { createRunRecord, foundNothing } = require('../run-record.js');
 const { SUFFIXES } = require('../formats.js');
 const { escapePath, bytesBelow } = require('../escape-path.js');
-const { loadErrorLine } = require('../native/load.js');
 
 let environmentSet = false;
 
@@ -19,6 +18,8 @@ const DEFAULT_LOG_FILTER = 'warn';
 // The cache's one warning reaches the bundler's report instead (its text is
 // in the progress reports): the engine's own line would be a second one.
 const CACHE_QUIET = 'orvel_tamble::cache=error';
+// So do the portable engine's (lib/portable), in `warnings`.
+const PORTABLE_QUIET = 'orvel_tamble::portable=error';
 
 /**
  * Sets NO_COLOR (when the bundler's output is no terminal) and TAMBLE_LOG
@@ -32,7 +33,7 @@ function setEngineEnvironment({ colour, logFilter }) {
   if (!colour && process.env.NO_COLOR === undefined) process.env.NO_COLOR = '1';
   if (process.env.TAMBLE_LOG === undefined) {
     const filter = logFilter ?? DEFAULT_LOG_FILTER;
-    process.env.TAMBLE_LOG = filter === 'warn' ? `${filter},${CACHE_QUIET}` : filter;
+    process.env.TAMBLE_LOG = filter === 'warn' ? `${filter},${CACHE_QUIET},${PORTABLE_QUIET}` : filter;
   }
 }
 
@@ -45,32 +46,39 @@ function shownPath(file) {
 /**
  * Compresses `directory` with runTambler's options. Resolves to `{ found,
  * failed: [{ file, format, error }], skipped: [{ file, error }],
- * orphansFailed: [{ file, error }], passes, cacheWarning }`:
+ * orphansFailed: [{ file, error }], passes, cacheWarning, warnings }`:
  * how many files the run found (0: the output held no listed file), every
  * sibling that was not written, as the engine reported them (directories it
  * could not list count as failed too), what its walk skipped, the orphans
  * it could not remove, each pass's totals (lib/run-record.js) and why the
- * run went on without its cache (or null). Where no engine fits this
- * machine (a teammate's Mac, say) it resolves with `unavailable`, the
- * loader's reason in one line, so that the build goes on without siblings.
+ * run went on without its cache (or null), and what the portable engine
+ * said of itself (where no native addon fits this machine, a teammate's
+ * Mac say) and of the options it left out, once in a process.
  * Rejects when a local build does not load or the run failed otherwise.
  */
 async function compressOutput(directory, runOptions) {
-  const nothing = { found: 0, failed: [], skipped: [], orphansFailed: [], passes: [], cacheWarning: null };
+  const nothing = {
+    found: 0,
+    failed: [],
+    skipped: [],
+    orphansFailed: [],
+    passes: [],
+    cacheWarning: null,
+    warnings: [],
+  };
   if (!runOptions.brotli && !runOptions.gzip && !runOptions.zstd) return nothing;
-  let runTambler;
-  try {
-    ({ runTambler } = require('../../index.js'));
-  } catch (error) {
-    if (error.code !== 'ORVEL_TAMBLE_NO_ADDON') throw error;
-    return { ...nothing, unavailable: loadErrorLine(error) };
-  }
+  const { runTambler } = require('../../index.js');
   const record = createRunRecord();
   try {
     await runTambler({ ...runOptions, onProgress: record.onProgress }, directory);
   } catch (error) {
     if (foundNothing(record)) {
-      return { ...nothing, skipped: record.skipped.map(skippedEntry), cacheWarning: record.cacheWarning };
+      return {
+        ...nothing,
+        skipped: record.skipped.map(skippedEntry),
+        cacheWarning: record.cacheWarning,
+        warnings: record.warnings,
+      };
     }
     throw error;
   }
@@ -85,6 +93,7 @@ async function compressOutput(directory, runOptions) {
   return {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),
     cacheWarning: record.cacheWarning,
+    warnings: record.warnings,
     failed,
     skipped: record.skipped.map(skippedEntry),
     orphansFailed: record.orphansFailed.map((f) => ({ file: shownPath(f.pathBytes), error: f.error })),

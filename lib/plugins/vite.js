@@ -38,7 +38,6 @@ const VITE_STYLE = {
 function tamble(options) {
   const runOptions = tamblerOptions(options, `${NAME}/vite`);
   let config;
-  let warned = false;
   return {
     name: NAME,
     apply: 'build',
@@ -46,10 +45,6 @@ function tamble(options) {
     enforce: 'post',
     configResolved(resolved) {
       config = resolved;
-    },
-    // Once a build, however many outputs it writes.
-    buildStart() {
-      warned = false;
     },
     writeBundle: {
       sequential: true,
@@ -66,18 +61,14 @@ function tamble(options) {
             `${NAME}: orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
           );
         }
-        const { found, failed, skipped, orphansFailed, passes, cacheWarning, unavailable } = await compressOutput(
+        const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
           directory,
           {
             ...withCache(runOptions, config.root),
             removeOrphans: runOptions.removeOrphans && own.length === 0,
           },
         );
-        if (unavailable) {
-          if (!warned) this.warn(`no siblings written: ${unavailable}`);
-          warned = true;
-          return;
-        }
+        for (const warning of warnings) this.warn(warning);
         if (cacheWarning) this.warn(`${NAME}: ${cacheWarning}`);
         if (skipped.length > 0) this.warn(describeSkipped(NAME, skipped));
         if (orphansFailed.length > 0) this.warn(describeOrphansFailed(NAME, orphansFailed));

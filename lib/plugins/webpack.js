@@ -80,17 +80,14 @@ class TamblePlugin {
           `orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
         );
       }
-      const { found, failed, skipped, orphansFailed, passes, cacheWarning, unavailable } = await compressOutput(
+      const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
         directory,
         {
           ...withCache(this.runOptions, compiler.context),
           removeOrphans: this.runOptions.removeOrphans && own.length === 0,
         },
       );
-      if (unavailable) {
-        compilation.warnings.push(new WebpackError(`${NAME}: no siblings written: ${unavailable}`));
-        return;
-      }
+      for (const warning of warnings) compilation.warnings.push(new WebpackError(`${NAME}: ${warning}`));
       if (cacheWarning) compilation.warnings.push(new WebpackError(`${NAME}: ${cacheWarning}`));
       if (skipped.length > 0) compilation.warnings.push(new WebpackError(describeSkipped(NAME, skipped)));
       if (orphansFailed.length > 0)

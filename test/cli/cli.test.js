@@ -304,32 +304,40 @@ test('a standard output that breaks or fills up crashes nothing', async (t) => {
   }
 });
 
-test("an addon that cannot be loaded: the remedy that fits, never the user's own build script", async (t) => {
+test("no native addon: the portable engine and the remedy that fits; a local build that does not load: never the user's own build script", async (t) => {
   const dir = makeTree({ 'site/a.html': text('a') });
   t.after(() => removeTree(dir));
   // The package without any build of the addon, as where no prebuilt binary fits.
   const copy = path.join(dir, 'package');
   for (const entry of ['bin', 'lib', 'index.js', 'package.json'])
     fs.cpSync(path.join(root, entry), path.join(copy, entry), { recursive: true });
-  // Then with a local build that does not load (the developer's own).
-  const brokenBuild = () => writeFiles(copy, { 'build/Release/orvel_tamble.node': 'not a shared object' });
-  const cases = [
-    [() => {}, /^tamble: no native addon for linux-.*; build it from source with: npx orvel-tamble-build\n$/],
-    [brokenBuild, /^tamble: cannot load the native addon \(.*\); rebuild it with: npx orvel-tamble-build\n$/],
-  ];
   // The sanitizer run points every test at its own build; this one needs none.
   const env = { ...process.env };
   delete env.TAMBLE_TEST_ADDON;
-  for (const [setUp, message] of cases) {
-    setUp();
-    const result = spawnSync(process.execPath, [path.join(copy, 'bin', 'tamble.js'), path.join(dir, 'site')], {
+  delete env.TAMBLE_ENGINE;
+  const run = () =>
+    spawnSync(process.execPath, [path.join(copy, 'bin', 'tamble.js'), path.join(dir, 'site')], {
       env,
       encoding: 'utf8',
     });
-    assert.equal(result.status, 1, result.stderr);
-    assert.match(result.stderr, message);
-    assert.doesNotMatch(result.stderr, /npm run build/);
-  }
+
+  const portable = run();
+  assert.equal(portable.status, 0, portable.stderr);
+  assert.match(
+    portable.stdout,
+    /WARN orvel_tamble::portable: no native addon for linux-.*; build it from source with: npx orvel-tamble-build: the portable engine/,
+  );
+  assertDecodes(path.join(dir, 'site', 'a.html'), ['.br', '.gz']);
+
+  // Then with a local build that does not load (the developer's own).
+  writeFiles(copy, { 'build/Release/orvel_tamble.node': 'not a shared object' });
+  const broken = run();
+  assert.equal(broken.status, 1, broken.stderr);
+  assert.match(
+    broken.stderr,
+    /^tamble: cannot load the native addon \(.*\); rebuild it with: npx orvel-tamble-build\n$/,
+  );
+  assert.doesNotMatch(broken.stderr, /npm run build/);
 });
 
 test('a file whose sibling cannot be written is named, and the run exits 1', async (t) => {

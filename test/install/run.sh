@@ -193,10 +193,12 @@ check "pnpm exec and yarn run the same source-build command" other_managers_buil
 # This machine's npm (newer than the root's) warns about any install script,
 # and about prepare in a package from a file: it installs from a registry
 # here, as users install it, one on 127.0.0.1 that serves the tarball and its
-# dependency.
+# dependencies.
 headers=$(node -p 'require("node-api-headers/package.json").version')
-npm pack --pack-destination "$work" "node-api-headers@$headers" >/dev/null 2>&1
-node test/install/registry.js "$work/registry.url" "$tarball" "$work/node-api-headers-$headers.tgz" &
+hashes=$(node -p 'require("hash-wasm/package.json").version')
+npm pack --pack-destination "$work" "node-api-headers@$headers" "hash-wasm@$hashes" >/dev/null 2>&1
+node test/install/registry.js "$work/registry.url" "$tarball" "$work/node-api-headers-$headers.tgz" \
+  "$work/hash-wasm-$hashes.tgz" &
 registry_pid=$!
 source_build() {
   local app=$work/host-app

@@ -22,6 +22,8 @@ function copyPackage(t, inside = 'node_modules') {
   for (const entry of ['index.js', 'package.json', 'lib', 'scripts', 'bin']) {
     fs.cpSync(path.join(root, entry), path.join(pkg, entry), { recursive: true });
   }
+  // Its one dependency that runs, installed beside it.
+  fs.symlinkSync(path.join(root, 'node_modules', 'hash-wasm'), path.join(dir, inside, 'hash-wasm'));
   return pkg;
 }
 
@@ -79,30 +81,40 @@ test('the binary chosen for each platform, C library and glibc version', (t) => 
   assert.equal(chooseBinary(pkg, { facts: cases[5].facts }).file, null);
 });
 
-test('require loads the prebuilt binary, or fails with the platform and the remedy', (t) => {
+test('require loads the prebuilt binary, or else the portable engine, which names the platform and the remedy', (t) => {
   const pkg = copyPackage(t);
-  const probe = ['-e', 'console.log(typeof require(".").runTambler)'];
-  const none = node(probe, { cwd: pkg });
-  assert.notEqual(none.status, 0);
-  assert.match(none.stderr, new RegExp(`no native addon for linux-${process.arch} \\(glibc [\\d.]+\\)`));
-  assert.match(none.stderr, /; build it from source with: npx orvel-tamble-build\n/);
-  assert.match(none.stderr, /apt-get install cmake make g\+\+ libdeflate-dev libzstd-dev libxxhash-dev libasio-dev/);
-  assert.match(none.stderr, /dnf install .*gcc-c\+\+/);
-  assert.match(none.stderr, /apk add /);
+  const tree = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-loader-tree-'));
+  t.after(() => fs.rmSync(tree, { recursive: true, force: true }));
+  fs.writeFileSync(path.join(tree, 'a.js'), 'let a = 1;\n'.repeat(100));
+  // The first line a run logs is the portable engine's one warning.
+  const probe = [
+    '-e',
+    `require(".").runTambler({ brotli: false, gzip: true, fileExtensions: [".js"], batchSize: 0 }, ${JSON.stringify(tree)})`,
+  ];
+  const env = { NO_COLOR: '1', TAMBLE_LOG: undefined, TAMBLE_ENGINE: undefined };
+  const none = node(probe, { cwd: pkg, env });
+  assert.equal(none.status, 0, none.stderr);
+  const noticeOf = (run) => run.stdout.split('\n').find((l) => l.includes(' WARN '));
+  assert.match(
+    noticeOf(none),
+    new RegExp(
+      `no native addon for linux-${process.arch} \\(glibc [\\d.]+\\): .*; build it from source with: npx orvel-tamble-build: the portable engine`,
+    ),
+  );
+  assert.ok(fs.existsSync(path.join(tree, 'a.js.gz')));
 
   addPrebuilt(pkg);
-  const loaded = node(probe, { cwd: pkg });
+  const loaded = node(probe, { cwd: pkg, env });
   assert.equal(loaded.stderr, '');
-  assert.equal(loaded.stdout.trim(), 'function');
+  assert.equal(noticeOf(loaded), undefined, loaded.stdout);
 
   // A prebuilt binary that does not load names itself and the remedy.
   fs.writeFileSync(prebuiltPath(pkg, 'linux', process.arch), 'not an ELF file');
-  const broken = node(probe, { cwd: pkg });
+  const broken = node(probe, { cwd: pkg, env });
   assert.match(
-    broken.stderr,
-    /the prebuilt addon .*node\.napi\.glibc\.node did not load: .*(invalid ELF header|file too short)/,
+    noticeOf(broken),
+    /the prebuilt addon .*node\.napi\.glibc\.node did not load: .*(invalid ELF header|file too short); build it from source with: npx orvel-tamble-build: the portable engine/,
   );
-  assert.match(broken.stderr, /build it from source with: npx orvel-tamble-build/);
 });
 
 // A source build made where libdeflate was installed, in a copy of the

@@ -1,15 +1,17 @@
 'use strict';
-// Where no engine fits the machine (a teammate's Mac or Windows machine,
-// Alpine's musl, an old glibc, another CPU), each face of the package says
-// so in its own way: require throws ORVEL_TAMBLE_NO_ADDON, the command
-// prints one line and exits 1, and the plugins warn once through their
-// bundler while the build succeeds without siblings. Each child's loader
-// sees the other machine (test/support/fake-platform.js).
+// Where no native addon fits the machine (a teammate's Mac or Windows
+// machine, Alpine's musl, an old glibc, another CPU), the portable engine
+// writes the siblings, and each face of the package says so once, with the
+// loader's reason: runTambler in its log, the command in its output, the
+// plugins through their bundler. Each child's loader sees the other machine
+// (test/support/fake-platform.js).
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 
 const { platformEnv } = require('../support/fake-platform.js');
 const { makeProject, removeProject, runIn, listFiles, childEnv } = require('../plugins/fixtures/project.js');
@@ -54,28 +56,38 @@ function node(args, machine, options = {}) {
   });
 }
 
-test('require throws ORVEL_TAMBLE_NO_ADDON, whose first line is the reason', () => {
-  const probe = `try { require('orvel-tamble') } catch (e) { console.log(JSON.stringify([e.code, e.message])) }`;
-  for (const { machine, line } of machines) {
-    const result = node(['-e', probe], machine, { cwd: root });
-    const [code, message] = JSON.parse(result.stdout);
-    assert.equal(code, 'ORVEL_TAMBLE_NO_ADDON', machine);
-    assert.equal(message.split('\n')[0], `orvel-tamble: ${line}${line.endsWith(build) ? '' : '.'}`, machine);
-    // The packages a source build needs, only where one can run.
-    assert.equal(/apt-get install/.test(message), line.endsWith(build), machine);
-  }
-});
+const notice = (line) => `${line}: the portable engine (JavaScript on Node.js's zlib) compresses instead`;
 
-test('tamble prints one line with the reason and exits 1', (t) => {
+function assertSiblings(dir, files) {
+  for (const rel of files) {
+    const source = fs.readFileSync(path.join(dir, rel));
+    assert.ok(zlib.brotliDecompressSync(fs.readFileSync(path.join(dir, `${rel}.br`))).equals(source), `${rel}.br`);
+    assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(dir, `${rel}.gz`))).equals(source), `${rel}.gz`);
+  }
+}
+
+test('runTambler and tamble write the siblings with the portable engine, which says why once', (t) => {
   const dir = makeTree({ 'a.html': '<p>text</p>'.repeat(100) });
   t.after(() => removeTree(dir));
+  const probe = `require('orvel-tamble').runTambler({ brotli: true, gzip: true, fileExtensions: ['.html'], batchSize: 0 }, process.argv[1])`;
   for (const { machine, line } of machines) {
-    const result = node([path.join(root, 'bin', 'tamble.js'), dir], machine);
-    assert.equal(result.stderr, `tamble: ${line}\n`, machine);
-    assert.equal(result.stdout, '', machine);
-    assert.equal(result.status, 1, machine);
+    const result = node(['-e', probe, dir], machine, {
+      cwd: root,
+      env: childEnv({ ...platformEnv(machine), NO_COLOR: '1' }),
+    });
+    assert.equal(result.status, 0, result.stderr);
+    const warnings = result.stdout.split('\n').filter((l) => l.includes(' WARN '));
+    assert.equal(warnings.length, 1, result.stdout);
+    assert.ok(warnings[0].includes(`orvel_tamble::portable: ${notice(line)}`), `${machine}: ${warnings[0]}`);
+    assertSiblings(dir, ['a.html']);
+    fs.rmSync(path.join(dir, 'a.html.br'));
+    fs.rmSync(path.join(dir, 'a.html.gz'));
+
+    const command = node([path.join(root, 'bin', 'tamble.js'), dir], machine);
+    assert.equal(command.status, 0, command.stderr);
+    assert.ok(command.stdout.includes(notice(line)), command.stdout);
+    assertSiblings(dir, ['a.html']);
   }
-  assert.deepEqual(listFiles(dir), ['a.html']);
   // The source-build command refuses at once where no build can run.
   const refused = node([path.join(root, 'bin', 'orvel-tamble-build.js')], 'darwin arm64');
   assert.equal(
@@ -106,7 +118,7 @@ module.exports = { mode: 'production', entry: './main.js', output: { path: __dir
   },
 };
 
-test('the plugins warn once through the bundler and the build succeeds without siblings', async (t) => {
+test('the plugins write the siblings and warn once through the bundler', async (t) => {
   for (const { machine, line, bundler } of machines) {
     await t.test(`${bundler} on ${machine}`, async () => {
       const project = projects[bundler];
@@ -116,20 +128,13 @@ test('the plugins warn once through the bundler and the build succeeds without s
         const result = await runIn(dir, script, args, platformEnv(machine));
         const output = result.stdout + result.stderr;
         assert.equal(result.status, 0, output);
-        const warning =
-          bundler === 'vite'
-            ? `[plugin orvel-tamble] no siblings written: ${line}`
-            : `TamblePlugin: no siblings written: ${line}`;
+        const warning = bundler === 'vite' ? `[plugin orvel-tamble] ${notice(line)}` : `TamblePlugin: ${notice(line)}`;
         assert.equal(output.split(warning).length - 1, 1, output);
+        assert.doesNotMatch(output, /orvel_tamble/, 'no engine log line in the build');
         const dist = listFiles(path.join(dir, 'dist'));
-        assert.ok(
-          dist.some((f) => f.endsWith('.js')),
-          dist.join(' '),
-        );
-        assert.deepEqual(
-          dist.filter((f) => /\.(br|gz|zst)$/.test(f)),
-          [],
-        );
+        const listed = dist.filter((f) => /\.(js|html)$/.test(f));
+        assert.ok(listed.length > 0, dist.join(' '));
+        assertSiblings(path.join(dir, 'dist'), listed);
       } finally {
         removeProject(dir);
       }

@@ -1,0 +1,186 @@
+'use strict';
+// runTambler's arguments, checked and decoded as the native addon does:
+// the same keys in the same order, no coercion, and the same message and
+// code for every malformed value.
+
+function fail(code, message) {
+  const error = new Error(message);
+  error.code = code;
+  return error;
+}
+
+function typeName(value) {
+  if (value === undefined) return 'Undefined';
+  if (value === null) return 'Null';
+  switch (typeof value) {
+    case 'boolean':
+      return 'Boolean';
+    case 'number':
+      return 'Number';
+    case 'string':
+      return 'String';
+    case 'symbol':
+      return 'Symbol';
+    case 'object':
+      return 'Object';
+    case 'function':
+      return 'Function';
+    default:
+      return 'Unknown';
+  }
+}
+
+// How a value that is not a string is shown between backquotes. What a
+// getter, toJSON or String() throws while describing it is thrown as itself.
+function describe(value) {
+  const type = typeName(value);
+  if (type === 'Boolean' || type === 'Number') return `${type} ${String(value)} `;
+  if (type === 'Object') {
+    const text = caught(() => JSON.stringify(value));
+    if (typeof text !== 'string') {
+      throw fail(
+        'StringExpected',
+        'Failed to describe the value that could not be converted into the native string type',
+      );
+    }
+    return `Object ${text}`;
+  }
+  if (type === 'Function') {
+    const name = value.name;
+    return `function ${caught(() => `${name}`)}(..) `;
+  }
+  return type;
+}
+
+// What JavaScript throws while a value is described: an Error as itself,
+// anything else as the message of a new one.
+function caught(describeIt) {
+  try {
+    return describeIt();
+  } catch (thrown) {
+    if (thrown instanceof Error) throw thrown;
+    throw fail('GenericFailure', typeof thrown === 'symbol' ? '' : String(thrown));
+  }
+}
+
+function toText(value) {
+  if (typeof value === 'string') return value;
+  throw fail(
+    'StringExpected',
+    `Failed to convert the JavaScript value \`${describe(value)}\` into the native string type`,
+  );
+}
+
+function withSuffix(key, convert) {
+  return (value) => {
+    try {
+      return convert(value);
+    } catch (error) {
+      if (error instanceof Error && typeof error.code === 'string' && Object.getPrototypeOf(error) === Error.prototype)
+        error.message += ` on Options.${key}`;
+      throw error;
+    }
+  };
+}
+
+function toBool(value) {
+  if (typeof value === 'boolean') return value;
+  throw fail('BooleanExpected', 'Failed to convert the napi value into the native boolean type');
+}
+
+function toInt32(value) {
+  if (typeof value === 'number') return value | 0;
+  throw fail(
+    'NumberExpected',
+    `Failed to convert a napi value of type ${typeName(value)} into the native 32-bit integer type`,
+  );
+}
+
+function toList(value) {
+  if (!Array.isArray(value)) throw fail('InvalidArg', 'Given napi value is not an array');
+  const list = [];
+  for (let i = 0; i < value.length; i += 1) list.push(toText(value[i]));
+  return list;
+}
+
+function get(options, key) {
+  if (options === undefined || options === null) throw new TypeError('Cannot convert undefined or null to object');
+  return options[key];
+}
+
+function required(options, key, convert) {
+  const value = get(options, key);
+  if (value === undefined) throw fail('InvalidArg', `Missing field \`${key}\``);
+  return withSuffix(key, convert)(value);
+}
+
+function optional(options, key, convert) {
+  const value = get(options, key);
+  return value === undefined ? undefined : withSuffix(key, convert)(value);
+}
+
+function nonEmptyText(key) {
+  return (value) => {
+    const text = toText(value);
+    if (text === '' || text.includes('\0')) {
+      throw fail('InvalidArg', 'Expected a non-empty string without a NUL byte');
+    }
+    return text;
+  };
+}
+
+function toBytes(value) {
+  if (typeof value !== 'number') {
+    throw fail(
+      'NumberExpected',
+      `Failed to convert a napi value of type ${typeName(value)} into the native 64-bit float type`,
+    );
+  }
+  if (!(value >= 0 && value <= 2 ** 53) || value !== Math.floor(value)) {
+    throw fail('InvalidArg', 'Expected a whole number of bytes from 0 to 2^53');
+  }
+  return value;
+}
+
+function toShard(value) {
+  const text = nonEmptyText('shard')(value);
+  const count = (digits) => (/^[1-9][0-9]{0,8}$/.test(digits) ? Number(digits) : undefined);
+  const slash = text.indexOf('/');
+  const index = slash < 0 ? undefined : count(text.slice(0, slash));
+  const total = slash < 0 ? undefined : count(text.slice(slash + 1));
+  if (index === undefined || total === undefined || index > total) {
+    throw fail('InvalidArg', 'Expected "k/n", a shard k of n with 1 <= k <= n,');
+  }
+  return { index, count: total };
+}
+
+function toFunction(value) {
+  if (typeof value === 'function') return value;
+  throw fail(
+    'FunctionExpected',
+    `Failed to convert a napi value of type ${typeName(value)} into a JavaScript function`,
+  );
+}
+
+/** The decoded { options, directory } of a call; throws as the native addon does. */
+function decodeArguments(rawOptions, rawDirectory) {
+  const options = {
+    gzip: required(rawOptions, 'gzip', toBool),
+    brotli: required(rawOptions, 'brotli', toBool),
+    fileExtensions: required(rawOptions, 'fileExtensions', toList),
+    batchSize: required(rawOptions, 'batchSize', toInt32),
+  };
+  options.onProgress = optional(rawOptions, 'onProgress', toFunction);
+  for (const key of ['zstd', 'incremental', 'skipLarger', 'removeOrphans']) {
+    options[key] = optional(rawOptions, key, toBool) ?? false;
+  }
+  options.cache = optional(rawOptions, 'cache', nonEmptyText('cache'));
+  options.cacheMaxBytes = optional(rawOptions, 'cacheMaxBytes', toBytes) ?? 2 ** 30;
+  options.shard = optional(rawOptions, 'shard', toShard);
+  options.splitBrotli = optional(rawOptions, 'splitBrotli', toBool) ?? false;
+  const directory = toText(rawDirectory);
+  if (directory.includes('\0')) throw fail('InvalidArg', 'The directory must not contain a NUL byte');
+  return { options, directory };
+}
+
+module.exports = { decodeArguments };

@@ -1,0 +1,315 @@
+'use strict';
+// runTambler in JavaScript, for where no native engine loads: the same
+// arguments and errors, passes, log lines, progress reports and siblings,
+// on Node's own zlib and a pool of worker threads. What it does not keep
+// of the native engine is in docs/guarantees.md.
+
+const { performance } = require('node:perf_hooks');
+
+const { decodeArguments } = require('./decode.js');
+const { FORMATS, hasZstd } = require('./formats.js');
+const { walk, removeOrphan } = require('./walk.js');
+const { Pool, availableCpus } = require('./pool.js');
+const { openCache, trimCache, xxh3 } = require('./cache.js');
+const { errorValue, displayText, debugText } = require('./io-error.js');
+const {
+  log,
+  debugString,
+  writeBestEffort,
+  RUN_TARGET,
+  COMPRESSOR_TARGET,
+  CACHE_TARGET,
+  PORTABLE_TARGET,
+} = require('./log.js');
+
+const PROGRESS_INTERVAL_MS = 100;
+const PASSES = ['brotli', 'gzip', 'zstd'];
+
+// What the process was told once: the engine itself, and each option it
+// leaves out.
+const told = new Set();
+let engineNotice = null;
+
+/** The one warning of a process that runs the portable engine, said at its first run. */
+function setEngineNotice(text) {
+  engineNotice = text;
+}
+
+// Logs each warning the process was not given yet; returns their texts.
+function warnOnce(warnings) {
+  const news = warnings.filter(([key]) => !told.has(key));
+  for (const [key, text] of news) {
+    told.add(key);
+    log('WARN', PORTABLE_TARGET, text);
+  }
+  return news.map(([, text]) => text);
+}
+
+function entry(path, error) {
+  const value = { path: path.toString('utf8'), pathBytes: Buffer.from(path) };
+  if (error !== undefined) value.error = displayText(error);
+  return value;
+}
+
+class FatalStop extends Error {}
+
+// Written as the native engine's report, then the Promise rejects as its does.
+function stop(text) {
+  writeBestEffort(2, `orvel-tamble: run stopped at ${__filename}:\n${text}\n`);
+  const error = new Error('Panic in async function');
+  error.code = 'GenericFailure';
+  throw Object.assign(new FatalStop(), { rejection: error });
+}
+
+function callListener(listener, report) {
+  try {
+    listener(report);
+  } catch (error) {
+    // As from an event listener: an uncaught exception, and the run goes on.
+    process.nextTick(() => {
+      throw error;
+    });
+  }
+}
+
+// The reports of one pass: what changed, every 100 ms, and once at its end.
+class Progress {
+  constructor(listener, pass, files, cache) {
+    this.listener = listener;
+    this.cache = cache;
+    this.report = {
+      pass,
+      ended: false,
+      filesDone: 0,
+      filesTotal: files.length,
+      bytesRead: 0,
+      bytesWritten: 0,
+      failed: [],
+      failedDirectories: [],
+      filesUnchanged: 0,
+      filesNotSmaller: 0,
+      bytesTotal: files.reduce((sum, f) => sum + f.size, 0),
+      bytesDone: 0,
+      skipped: [],
+      orphansRemoved: [],
+      orphansFailed: [],
+    };
+    if (cache) Object.assign(this.report, { cacheHits: 0, cacheMisses: 0 });
+    this.reportedDone = -1;
+    this.timer = setInterval(() => this.tick(), PROGRESS_INTERVAL_MS);
+  }
+
+  changed() {
+    const r = this.report;
+    return (
+      r.filesDone !== this.reportedDone ||
+      r.failed.length +
+        r.failedDirectories.length +
+        r.skipped.length +
+        r.orphansRemoved.length +
+        r.orphansFailed.length >
+        0
+    );
+  }
+
+  send() {
+    const report = { ...this.report };
+    if (this.cache?.warning) report.cacheWarning = this.cache.warning;
+    this.reportedDone = report.filesDone;
+    Object.assign(this.report, {
+      failed: [],
+      failedDirectories: [],
+      skipped: [],
+      orphansRemoved: [],
+      orphansFailed: [],
+    });
+    delete this.report.warnings;
+    callListener(this.listener, report);
+  }
+
+  tick() {
+    if (this.changed()) this.send();
+  }
+
+  end() {
+    clearInterval(this.timer);
+    this.report.ended = true;
+    this.send();
+  }
+}
+
+function label(pass) {
+  return pass.padEnd(8, ' ');
+}
+
+async function runPass(run, pass) {
+  const { options, directory } = run;
+  const span = FORMATS[pass].debug;
+  const inSpan = (level, text, field) => log(level, COMPRESSOR_TARGET, text, { span, field });
+  const suffix = FORMATS[pass].suffix;
+  const walked = await walk(directory, options.fileExtensions, options.removeOrphans ? suffix : '');
+  for (const failed of walked.errors) {
+    inSpan('ERROR', `Error reading directory ${debugString(failed.path)}: Io(${debugText(errorValue(failed.error))})`);
+  }
+  const removed = [];
+  const notRemoved = [];
+  for (const orphan of walked.orphans) {
+    try {
+      if (removeOrphan(orphan, suffix.length)) removed.push(orphan);
+    } catch (error) {
+      notRemoved.push({ path: orphan, error: errorValue(error) });
+      inSpan('ERROR', `Error removing orphan ${debugString(orphan)}: Io(${debugText(errorValue(error))})`);
+    }
+  }
+  let files = walked.files;
+  // A shard without files of its own is done: only a tree without any is NoFiles.
+  const foundNone = files.length === 0;
+  if (options.shard) {
+    const { index, count } = options.shard;
+    const kept = [];
+    for (const file of files) {
+      if ((await xxh3(file.path.subarray(file.belowRoot))) % BigInt(count) === BigInt(index - 1)) kept.push(file);
+    }
+    files = kept;
+  }
+  // Largest first, so that the longest encodings start at once.
+  files = files.map((f, i) => ({ ...f, i })).sort((a, b) => b.size - a.size || a.i - b.i);
+
+  let progress = null;
+  if (options.onProgress) {
+    progress = new Progress(options.onProgress, pass, files, run.cache);
+    const r = progress.report;
+    if (run.warnings.length > 0) r.warnings = run.warnings;
+    run.warnings = [];
+    r.failedDirectories = walked.errors.map((d) => entry(d.path, errorValue(d.error)));
+    r.skipped = walked.skipped.map((s) => ({ ...entry(s.path, errorValue(s.error)), directory: s.directory }));
+    r.orphansRemoved = removed.map((p) => entry(p));
+    r.orphansFailed = notRemoved.map((o) => entry(o.path, o.error));
+  }
+  if (options.removeOrphans) {
+    inSpan('INFO', `${label(pass)} removed ${removed.length} ${removed.length === 1 ? 'orphan' : 'orphans'}`);
+  }
+  if (foundNone) {
+    progress?.end();
+    inSpan('ERROR', 'No files found to compress', 'error');
+    stop(`compressor ${pass}: NoFiles`);
+  }
+
+  const start = performance.now();
+  run.pool ??= new Pool(availableCpus());
+  const counts = { unchanged: 0, notSmaller: 0, hits: 0, misses: 0 };
+  await Promise.all(
+    files.map(async (file) => {
+      const job = {
+        path: file.path,
+        format: pass,
+        skipLarger: options.skipLarger,
+        cache: run.cache && !run.cache.warning ? run.cache.directory : null,
+      };
+      const outcome = await run.pool.run(job).catch(() => ({
+        kind: 'failed',
+        cache: null,
+        error: { text: 'background task failed' },
+      }));
+      if (outcome.cacheError && run.cache && !run.cache.warning) {
+        run.cache.warning = `cache ${debugString(run.cache.directory)} not used for the rest of the run: ${displayText(outcome.cacheError)}`;
+        log('WARN', CACHE_TARGET, run.cache.warning);
+      }
+      // A file that failed counts for the cache neither way.
+      const cacheUse = outcome.kind === 'failed' ? null : outcome.cache;
+      if (cacheUse === 'hit') counts.hits += 1;
+      if (cacheUse === 'miss') counts.misses += 1;
+      if (outcome.cache === 'miss' && !outcome.cacheError) run.cache.storedAny = true;
+      if (outcome.kind === 'notSmaller') counts.notSmaller += 1;
+      if (outcome.kind === 'failed') inSpan('ERROR', `Error compressing file: Io(${debugText(outcome.error)})`);
+      if (!progress) return;
+      const r = progress.report;
+      r.filesDone += 1;
+      r.bytesDone += file.size;
+      if (cacheUse === 'hit') r.cacheHits += 1;
+      if (cacheUse === 'miss') r.cacheMisses += 1;
+      if (outcome.kind === 'written') {
+        r.bytesRead += outcome.read;
+        r.bytesWritten += outcome.written;
+      } else if (outcome.kind === 'notSmaller') {
+        r.filesNotSmaller += 1;
+      } else {
+        r.failed.push(entry(file.path, outcome.error));
+      }
+    }),
+  );
+  const elapsed = Math.max(0, Math.floor(performance.now() - start));
+  progress?.end();
+  inSpan('INFO', `${label(pass)} compressed ${files.length} files in ${elapsed}ms`);
+  if (options.incremental || options.skipLarger || run.cache) {
+    const cached = run.cache ? `, ${counts.hits} cache hits, ${counts.misses} cache misses` : '';
+    inSpan(
+      'INFO',
+      `${label(pass)} ${counts.unchanged} files unchanged, ${counts.notSmaller} files not smaller${cached}`,
+    );
+  }
+}
+
+// The engine itself, and each option of the run it leaves out.
+function runWarnings(options) {
+  return [
+    ...(engineNotice ? [['engine', engineNotice]] : []),
+    ...(options.incremental
+      ? [
+          [
+            'incremental',
+            'incremental is left out by the portable engine (it keeps no extended attributes): every file is compressed',
+          ],
+        ]
+      : []),
+    ...(options.splitBrotli
+      ? [['splitBrotli', 'splitBrotli is left out by the portable engine: each Brotli stream is encoded whole']]
+      : []),
+    ...(options.zstd && !hasZstd()
+      ? [
+          [
+            'zstd',
+            `zstd is left out by the portable engine on Node.js ${process.version}: its zlib has zstd from 22.15 and 23.8`,
+          ],
+        ]
+      : []),
+  ];
+}
+
+async function run(decoded) {
+  const { options } = decoded;
+  // Said once in a process, in the log and in the run's first report.
+  const warnings = warnOnce(runWarnings(options));
+  const passes = PASSES.filter((p) => options[p] && (p !== 'zstd' || hasZstd()));
+  if (passes.length === 0) return;
+  const state = { ...decoded, cache: null, pool: null, warnings };
+  if (options.cache) {
+    state.cache = { directory: options.cache, warning: null, maxBytes: options.cacheMaxBytes };
+    try {
+      openCache(options.cache);
+    } catch (error) {
+      state.cache.warning = `cache ${debugString(options.cache)} not used: ${displayText(errorValue(error))}`;
+      log('WARN', CACHE_TARGET, state.cache.warning);
+    }
+  }
+  try {
+    for (const pass of passes) {
+      log('INFO', RUN_TARGET, `starting ${pass} compression`);
+      await runPass(state, pass);
+    }
+    if (state.cache?.storedAny) trimCache(state.cache.directory, state.cache.maxBytes);
+  } catch (error) {
+    if (error instanceof FatalStop) throw error.rejection;
+    throw error;
+  } finally {
+    await state.pool?.close();
+  }
+}
+
+/** runTambler(options, directory): throws at once for malformed arguments, else returns the run's Promise. */
+function runTambler(options, directory) {
+  const decoded = decodeArguments(options, directory);
+  return run(decoded);
+}
+
+module.exports = { runTambler, setEngineNotice };

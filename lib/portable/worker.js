@@ -1,0 +1,100 @@
+'use strict';
+// A thread of the portable engine's pool: one file's job at a time. Reads
+// the source whole without following a link in its last component, takes
+// its stream from the cache or encodes it, and writes the sibling under a
+// temporary name in the same directory, renamed over the old one at the
+// end: a sibling is the complete new stream, or the old one, or absent.
+
+const fs = require('node:fs');
+const { parentPort, threadId } = require('node:worker_threads');
+
+const { FORMATS } = require('./formats.js');
+const { cacheKey, findEntry, storeEntry, xxh128 } = require('./cache.js');
+const { errorValue } = require('./io-error.js');
+
+const { O_RDONLY, O_WRONLY, O_CREAT, O_EXCL, O_NOFOLLOW = 0, O_NONBLOCK = 0 } = fs.constants;
+// A gzip stream this small is made anew as fast as it is read back.
+const GZIP_UNCACHED_SIZE = 4096;
+
+let temporaries = 0;
+
+function readWhole(file) {
+  // O_NONBLOCK: a FIFO put there never hangs the thread.
+  const fd = fs.openSync(file, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  try {
+    const st = fs.fstatSync(fd);
+    if (st.isDirectory()) throw Object.assign(new Error('is a directory'), { code: 'EISDIR' });
+    if (!st.isFile()) throw Object.assign(new Error('not a regular file'), { code: 'EINVAL' });
+    return { content: fs.readFileSync(fd), mode: st.mode & 0o666 };
+  } finally {
+    fs.closeSync(fd);
+  }
+}
+
+function writeSibling(sibling, stream, mode) {
+  const slash = sibling.lastIndexOf(0x2f);
+  const directory = slash < 0 ? Buffer.alloc(0) : sibling.subarray(0, slash + 1);
+  const temporary = Buffer.concat([
+    directory,
+    Buffer.from(`.tamble-${process.pid}-${threadId}-${(temporaries += 1)}.tmp`),
+  ]);
+  const fd = fs.openSync(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0o600);
+  try {
+    try {
+      for (let at = 0; at < stream.length;) at += fs.writeSync(fd, stream, at);
+      // The source's read and write bits, whatever the umask.
+      fs.fchmodSync(fd, mode);
+    } finally {
+      fs.closeSync(fd);
+    }
+    // A link or a file there is replaced, never followed.
+    fs.renameSync(temporary, sibling);
+  } catch (error) {
+    fs.rmSync(temporary, { force: true });
+    throw error;
+  }
+}
+
+/**
+ * One file's job: `{ path: Buffer, format, skipLarger, cache: directory or
+ * null }`. Resolves to `{ kind: 'written', read, written }`, `{ kind:
+ * 'notSmaller' }` or `{ kind: 'failed', error }`, each with `cache` ('hit',
+ * 'miss' or null) and, when a store failed, `cacheError`.
+ */
+async function compressFile({ path, format, skipLarger, cache }) {
+  const outcome = { cache: null };
+  try {
+    const { content, mode } = readWhole(path);
+    const kind = FORMATS[format];
+    let stream = null;
+    let key = null;
+    if (cache !== null && (format !== 'gzip' || content.length > GZIP_UNCACHED_SIZE)) {
+      key = cacheKey(kind.settings, kind.encoder(), await xxh128(content));
+      stream = await findEntry(cache, key, content.length + Math.floor(content.length / 64) + 4096);
+      outcome.cache = stream ? 'hit' : 'miss';
+    }
+    if (!stream) stream = kind.encode(content);
+    const sibling = Buffer.concat([path, Buffer.from(kind.suffix)]);
+    if (skipLarger && stream.length >= content.length) {
+      fs.rmSync(sibling, { force: true });
+      outcome.kind = 'notSmaller';
+    } else {
+      writeSibling(sibling, stream, mode);
+      Object.assign(outcome, { kind: 'written', read: content.length, written: stream.length });
+    }
+    if (outcome.cache === 'miss') {
+      try {
+        await storeEntry(cache, key, stream);
+      } catch (error) {
+        outcome.cacheError = errorValue(error);
+      }
+    }
+  } catch (error) {
+    Object.assign(outcome, { kind: 'failed', error: errorValue(error) });
+  }
+  return outcome;
+}
+
+parentPort.on('message', async ({ id, job }) => {
+  parentPort.postMessage({ id, outcome: await compressFile(job) });
+});

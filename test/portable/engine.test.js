@@ -1,0 +1,263 @@
+'use strict';
+// The portable engine (TAMBLE_ENGINE=portable) beside the native one on the
+// same trees: the same siblings (.br byte for byte, .gz decoded), log lines,
+// progress reports and errors; a cache and shards the two engines share;
+// the options it leaves out with one warning each; the engine a machine
+// without a native addon gets.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const { makeTree, removeTree } = require('../support/tree.js');
+const { sampleText } = require('../support/text.js');
+const { runNode, reports } = require('../support/child.js');
+const { platformEnv } = require('../support/fake-platform.js');
+const { errorCases, passThroughCases, undescribableCases } = require('../boundary/fixtures/decode-cases.js');
+const { runTambler: portableRunTambler } = require('../../lib/portable/run.js');
+
+const RUN = path.join(__dirname, 'fixtures', 'run.js');
+const NATIVE = { TAMBLE_ENGINE: '', NO_COLOR: '1', TAMBLE_LOG: '' };
+const PORTABLE = { ...NATIVE, TAMBLE_ENGINE: 'portable' };
+delete NATIVE.TAMBLE_LOG;
+delete PORTABLE.TAMBLE_LOG;
+
+// A tree under `<dir>/dist`, run from `<dir>` so that both engines report
+// the same paths.
+function makeProject(files) {
+  const dir = makeTree(Object.fromEntries(Object.entries(files).map(([rel, content]) => [`dist/${rel}`, content])));
+  return dir;
+}
+
+async function runEngine(env, dir, options, runs = 1) {
+  const child = await runNode([RUN, JSON.stringify(options), 'dist', String(runs)], { cwd: dir, env });
+  const lines = child.stdout
+    .split('\n')
+    .filter((l) => l !== '' && !l.startsWith('@@ '))
+    .map((l) => l.replace(/^\S+Z /, '').replace(/ in \d+ms$/, ' in Nms'));
+  const passes = reports(child.stdout)
+    .filter((r) => r.startsWith('pass '))
+    .map((r) => JSON.parse(r.slice(5)));
+  const settled = reports(child.stdout).filter((r) => !r.startsWith('pass '));
+  return { ...child, lines, passes, settled };
+}
+
+// A pass's last report, but the gzip stream's size: libdeflate's and zlib's
+// level 9 differ.
+function comparable(passes) {
+  return passes.map((p) => (p.pass === 'gzip' ? { ...p, bytesWritten: 'encoder' } : p));
+}
+
+function listFiles(dir) {
+  return fs
+    .readdirSync(dir, { recursive: true, withFileTypes: true })
+    .map((e) => path.relative(dir, path.join(e.parentPath ?? e.path, e.name)) + (e.isDirectory() ? '/' : ''))
+    .sort();
+}
+
+const WARNED =
+  /^ WARN orvel_tamble::portable: TAMBLE_ENGINE=portable: the portable engine \(JavaScript on Node\.js's zlib\) compresses instead, about [\d.]+ times slower than the native addon$/;
+
+const tree = () => ({
+  'index.html': sampleText(30_000, 1),
+  'js/app.js': sampleText(300_000, 2),
+  'js/tiny.js': 'a',
+  '.eslintrc.js': sampleText(2_000, 3),
+  README: 'no extension',
+  '.profile': 'a leading dot only',
+  'photo.png': sampleText(5_000, 4),
+  'old.js.br': 'an orphan: its file is gone',
+  'css/site.css': sampleText(8_000, 5),
+  // A directory where the gzip sibling would go: one failed file.
+  'css/site.css.gz': null,
+});
+
+function addLinks(dir) {
+  fs.symlinkSync('js/app.js', path.join(dir, 'dist', 'link.js'));
+  fs.symlinkSync('js', path.join(dir, 'dist', 'linked-dir'));
+}
+
+test('the same siblings, log lines and progress reports as the native engine', async (t) => {
+  const native = makeProject(tree());
+  const portable = makeProject(tree());
+  t.after(() => [native, portable].forEach(removeTree));
+  addLinks(native);
+  addLinks(portable);
+  const options = {
+    brotli: true,
+    gzip: true,
+    fileExtensions: ['.html', '.js', '.css'],
+    batchSize: 0,
+    skipLarger: true,
+    removeOrphans: true,
+  };
+  const [a, b] = [await runEngine(NATIVE, native, options), await runEngine(PORTABLE, portable, options)];
+  assert.deepEqual(a.settled, ['fulfilled undefined'], a.stdout + a.stderr);
+  assert.deepEqual(b.settled, ['fulfilled undefined'], b.stdout + b.stderr);
+  assert.equal(b.stderr, '');
+
+  const files = listFiles(path.join(native, 'dist'));
+  assert.deepEqual(listFiles(path.join(portable, 'dist')), files, 'the same files, and no temporary one left');
+  assert.ok(files.includes('js/app.js.br') && !files.includes('js/tiny.js.br') && !files.includes('old.js.br'));
+  for (const rel of files.filter((f) => f.endsWith('.br'))) {
+    const ours = fs.readFileSync(path.join(portable, 'dist', rel));
+    assert.ok(ours.equals(fs.readFileSync(path.join(native, 'dist', rel))), `${rel}: the native engine's bytes`);
+  }
+  for (const rel of files.filter((f) => f.endsWith('.gz') && !f.endsWith('/'))) {
+    const source = fs.readFileSync(path.join(portable, 'dist', rel.slice(0, -3)));
+    const stream = fs.readFileSync(path.join(portable, 'dist', rel));
+    assert.ok(zlib.gunzipSync(stream).equals(source), `${rel} decodes to its file`);
+    assert.deepEqual([...stream.subarray(0, 10)], [0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 2, 0xff], `${rel}: the native header`);
+  }
+
+  assert.match(b.lines[0], WARNED);
+  assert.deepEqual(b.lines.slice(1), a.lines);
+  assert.ok(a.lines.some((l) => l.includes('Error compressing file: Io(Os { code: 21, kind: IsADirectory')));
+  assert.deepEqual(comparable(b.passes), comparable(a.passes));
+  assert.deepEqual(
+    a.passes.map((p) => [p.pass, p.filesTotal, p.filesNotSmaller, p.failed.length, p.orphansRemoved]),
+    [
+      ['brotli', 5, 1, 0, ['dist/old.js.br']],
+      ['gzip', 5, 1, 1, []],
+    ],
+  );
+});
+
+test('malformed arguments throw the native engine errors, and start nothing', () => {
+  const dir = makeTree({ 'a.js': 'const a = 1;\n' });
+  try {
+    for (const [name, args, message, code] of errorCases) {
+      assert.throws(
+        () => portableRunTambler(...args(dir)),
+        (error) => Object.getPrototypeOf(error) === Error.prototype && error.message === message && error.code === code,
+        name,
+      );
+    }
+    for (const [name, make] of passThroughCases) {
+      const [args, expected] = make(dir);
+      assert.throws(
+        () => portableRunTambler(...args),
+        (error) => error === expected,
+        name,
+      );
+    }
+    for (const [name, args, pattern] of undescribableCases) {
+      assert.throws(
+        () => portableRunTambler(...args(dir)),
+        (error) => error instanceof TypeError && pattern.test(error.message),
+        name,
+      );
+    }
+    assert.deepEqual(fs.readdirSync(dir), ['a.js']);
+  } finally {
+    removeTree(dir);
+  }
+});
+
+test('a tree without a listed file rejects as on the native engine, with its report on standard error', async (t) => {
+  const dir = makeProject({ 'a.txt': 'nothing listed' });
+  t.after(() => removeTree(dir));
+  const options = { brotli: true, gzip: true, fileExtensions: ['.js'], batchSize: 0 };
+  const [a, b] = [await runEngine(NATIVE, dir, options), await runEngine(PORTABLE, dir, options)];
+  assert.deepEqual(b.settled, ['rejected GenericFailure Panic in async function']);
+  assert.deepEqual(b.settled, a.settled);
+  assert.deepEqual(b.lines.slice(1), a.lines);
+  assert.deepEqual(b.passes, a.passes);
+  assert.match(b.stderr, /^orvel-tamble: run stopped at .+:\ncompressor brotli: NoFiles\n$/);
+});
+
+test('a cache either engine fills serves the other, and shards select the same files', async (t) => {
+  const dir = makeProject({
+    'a.js': sampleText(20_000, 6),
+    'b.css': sampleText(9_000, 7),
+    'c/d.html': sampleText(50_000, 8),
+  });
+  t.after(() => removeTree(dir));
+  const cache = path.join(dir, 'cache');
+  const options = { brotli: true, gzip: true, fileExtensions: ['.js', '.css', '.html'], batchSize: 0, cache };
+  const counts = (run) => run.passes.map((p) => [p.pass, p.cacheHits, p.cacheMisses]);
+  // The Brotli streams are the same bytes under the same key; each engine's
+  // gzip streams stay its own.
+  assert.deepEqual(counts(await runEngine(PORTABLE, dir, options)), [
+    ['brotli', 0, 3],
+    ['gzip', 0, 3],
+  ]);
+  assert.deepEqual(counts(await runEngine(NATIVE, dir, options)), [
+    ['brotli', 3, 0],
+    ['gzip', 0, 3],
+  ]);
+  assert.deepEqual(counts(await runEngine(PORTABLE, dir, options)), [
+    ['brotli', 3, 0],
+    ['gzip', 3, 0],
+  ]);
+  fs.rmSync(cache, { recursive: true });
+  await runEngine(NATIVE, dir, options);
+  assert.deepEqual(counts(await runEngine(PORTABLE, dir, options)), [
+    ['brotli', 3, 0],
+    ['gzip', 0, 3],
+  ]);
+  for (const shard of ['1/2', '2/2', '2/3']) {
+    const [a, b] = [
+      await runEngine(NATIVE, dir, { ...options, cache: undefined, shard }),
+      await runEngine(PORTABLE, dir, { ...options, cache: undefined, shard }),
+    ];
+    assert.deepEqual(comparable(b.passes), comparable(a.passes), shard);
+  }
+});
+
+test('incremental, splitBrotli and a zstd this Node.js lacks: one warning each, and the run goes on', async (t) => {
+  const dir = makeProject({ 'a.js': sampleText(20_000, 9) });
+  t.after(() => removeTree(dir));
+  const options = {
+    brotli: true,
+    gzip: true,
+    zstd: true,
+    incremental: true,
+    splitBrotli: true,
+    fileExtensions: ['.js'],
+    batchSize: 0,
+  };
+  const run = await runEngine(PORTABLE, dir, options, 2);
+  assert.deepEqual(run.settled, ['fulfilled undefined', 'fulfilled undefined']);
+  const warnings = run.lines.filter((l) => l.startsWith(' WARN'));
+  const zstd = typeof zlib.zstdCompressSync === 'function';
+  assert.equal(warnings.length, zstd ? 3 : 4, warnings.join('\n'));
+  assert.ok(warnings.some((w) => w.includes('incremental is left out by the portable engine')));
+  assert.ok(warnings.some((w) => w.includes('splitBrotli is left out by the portable engine')));
+  assert.equal(
+    warnings.some((w) => w.includes('zstd is left out')),
+    !zstd,
+  );
+  const source = fs.readFileSync(path.join(dir, 'dist', 'a.js'));
+  assert.ok(zlib.brotliDecompressSync(fs.readFileSync(path.join(dir, 'dist', 'a.js.br'))).equals(source));
+  if (zstd) assert.ok(zlib.zstdDecompressSync(fs.readFileSync(path.join(dir, 'dist', 'a.js.zst'))).equals(source));
+});
+
+test('a sibling that is a link is replaced by a file, and what it pointed at is left alone', async (t) => {
+  const dir = makeProject({ 'a.js': sampleText(20_000, 10) });
+  t.after(() => removeTree(dir));
+  const outside = path.join(dir, 'outside');
+  fs.writeFileSync(outside, 'not to be written');
+  fs.symlinkSync(outside, path.join(dir, 'dist', 'a.js.br'));
+  const run = await runEngine(PORTABLE, dir, { brotli: true, gzip: false, fileExtensions: ['.js'], batchSize: 0 });
+  assert.deepEqual(run.settled, ['fulfilled undefined']);
+  assert.equal(fs.readFileSync(outside, 'utf8'), 'not to be written');
+  assert.ok(fs.lstatSync(path.join(dir, 'dist', 'a.js.br')).isFile());
+});
+
+test('on a machine without a native addon the package runs the portable engine, and says so once', async (t) => {
+  const dir = makeProject({ 'a.js': sampleText(20_000, 11) });
+  t.after(() => removeTree(dir));
+  const env = { ...NATIVE, ...platformEnv('darwin arm64') };
+  const run = await runEngine(env, dir, { brotli: true, gzip: true, fileExtensions: ['.js'], batchSize: 0 }, 2);
+  assert.deepEqual(run.settled, ['fulfilled undefined', 'fulfilled undefined']);
+  const warnings = run.lines.filter((l) => l.startsWith(' WARN'));
+  assert.equal(warnings.length, 1);
+  assert.match(
+    warnings[0],
+    /no native addon for macOS \(darwin-arm64\): the engine runs on Linux only: the portable engine/,
+  );
+  const source = fs.readFileSync(path.join(dir, 'dist', 'a.js'));
+  assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(dir, 'dist', 'a.js.gz'))).equals(source));
+});
