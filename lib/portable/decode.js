@@ -162,6 +162,22 @@ function toFunction(value) {
   );
 }
 
+function toPairs(value) {
+  const bad = () =>
+    fail('InvalidArg', 'Expected an array of { file, dictionary } objects with non-empty strings without a NUL byte');
+  if (!Array.isArray(value)) throw bad();
+  return value.map((element) => {
+    if (typeof element !== 'object' || element === null) throw bad();
+    const pair = {};
+    for (const name of ['file', 'dictionary']) {
+      const text = element[name];
+      if (typeof text !== 'string' || text === '' || text.includes('\0')) throw bad();
+      pair[name] = text;
+    }
+    return pair;
+  });
+}
+
 /** The decoded { options, directory } of a call; throws as the native addon does. */
 function decodeArguments(rawOptions, rawDirectory) {
   const options = {
@@ -178,6 +194,7 @@ function decodeArguments(rawOptions, rawDirectory) {
   options.cacheMaxBytes = optional(rawOptions, 'cacheMaxBytes', toBytes) ?? 2 ** 30;
   options.shard = optional(rawOptions, 'shard', toShard);
   options.splitBrotli = optional(rawOptions, 'splitBrotli', toBool) ?? false;
+  options.dictionaries = optional(rawOptions, 'dictionaries', toPairs) ?? [];
   const directory = toText(rawDirectory);
   if (directory.includes('\0')) throw fail('InvalidArg', 'The directory must not contain a NUL byte');
   return { options, directory };

@@ -265,6 +265,14 @@ function runWarnings(options) {
     ...(options.splitBrotli
       ? [['splitBrotli', 'splitBrotli is left out by the portable engine: each Brotli stream is encoded whole']]
       : []),
+    ...(options.dictionaries.length > 0
+      ? [
+          [
+            'dictionaries',
+            'dictionaries are left out by the portable engine: no dictionary-compressed sibling is written',
+          ],
+        ]
+      : []),
     ...(options.zstd && !hasZstd()
       ? [
           [
