@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { createRunRecord, foundNothing } = require('../run-record.js');
-const { SUFFIXES } = require('../formats.js');
+const { FORMATS, SUFFIXES } = require('../formats.js');
 const { escapePath, bytesBelow } = require('../escape-path.js');
 
 let environmentSet = false;
@@ -66,7 +66,7 @@ async function compressOutput(directory, runOptions) {
     cacheWarning: null,
     warnings: [],
   };
-  if (!runOptions.brotli && !runOptions.gzip && !runOptions.zstd) return nothing;
+  if (FORMATS.every((format) => !runOptions[format.name])) return nothing;
   const { runTambler } = require('../../index.js');
   const record = createRunRecord();
   try {
@@ -108,7 +108,7 @@ function skippedEntry(s) {
 /**
  * Of the files the bundler emitted in this build (`emitted`: their names
  * relative to `directory`), those that runTambler's `removeOrphans` would
- * remove: named `<name>.br` (.gz, .zst, of an enabled format) where `<name>`
+ * remove: named `<name>.br` (or the suffix of another enabled format) where `<name>`
  * has a listed extension and is not there (a `public/data.json.gz` shipped
  * without its `data.json`). With any, the plugins leave every orphan of that
  * build alone.

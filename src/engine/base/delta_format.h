@@ -3,7 +3,7 @@
 // client already holds.
 #pragma once
 
-#include "engine/base/compression_type.h"
+#include "engine/base/format_table.h"
 
 #include <cstdint>
 #include <string_view>

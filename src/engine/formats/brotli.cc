@@ -1,5 +1,6 @@
 #include "engine/formats/brotli.h"
 
+#include "engine/base/format_table.h"
 #include "engine/formats/encoder_arena.h"
 
 #include <brotli/encode.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <new>
+#include <string>
 
 namespace tamble {
 namespace {
@@ -24,7 +26,7 @@ struct EncodeRange {
   // A whole stream against a raw dictionary: its bytes come as if just
   // before the input, within a window of 2^lgwin bytes.
   std::span<const std::uint8_t> dictionary = {};
-  int lgwin = 22;
+  int lgwin = format_row(CompressionType::Brotli).window_log;
 };
 
 // Runs on a compute pool thread. The encoder from creation to its last
@@ -37,7 +39,7 @@ bool encode_in_arena(EncoderArena& arena, const EncodeRange& range, Bytes& out, 
   BrotliEncoderPreparedDictionary* volatile prepared = nullptr;
   if (setjmp(arena.escape()) != 0) return false;
   state = BrotliEncoderCreateInstance(EncoderArena::allocate_for, EncoderArena::release_for, &arena);
-  BrotliEncoderSetParameter(state, BROTLI_PARAM_QUALITY, 11);
+  BrotliEncoderSetParameter(state, BROTLI_PARAM_QUALITY, format_row(CompressionType::Brotli).level);
   BrotliEncoderSetParameter(state, BROTLI_PARAM_LGWIN, static_cast<std::uint32_t>(range.lgwin));
   BrotliEncoderSetParameter(state, BROTLI_PARAM_MODE, BROTLI_MODE_GENERIC);
   BrotliEncoderSetParameter(state, BROTLI_PARAM_LGBLOCK, 0);
@@ -146,7 +148,7 @@ std::expected<Bytes, IoError> brotli_compress(std::span<const std::uint8_t> inpu
 }
 
 std::size_t brotli_dictionary_lgwin(std::size_t dictionary_size, std::size_t size) {
-  int lgwin = 22;
+  int lgwin = format_row(CompressionType::Brotli).window_log;
   // The window less its 16 bytes must reach from the input's end back to
   // the dictionary's start.
   while (lgwin < kBrotliDictionaryMaxLgwin && (std::size_t{1} << lgwin) - 16 < dictionary_size + size) ++lgwin;
@@ -175,6 +177,12 @@ std::expected<Bytes, IoError> brotli_compress_part(std::span<const std::uint8_t>
   const std::size_t cap = std::clamp<std::size_t>(prefix_cap, 2, (std::size_t{1} << 22) - 16);
   const EncodeRange range{input, begin, end, true, cap};
   return encode(range, brotli_part_state_estimate(end - begin));
+}
+
+std::string brotli_version() {
+  const std::uint32_t v = BrotliEncoderVersion();
+  return "brotli-" + std::to_string(v >> 24) + "." + std::to_string((v >> 12) & 0xfff) + "." +
+         std::to_string(v & 0xfff);
 }
 
 }  // namespace tamble

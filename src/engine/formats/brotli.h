@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <string>
 
 namespace tamble {
 
@@ -53,5 +54,8 @@ std::size_t brotli_dictionary_state_estimate(std::size_t dictionary_size, std::s
 std::size_t brotli_state_estimate(std::size_t size);
 // The same for the encoder of one part of `part_size` bytes.
 std::size_t brotli_part_state_estimate(std::size_t part_size);
+
+// Any thread. "brotli-1.1.0": the encoder library and its version.
+std::string brotli_version();
 
 }  // namespace tamble

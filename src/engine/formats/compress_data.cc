@@ -4,38 +4,47 @@
 #include "engine/formats/gzip.h"
 #include "engine/formats/zstd.h"
 
-#include <brotli/encode.h>
-#include <libdeflate.h>
-#include <zstd.h>
+#include <array>
 
 namespace tamble {
+namespace {
+
+// The encoder of each format (base/format_table.h holds the rest of its facts).
+struct Encoder {
+  CompressionType type;
+  std::expected<Bytes, IoError> (*compress)(std::span<const std::uint8_t> input);
+  std::string (*version)();
+  std::size_t (*state_estimate)(std::size_t size);
+};
+
+constexpr std::array<Encoder, 3> kEncoders{{
+    {CompressionType::Brotli, brotli_compress, brotli_version, brotli_state_estimate},
+    {CompressionType::Gzip, gzip_compress, gzip_version, gzip_state_estimate},
+    {CompressionType::Zstd, zstd_compress, zstd_version, zstd_state_estimate},
+}};
+
+const Encoder* encoder(CompressionType type) {
+  for (const Encoder& e : kEncoders) {
+    if (e.type == type) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::expected<Bytes, IoError> compress_data(CompressionType type, std::span<const std::uint8_t> input) {
-  switch (type) {
-    case CompressionType::Gzip:
-      return gzip_compress(input);
-    case CompressionType::Brotli:
-      return brotli_compress(input);
-    case CompressionType::Zstd:
-      return zstd_compress(input);
-  }
+  if (const Encoder* e = encoder(type)) return e->compress(input);
   return std::unexpected(IoError::custom(IoErrorKind::InvalidInput, "unknown compression type"));
 }
 
 std::string encoder_version(CompressionType type) {
-  switch (type) {
-    case CompressionType::Gzip:
-      // libdeflate tells its version only in its header.
-      return "libdeflate-" LIBDEFLATE_VERSION_STRING;
-    case CompressionType::Brotli: {
-      const std::uint32_t v = BrotliEncoderVersion();
-      return "brotli-" + std::to_string(v >> 24) + "." + std::to_string((v >> 12) & 0xfff) + "." +
-             std::to_string(v & 0xfff);
-    }
-    case CompressionType::Zstd:
-      return std::string("zstd-") + ZSTD_versionString();
-  }
-  return {};
+  const Encoder* e = encoder(type);
+  return e ? e->version() : std::string();
+}
+
+std::size_t encoder_state_estimate(CompressionType type, std::size_t size) {
+  const Encoder* e = encoder(type);
+  return e ? e->state_estimate(size) : 0;
 }
 
 }  // namespace tamble

@@ -1,10 +1,12 @@
-// The encoders of the passes, one per CompressionType.
+// The encoders of the passes, one per CompressionType: a table of each
+// format's encoding function, library version and state estimate.
 #pragma once
 
 #include "engine/base/bytes.h"
 #include "engine/base/io_error.h"
-#include "engine/base/compression_type.h"
+#include "engine/base/format_table.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -22,5 +24,9 @@ std::expected<Bytes, IoError> compress_data(CompressionType type, std::span<cons
 // `type` and its version, as the library itself gives it (a newer release
 // may write other bytes for the same settings). Any thread.
 std::string encoder_version(CompressionType type);
+
+// Any thread. The memory the encoder of `type` takes for an input of `size`
+// bytes: its state, not the input or the output (gzip.h, brotli.h, zstd.h).
+std::size_t encoder_state_estimate(CompressionType type, std::size_t size);
 
 }  // namespace tamble

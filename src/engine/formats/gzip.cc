@@ -1,15 +1,16 @@
 #include "engine/formats/gzip.h"
 
+#include "engine/base/format_table.h"
+
 #include <libdeflate.h>
 
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace tamble {
 namespace {
-
-constexpr int kGzipLevel = 9;
 
 struct DeflateCompressorFree {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -20,7 +21,7 @@ struct DeflateCompressorFree {
 // state from one call to the next.
 libdeflate_compressor* thread_deflate_compressor() {
   thread_local std::unique_ptr<libdeflate_compressor, DeflateCompressorFree> compressor(
-      libdeflate_alloc_compressor(kGzipLevel));
+      libdeflate_alloc_compressor(format_row(CompressionType::Gzip).level));
   return compressor.get();
 }
 
@@ -42,5 +43,12 @@ std::expected<Bytes, IoError> gzip_compress(std::span<const std::uint8_t> input)
     return std::unexpected(IoError::from_errno(ENOMEM));
   }
 }
+
+// libdeflate's compressor holds about a megabyte of tables at level 9,
+// whatever the input.
+std::size_t gzip_state_estimate(std::size_t /*size*/) { return std::size_t{1} << 20; }
+
+// libdeflate tells its version only in its header.
+std::string gzip_version() { return "libdeflate-" LIBDEFLATE_VERSION_STRING; }
 
 }  // namespace tamble

@@ -4,9 +4,11 @@
 #include "engine/base/bytes.h"
 #include "engine/base/io_error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <string>
 
 namespace tamble {
 
@@ -17,5 +19,11 @@ namespace tamble {
 // no partial stream is returned; memory exhaustion is an OutOfMemory error,
 // never an exception.
 std::expected<Bytes, IoError> gzip_compress(std::span<const std::uint8_t> input);
+
+// Any thread. The memory of the encoder's state for an input of `size` bytes.
+std::size_t gzip_state_estimate(std::size_t size);
+
+// Any thread. "libdeflate-1.14": the encoder library and its version.
+std::string gzip_version();
 
 }  // namespace tamble

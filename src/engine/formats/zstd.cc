@@ -109,4 +109,6 @@ std::expected<Bytes, IoError> zstd_compress(std::span<const std::uint8_t> input)
   }
 }
 
+std::string zstd_version() { return std::string("zstd-") + ZSTD_versionString(); }
+
 }  // namespace tamble

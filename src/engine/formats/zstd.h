@@ -2,19 +2,21 @@
 #pragma once
 
 #include "engine/base/bytes.h"
+#include "engine/base/format_table.h"
 #include "engine/base/io_error.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <string>
 
 namespace tamble {
 
 // The largest window a frame may ask of its decoder: 8 MiB, the limit that
 // HTTP clients may enforce for Content-Encoding: zstd (RFC 9659).
-inline constexpr int kZstdMaxWindowLog = 23;
-inline constexpr int kZstdLevel = 19;
+inline constexpr int kZstdMaxWindowLog = format_row(CompressionType::Zstd).window_log;
+inline constexpr int kZstdLevel = format_row(CompressionType::Zstd).level;
 
 // Encodes `input` as one zstd frame at level 19, its window at most 8 MiB
 // whatever the input's size, with the content size and a checksum in the
@@ -40,5 +42,8 @@ std::size_t zstd_dictionary_state_estimate(std::size_t dictionary_size, std::siz
 // Any thread. The memory of the encoder's context for an input of `size`
 // bytes (zstd's own estimate for these parameters).
 std::size_t zstd_state_estimate(std::size_t size);
+
+// Any thread. "zstd-1.5.4": the encoder library and its version.
+std::string zstd_version();
 
 }  // namespace tamble

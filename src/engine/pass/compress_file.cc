@@ -355,7 +355,7 @@ void write_stage(Job job) {
 }  // namespace
 
 std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, std::uint64_t size) {
-  if (type != CompressionType::Brotli || !settings.split_brotli || settings.parts <= 1) return 1;
+  if (!format_row(type).splits || !settings.split_brotli || settings.parts <= 1) return 1;
   return std::min(settings.parts, most_parts(size, settings.split_plan));
 }
 

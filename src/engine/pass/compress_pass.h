@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/base/compression_error.h"
-#include "engine/base/compression_type.h"
+#include "engine/base/format_table.h"
 #include "engine/pass/compressor.h"
 
 #include <asio/awaitable.hpp>

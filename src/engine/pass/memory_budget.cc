@@ -1,8 +1,6 @@
 #include "engine/pass/memory_budget.h"
 
-#include "engine/formats/brotli.h"
 #include "engine/runtime/cgroups.h"
-#include "engine/formats/zstd.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,8 +17,6 @@ namespace {
 // v1 reports "no limit" as the largest page-aligned signed 64-bit value.
 constexpr std::uint64_t kNoV1Limit = 1ULL << 62;
 constexpr std::uint64_t kMarginBytes = 64ULL << 20;
-// libdeflate's level-9 compressor, one per compute thread, counted per file.
-constexpr std::uint64_t kGzipState = 1ULL << 20;
 
 std::optional<std::uint64_t> number(std::string_view text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
@@ -56,8 +52,6 @@ std::string read_text(const std::string& path) {
 void lower(std::optional<std::uint64_t>& least, std::optional<std::uint64_t> value) {
   if (value) least = least ? std::min(*least, *value) : *value;
 }
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > kUnlimited - b ? kUnlimited : a + b; }
 
 }  // namespace
 
@@ -172,38 +166,5 @@ MemoryReadings read_memory() {
 }
 
 std::uint64_t read_memory_budget() { return budget_from(read_memory()); }
-
-std::uint64_t file_estimate(CompressionType type, std::uint64_t size) {
-  // The read buffer holds one byte more than the size, to see the end.
-  const std::uint64_t content = saturating_add(size, 1);
-  std::uint64_t stream = 0;
-  std::uint64_t state = 0;
-  switch (type) {
-    case CompressionType::Gzip:
-      // libdeflate's bound is a little above the size for any input.
-      stream = saturating_add(size, size / 16 + 4096);
-      state = kGzipState;
-      break;
-    case CompressionType::Brotli:
-      stream = saturating_add(size, size / 16 + 4096);
-      state = size > SIZE_MAX ? kUnlimited : brotli_state_estimate(static_cast<std::size_t>(size));
-      break;
-    case CompressionType::Zstd:
-      stream = saturating_add(size, size / 128 + 4096);
-      state = size > SIZE_MAX ? kUnlimited : zstd_state_estimate(static_cast<std::size_t>(size));
-      break;
-  }
-  return saturating_add(saturating_add(content, stream), state);
-}
-
-std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t parts, std::uint64_t jobs) {
-  if (size > SIZE_MAX || parts == 0) return kUnlimited;
-  const std::uint64_t whole = file_estimate(CompressionType::Brotli, size);
-  const std::uint64_t whole_state = brotli_state_estimate(static_cast<std::size_t>(size));
-  const std::uint64_t longest = size / parts + 1;
-  const std::uint64_t part_state = brotli_part_state_estimate(static_cast<std::size_t>(longest));
-  const std::uint64_t states = jobs > kUnlimited / part_state ? kUnlimited : jobs * part_state;
-  return states > whole_state ? saturating_add(whole - whole_state, states) : whole;
-}
 
 }  // namespace tamble

@@ -1,5 +1,5 @@
-// How much memory a pass may give its files in flight, and what a file
-// takes.
+// How much memory a pass may give its files in flight (what a file takes:
+// formats/file_estimate.h).
 //
 // The budget is read at the start of each pass: the least of the room a
 // memory cgroup leaves (v2 memory.max, v1 memory.limit_in_bytes, less
@@ -12,7 +12,7 @@
 // (CgroupNeighbours).
 #pragma once
 
-#include "engine/base/compression_type.h"
+#include "engine/formats/file_estimate.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,8 +21,6 @@
 #include <vector>
 
 namespace tamble {
-
-inline constexpr std::uint64_t kUnlimited = UINT64_MAX;
 
 // What the system says about memory, each nullopt where it says nothing.
 struct MemoryReadings {
@@ -83,15 +81,5 @@ class CgroupNeighbours {
 // start). Reads /proc and /sys.
 MemoryReadings read_memory();
 std::uint64_t read_memory_budget();
-
-// Any thread. What a file of `size` bytes takes while in flight for
-// `type`: its content, its stream (up to the encoder's bound) and the
-// encoder's state for that size.
-std::uint64_t file_estimate(CompressionType type, std::uint64_t size);
-// The same for a file whose Brotli stream is cut into `parts` parts of
-// which `jobs` are encoded at once: the content, the stream, and the states
-// of that many part encoders (or of a whole-file encoder, which a stream
-// that fails its check falls back to, when that is more).
-std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t parts, std::uint64_t jobs);
 
 }  // namespace tamble

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/base/io_error.h"
-#include "engine/base/compression_type.h"
+#include "engine/base/format_table.h"
 #include "engine/pass/run_cache.h"
 #include "engine/tree/find_files.h"
 

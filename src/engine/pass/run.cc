@@ -10,14 +10,16 @@
 #include <asio/co_spawn.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <algorithm>
 #include <source_location>
+#include <string>
 
 namespace tamble {
 namespace {
 
 constexpr std::string_view kRunTarget = "orvel_tamble";
 
-void log_info(std::string_view message, std::source_location where = std::source_location::current()) {
+void log_info(const std::string& message, std::source_location where = std::source_location::current()) {
   logging::log_record(logging::LogLevel::Info, kRunTarget, message, kRunTarget, where.file_name(), where.line());
 }
 
@@ -49,7 +51,7 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   FileSettings settings;
   settings.incremental = options.incremental;
   settings.skip_larger = options.skip_larger;
-  if (options.cache && (options.brotli || options.gzip || options.zstd)) {
+  if (options.cache && std::ranges::any_of(kFormats, [&](const FormatRow& f) { return options.*f.enabled; })) {
     settings.cache =
         co_await asio::co_spawn(pools.io, open_cache(*options.cache, options.cache_max_bytes), asio::use_awaitable);
   }
@@ -65,20 +67,12 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(cpus), pools,
                               std::move(settings), std::move(observer), options.remove_orphans, options.shard);
 
-  if (options.brotli) {
-    log_info("starting brotli compression");
-    auto result = co_await compress(compressor, CompressionType::Brotli);
-    if (!result) stop(CompressionType::Brotli, result.error());
-  }
-  if (options.gzip) {
-    log_info("starting gzip compression");
-    auto result = co_await compress(compressor, CompressionType::Gzip);
-    if (!result) stop(CompressionType::Gzip, result.error());
-  }
-  if (options.zstd) {
-    log_info("starting zstd compression");
-    auto result = co_await compress(compressor, CompressionType::Zstd);
-    if (!result) stop(CompressionType::Zstd, result.error());
+  // Each enabled format's pass, in the order of kFormats.
+  for (const FormatRow& format : kFormats) {
+    if (!(options.*format.enabled)) continue;
+    log_info("starting " + std::string(format.label) + " compression");
+    auto result = co_await compress(compressor, format.type);
+    if (!result) stop(format.type, result.error());
   }
   if (!dictionaries.empty()) {
     log_info("starting dictionary compression");

@@ -12,8 +12,9 @@
 
 namespace tamble {
 
-// Runs on a runtime worker thread. Installs logging, then runs the Brotli
-// pass, the gzip pass and then the zstd pass over `directory`, as enabled.
+// Runs on a runtime worker thread. Installs logging, then runs the pass of
+// each enabled format over `directory`, in the order of kFormats
+// (base/format_table.h): Brotli, gzip, zstd.
 // Completes when all have finished (single files may have failed: they are
 // logged), or stops fatally (throws FatalStop) when a pass finds no file or
 // an encoding job faults: the passes return those as values and the run

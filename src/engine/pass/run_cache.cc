@@ -1,7 +1,6 @@
 #include "engine/pass/run_cache.h"
 
 #include "engine/formats/compress_data.h"
-#include "engine/tree/sibling_record.h"
 #include "logging/debug_string.h"
 #include "logging/log.h"
 
@@ -14,11 +13,8 @@ namespace {
 // of another version are never found, and age out.
 constexpr std::string_view kKeyVersion = "orvel-tamble-cache 1";
 
-// The architecture the encoders were compiled for, in zstd's keys only:
-// x64 and arm64 builds write the same Brotli bytes (Brotli is compiled
-// without fused multiply-adds, which would round its floating-point cost
-// model otherwise) and the same gzip bytes, as the install test compares,
-// so caches filled on either serve both; zstd's have not been compared.
+// The architecture the encoders were compiled for, in the keys of the
+// formats whose row asks for it (base/format_table.h says why).
 constexpr std::string_view kArchitecture =
 #if defined(__x86_64__)
     "x86_64";
@@ -67,7 +63,7 @@ std::string RunCache::key(CompressionType type, std::string_view digest, bool sp
   text += format_settings(type, split);
   text += ' ';
   text += encoder_version(type);
-  if (type == CompressionType::Zstd) {
+  if (format_row(type).key_names_architecture) {
     text += ' ';
     text += kArchitecture;
   }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/base/bytes.h"
-#include "engine/base/compression_type.h"
+#include "engine/base/format_table.h"
 #include "engine/cache/cache_store.h"
 
 #include <atomic>
@@ -25,11 +25,8 @@ inline constexpr std::string_view kCacheTarget = "orvel_tamble::cache";
 // (a miss), or the cache had no part in it.
 enum class CacheUse : std::uint8_t { None, Hit, Miss };
 
-// Gzip streams of sources up to this size are not kept: libdeflate makes one
-// in about the time the cache takes to read it back, and in less than it
-// takes to write its entry (a file each: some 70 us of system time on ext4
-// here, measured), so they would cost every first build and save nothing.
-inline constexpr std::uint64_t kGzipUncachedSize = 4 * 1024;
+// Gzip streams of sources up to this size are not kept (base/format_table.h).
+inline constexpr std::uint64_t kGzipUncachedSize = kSmallUncachedSize;
 
 class RunCache {
  public:
@@ -40,16 +37,16 @@ class RunCache {
 
   // Everything that shapes the bytes of a stream of `type` made from content
   // whose XXH3-128 digest is `digest`: the format and its settings, the
-  // encoder library and its version, the machine's architecture (zstd's
-  // only), and the entry layout's own version. `split`: a Brotli stream
+  // encoder library and its version, the machine's architecture (where
+  // the format's row says so), and the entry layout's own version. `split`: a Brotli stream
   // encoded in parts, whatever its parts (format_settings).
   static std::string key(CompressionType type, std::string_view digest, bool split = false);
 
   // Whether the stream of `type` for a source of `size` bytes goes through
-  // the cache at all (see kGzipUncachedSize); those that do not count
+  // the cache at all (see kSmallUncachedSize); those that do not count
   // neither as hits nor as misses.
   static bool keeps(CompressionType type, std::uint64_t size) {
-    return type != CompressionType::Gzip || size > kGzipUncachedSize;
+    return format_row(type).cache_keeps_small || size > kSmallUncachedSize;
   }
 
   // Blocking; any blocking thread. The stream of `type` for content of

@@ -66,19 +66,6 @@ std::string record_prefix(CompressionType type, std::string_view digest, const s
 
 }  // namespace
 
-std::string format_settings(CompressionType type, bool split) {
-  switch (type) {
-    case CompressionType::Gzip:
-      return "gzip level=9";
-    case CompressionType::Brotli:
-      return split ? "brotli quality=11 window=22 mode=generic split=allowed"
-                   : "brotli quality=11 window=22 mode=generic";
-    case CompressionType::Zstd:
-      return "zstd level=19 window=23 checksum=1";
-  }
-  return {};
-}
-
 std::string content_digest(const Bytes& content) { return hex(XXH3_128bits(content.data(), content.size())); }
 
 std::string record_text(CompressionType type, std::string_view digest, const struct stat& sibling,

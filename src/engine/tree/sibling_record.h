@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/base/bytes.h"
-#include "engine/base/compression_type.h"
+#include "engine/base/format_table.h"
 
 #include <sys/stat.h>
 
@@ -18,23 +18,14 @@ namespace tamble {
 
 inline constexpr const char* kRecordAttribute = "user.orvel-tamble";
 
-// "gzip level=9", "brotli quality=11 window=22 mode=generic", ...: every
-// setting that shapes a sibling's bytes. A change here makes every recorded
-// sibling stale, as it should. `split`: a Brotli stream encoded in parts,
-// whose text says only that splitting was allowed (" split=allowed"): its
-// parts follow the pass's plan, which differs between trees and machines,
-// and any split stream of the same bytes decodes to them and serves alike.
-// A whole stream's text is the one it always was, whether splitting was
-// allowed or not: it is the reference encoder's own stream.
-std::string format_settings(CompressionType type, bool split = false);
-
 // The XXH3-128 digest of a source's content, as 32 hexadecimal digits.
 // CPU-bound but fast (memory speed); reentrant.
 std::string content_digest(const Bytes& content);
 
 // The record of a sibling of `type` made from content with `digest`, the
 // sibling being the file `sibling` describes, whose own content has
-// `sibling_digest`; `split` as for format_settings.
+// `sibling_digest`; `split` as for format_settings (base/format_table.h):
+// a change of settings makes every recorded sibling stale, as it should.
 std::string record_text(CompressionType type, std::string_view digest, const struct stat& sibling,
                         std::string_view sibling_digest, bool split = false);
 
