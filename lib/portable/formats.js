@@ -1,53 +1,51 @@
 'use strict';
-// The three formats on Node's own zlib, with the native engine's settings:
-// Brotli quality 11, window 22, generic mode, no size hint (the same bytes
-// as the native engine's whole-file stream); gzip level 9 with no time and
-// no operating system in its header; zstd level 19 with a window of at most
-// 8 MiB, the content size and a checksum, where this Node.js has zstd.
+// The formats on Node's own zlib, with the native engine's settings
+// (lib/formats.js): Brotli quality 11, window 22, generic mode, no size hint
+// (the same bytes as the native engine's whole-file stream); gzip level 9
+// with no time and no operating system in its header; zstd level 19 with a
+// window of at most 8 MiB, the content size and a checksum, where this
+// Node.js has zstd.
 
 const zlib = require('node:zlib');
 
+const { FORMATS: SHARED } = require('../formats.js');
+
 const ARCHITECTURES = { x64: 'x86_64', arm64: 'aarch64' };
 
-const FORMATS = {
+const row = (name) => SHARED.find((f) => f.name === name);
+
+// Each format's encoder: its library's version, as the cache key names it,
+// and the encoding of a whole buffer.
+const ENCODERS = {
   brotli: {
-    suffix: '.br',
-    debug: 'Brotli',
-    settings: 'brotli quality=11 window=22 mode=generic',
-    encoder: () => `brotli-${process.versions.brotli}`,
+    version: () => `brotli-${process.versions.brotli}`,
     encode: (bytes) =>
       zlib.brotliCompressSync(bytes, {
         params: {
-          [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
-          [zlib.constants.BROTLI_PARAM_LGWIN]: 22,
+          [zlib.constants.BROTLI_PARAM_QUALITY]: row('brotli').level,
+          [zlib.constants.BROTLI_PARAM_LGWIN]: row('brotli').windowLog,
           [zlib.constants.BROTLI_PARAM_MODE]: zlib.constants.BROTLI_MODE_GENERIC,
         },
       }),
   },
   gzip: {
-    suffix: '.gz',
-    debug: 'Gzip',
-    settings: 'gzip level=9',
     // Other bytes than libdeflate's: entries of the two engines stay apart.
-    encoder: () => `zlib-${process.versions.zlib}`,
+    version: () => `zlib-${process.versions.zlib}`,
     encode: (bytes) => {
-      const stream = zlib.gzipSync(bytes, { level: 9 });
+      const stream = zlib.gzipSync(bytes, { level: row('gzip').level });
       stream[9] = 0xff; // no operating system stated, as the native engine writes
       return stream;
     },
   },
   zstd: {
-    suffix: '.zst',
-    debug: 'Zstd',
-    settings: 'zstd level=19 window=23 checksum=1',
-    encoder: () => `zstd-${process.versions.zstd} ${ARCHITECTURES[process.arch] ?? process.arch}`,
+    version: () => `zstd-${process.versions.zstd}`,
     encode: (bytes) =>
       zlib.zstdCompressSync(bytes, {
         pledgedSrcSize: bytes.length,
         params: {
-          [zlib.constants.ZSTD_c_compressionLevel]: 19,
+          [zlib.constants.ZSTD_c_compressionLevel]: row('zstd').level,
           [zlib.constants.ZSTD_c_windowLog]: Math.min(
-            23,
+            row('zstd').windowLog,
             Math.max(10, Math.ceil(Math.log2(Math.max(bytes.length, 1)))),
           ),
           [zlib.constants.ZSTD_c_contentSizeFlag]: 1,
@@ -56,6 +54,25 @@ const FORMATS = {
       }),
   },
 };
+
+// By pass name, in the order of the passes: the shared facts (`suffix`,
+// `debug`, `settings`, ...), `encoder()` (the version and, where the key
+// names it, the architecture) and `encode`.
+const FORMATS = Object.fromEntries(
+  SHARED.map((f) => {
+    const { version, encode } = ENCODERS[f.name];
+    const architecture = ARCHITECTURES[process.arch] ?? process.arch;
+    return [
+      f.name,
+      {
+        ...f,
+        debug: f.debugName,
+        encoder: () => (f.keyNamesArchitecture ? `${version()} ${architecture}` : version()),
+        encode,
+      },
+    ];
+  }),
+);
 
 /** Whether this Node.js's zlib has zstd (22.15 and 23.8 onwards). */
 function hasZstd() {

@@ -23,7 +23,7 @@ const {
 } = require('./log.js');
 
 const PROGRESS_INTERVAL_MS = 100;
-const PASSES = ['brotli', 'gzip', 'zstd'];
+const PASSES = Object.keys(FORMATS);
 
 // What the process was told once: the engine itself, and each option it
 // leaves out.

@@ -9,12 +9,11 @@ const fs = require('node:fs');
 const { parentPort, threadId } = require('node:worker_threads');
 
 const { FORMATS } = require('./formats.js');
+const { SMALL_UNCACHED_SIZE } = require('../formats.js');
 const { cacheKey, findEntry, storeEntry, xxh128 } = require('./cache.js');
 const { errorValue } = require('./io-error.js');
 
 const { O_RDONLY, O_WRONLY, O_CREAT, O_EXCL, O_NOFOLLOW = 0, O_NONBLOCK = 0 } = fs.constants;
-// A gzip stream this small is made anew as fast as it is read back.
-const GZIP_UNCACHED_SIZE = 4096;
 
 let temporaries = 0;
 
@@ -68,7 +67,7 @@ async function compressFile({ path, format, skipLarger, cache }) {
     const kind = FORMATS[format];
     let stream = null;
     let key = null;
-    if (cache !== null && (format !== 'gzip' || content.length > GZIP_UNCACHED_SIZE)) {
+    if (cache !== null && (kind.cacheKeepsSmall || content.length > SMALL_UNCACHED_SIZE)) {
       key = cacheKey(kind.settings, kind.encoder(), await xxh128(content));
       stream = await findEntry(cache, key, content.length + Math.floor(content.length / 64) + 4096);
       outcome.cache = stream ? 'hit' : 'miss';
