@@ -141,6 +141,34 @@ export interface TamblerOptions {
    * ERROR line and the run goes on. `InvalidArg` when malformed.
    */
   dictionaries?: ReadonlyArray<{ file: string; dictionary: string }> | undefined;
+   * A file of fewer bytes than this gets no sibling of any format, and its
+   * existing siblings are removed (a server would otherwise send a stale
+   * one); it is not encoded, nor looked up in or stored in the cache.
+   * Default 0: every file. A whole number from 0 to 2^53 (`NumberExpected`,
+   * `InvalidArg` otherwise).
+   */
+  threshold?: number | undefined;
+  /**
+   * Keep a sibling only when its size divided by its file's is at most this
+   * ratio (0 < r <= 1, compared as JavaScript divides); a sibling above it
+   * is not written and the existing one is removed, as with `skipLarger`
+   * (which drops a sibling that is not strictly smaller; with both, each
+   * drops what it would alone). None by default. `NumberExpected` when not
+   * a number, `InvalidArg` outside (0, 1].
+   */
+  minRatio?: number | undefined;
+  /**
+   * Only the files whose path below `directory` (for a directory that is a
+   * file: its name) is listed here, such as `'assets/app.js'`, and that the
+   * walk selects as usual (a listed extension, reached without following
+   * links): the list chooses among the files the walk finds and never
+   * reaches anywhere else. A path listed twice counts once; one that names
+   * no file selects nothing; a list that selects no file fulfils, as a shard
+   * without files does. Each entry is relative, its parts joined by single
+   * slashes, none of them empty, `.` or `..` (`InvalidArg` otherwise). All
+   * selected files when absent.
+   */
+  paths?: readonly string[] | undefined;
 }
 
 /** One report of a run in progress, given to `onProgress`. */
@@ -166,8 +194,10 @@ export interface TamblerProgress {
   failedDirectories: TamblerPath[];
   /** Files of the pass so far whose sibling `incremental` kept as it was. */
   filesUnchanged: number;
-  /** Files of the pass so far that `skipLarger` left without a sibling. */
+  /** Files of the pass so far that `skipLarger` or `minRatio` left without a sibling. */
   filesNotSmaller: number;
+  /** With `threshold`: files of the pass so far below it, left without a sibling. */
+  filesBelowThreshold?: number;
   /** The sizes of the files the pass found, added up, as its walk saw them. */
   bytesTotal: number;
   /** The same for the files done so far (written, kept, none, or failed). */

@@ -307,6 +307,9 @@ const OPTION_TABLE = Object.freeze([
       parse: parseShard,
     },
   },
+  { key: 'threshold', type: 'number' },
+  { key: 'minRatio', type: 'number' },
+  { key: 'paths', type: 'readonly string[]' },
   // The command's own switches.
   // Pairs of a file and its previous version: made by whoever knows both
   // builds.

@@ -18,9 +18,10 @@ function bytesOf(entry) {
  * Pass `onProgress` to runTambler (chain `listener` to see every report
  * too). `passes`: [{ pass, suffix, ended, elapsedMs, filesDone, filesTotal,
  * bytesDone, bytesTotal, bytesRead, bytesWritten, filesUnchanged,
- * filesNotSmaller, failed, orphansRemoved, orphansFailed, cacheHits,
- * cacheMisses }] in run order (the last five counts; the cache's null
- * without a cache), `elapsedMs` from the end of the
+ * filesNotSmaller, filesBelowThreshold, failed, orphansRemoved,
+ * orphansFailed, cacheHits, cacheMisses }] in run order (the last five
+ * counts; the cache's null without a cache, filesBelowThreshold null
+ * without a threshold), `elapsedMs` from the end of the
  * pass before (or the record's making) to this one's end; `failed`: [{ path,
  * pathBytes, pass, suffix, error }]; `failedDirectories`: [{ path,
  * pathBytes, pass, error }]; `skipped`: [{ path, pathBytes, error,
@@ -68,6 +69,8 @@ function createRunRecord(listener, { now = () => performance.now() } = {}) {
       bytesWritten: report.bytesWritten,
       filesUnchanged: report.filesUnchanged ?? 0,
       filesNotSmaller: report.filesNotSmaller ?? 0,
+      // null: the run was given no threshold.
+      filesBelowThreshold: report.filesBelowThreshold ?? null,
       // null: the run was given no cache.
       cacheHits: report.cacheHits ?? null,
       cacheMisses: report.cacheMisses ?? null,

@@ -64,7 +64,12 @@ function filesListed(run) {
 
 /** The files of a pass whose sibling it wrote. */
 function written(p) {
-  return p.filesDone - p.failed - p.filesUnchanged - p.filesNotSmaller;
+  return p.filesDone - p.failed - p.filesUnchanged - p.filesNotSmaller - (p.filesBelowThreshold ?? 0);
+}
+
+/** Whether the run was given a threshold: its passes count the files below it. */
+function usedThreshold(run) {
+  return run.passes.some((p) => p.filesBelowThreshold !== null && p.filesBelowThreshold !== undefined);
 }
 
 /** Whether the run was given a cache: its passes count hits and misses. */
@@ -104,6 +109,7 @@ function renderSummary(run, { colour }) {
   // Kept (incremental) and not-smaller files get columns only when a pass had some.
   const skips = run.passes.some((p) => p.filesUnchanged > 0 || p.filesNotSmaller > 0);
   const cached = usedCache(run);
+  const below = run.passes.some((p) => p.filesBelowThreshold > 0);
   const table = [
     [
       'format',
@@ -112,6 +118,7 @@ function renderSummary(run, { colour }) {
       'compressed',
       'saved',
       ...(skips ? ['unchanged', 'not smaller'] : []),
+      ...(below ? ['below threshold'] : []),
       ...(cached ? ['cache hits', 'misses'] : []),
     ],
   ];
@@ -123,6 +130,7 @@ function renderSummary(run, { colour }) {
       formatBytes(p.bytesWritten),
       formatSaved(p.bytesRead, p.bytesWritten),
       ...(skips ? [String(p.filesUnchanged), String(p.filesNotSmaller)] : []),
+      ...(below ? [String(p.filesBelowThreshold)] : []),
       ...(cached ? [String(p.cacheHits ?? 0), String(p.cacheMisses ?? 0)] : []),
     ]);
   }
@@ -207,6 +215,7 @@ function jsonSummary(run) {
       failed: p.failed,
       unchanged: p.filesUnchanged,
       notSmaller: p.filesNotSmaller,
+      ...(usedThreshold(run) ? { belowThreshold: p.filesBelowThreshold ?? 0 } : {}),
       bytesRead: p.bytesRead,
       bytesWritten: p.bytesWritten,
       saved: saved(p.bytesRead, p.bytesWritten),

@@ -167,10 +167,11 @@ function describeSkipped(pluginName, skipped) {
  */
 function describePasses(passes, { size, duration, arrow = '→' }) {
   return passes.map((p) => {
-    const written = p.filesDone - p.failed - p.filesUnchanged - p.filesNotSmaller;
+    const written = p.filesDone - p.failed - p.filesUnchanged - p.filesNotSmaller - (p.filesBelowThreshold ?? 0);
     const more = [
       ...(p.filesUnchanged > 0 ? [`${p.filesUnchanged} unchanged`] : []),
       ...(p.filesNotSmaller > 0 ? [`${p.filesNotSmaller} not smaller`] : []),
+      ...(p.filesBelowThreshold > 0 ? [`${p.filesBelowThreshold} below threshold`] : []),
       ...(p.failed > 0 ? [`${p.failed} failed`] : []),
       ...(p.orphansRemoved > 0 ? [`${p.orphansRemoved} ${p.orphansRemoved === 1 ? 'orphan' : 'orphans'} removed`] : []),
       ...(p.cacheHits !== null && p.cacheHits !== undefined

@@ -1,5 +1,7 @@
 #include "addon/decode_options.h"
 
+#include "engine/pass/listed_paths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -265,6 +267,51 @@ Status read_optional_bytes(napi_env env, napi_value options, const char* key, st
   return {};
 }
 
+// The opt-in minRatio key: undefined (or no key) leaves `ratio` empty; any
+// other value must be a number r with 0 < r <= 1.
+Status read_optional_ratio(napi_env env, napi_value options, const char* key, std::optional<double>& ratio) {
+  napi_value value = nullptr;
+  napi_valuetype type = napi_undefined;
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
+  if (type == napi_undefined) return {};
+  double number = 0;
+  if (napi_status s = napi_get_value_double(env, value, &number); s != napi_ok) {
+    return fail(s, "Failed to convert a napi value of type " + value_type_name(type) +
+                       " into the native 64-bit float type on Options." + key);
+  }
+  if (!(number > 0 && number <= 1)) {
+    return fail(napi_invalid_arg, std::string("Expected a ratio r with 0 < r <= 1 on Options.") + key);
+  }
+  ratio = number;
+  return {};
+}
+
+// The opt-in paths key: undefined (or no key) leaves `paths` empty; any
+// other value must be an array of paths below the directory.
+Status read_optional_paths(napi_env env, napi_value options, const char* key,
+                           std::optional<std::vector<std::string>>& paths) {
+  napi_value value = nullptr;
+  napi_valuetype type = napi_undefined;
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
+  if (type == napi_undefined) return {};
+  auto list = to_native_string_list(env, value);
+  if (!list) {
+    list.error().message += std::string(" on Options.") + key;
+    return std::unexpected(std::move(list).error());
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    if (!is_listable_path((*list)[i])) {
+      return fail(napi_invalid_arg,
+                  "Expected a relative path below the directory (no leading \"/\", no empty, "
+                  "\".\" or \"..\" part, no NUL byte) at index " +
+                      std::to_string(i) + " on Options." + key);
+    }
+  }
+  sort_listed(*list);
+  paths = std::move(*list);
+  return {};
+}
+
 // "k/n" with 1 <= k <= n, both decimal without sign or leading zero.
 std::optional<Options::Shard> parse_shard(std::string_view text) {
   const auto read_count = [](std::string_view digits) -> std::optional<std::uint32_t> {
@@ -396,6 +443,9 @@ Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_pr
   TAMBLE_TRY(read_optional_shard(env, value, "shard", options.shard));
   TAMBLE_TRY(read_optional_flag(env, value, "splitBrotli", options.split_brotli));
   TAMBLE_TRY(read_optional_pairs(env, value, "dictionaries", options.dictionaries));
+  TAMBLE_TRY(read_optional_bytes(env, value, "threshold", options.threshold));
+  TAMBLE_TRY(read_optional_ratio(env, value, "minRatio", options.min_ratio));
+  TAMBLE_TRY(read_optional_paths(env, value, "paths", options.paths));
   return options;
 }
 

@@ -94,7 +94,7 @@ Status set_skipped(napi_env env, napi_value object, const std::vector<SkippedPat
 // Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
 // bytesRead, bytesWritten, failed, failedDirectories, filesUnchanged,
 // filesNotSmaller, bytesTotal, bytesDone, skipped, orphansRemoved,
-// orphansFailed, and with a cache cacheHits, cacheMisses and, once it was
+// orphansFailed, with a threshold filesBelowThreshold, and with a cache cacheHits, cacheMisses and, once it was
 // given up, cacheWarning }.
 Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   napi_value object = nullptr;
@@ -111,6 +111,10 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   TAMBLE_TRY(set_failures(env, object, "failedDirectories", report.failed_directories));
   TAMBLE_TRY(set_number(env, object, "filesUnchanged", static_cast<double>(report.files_unchanged)));
   TAMBLE_TRY(set_number(env, object, "filesNotSmaller", static_cast<double>(report.files_not_smaller)));
+  // Only with a threshold, like the cache's counts below.
+  if (report.files_below_threshold) {
+    TAMBLE_TRY(set_number(env, object, "filesBelowThreshold", static_cast<double>(*report.files_below_threshold)));
+  }
   TAMBLE_TRY(set_number(env, object, "bytesTotal", static_cast<double>(report.bytes_total)));
   TAMBLE_TRY(set_number(env, object, "bytesDone", static_cast<double>(report.bytes_done)));
   TAMBLE_TRY(set_skipped(env, object, report.skipped));

@@ -112,6 +112,9 @@ describe('keys are read in order, each completely before the next', () => {
         'shard',
         'splitBrotli',
         'dictionaries',
+        'threshold',
+        'minRatio',
+        'paths',
       ],
     ],
     [

@@ -43,6 +43,14 @@ struct Options {
     std::string dictionary;
   };
   std::vector<DictionaryPair> dictionaries = {};
+  // A file of fewer bytes gets no sibling, and loses those it had; 0: every file.
+  std::uint64_t threshold = 0;
+  // Keep a sibling only when its size over its file's is at most this
+  // (0 < r <= 1); none when absent.
+  std::optional<double> min_ratio = std::nullopt;
+  // Only the files whose path below the root is one of these (sorted, each
+  // once); every selected file when absent.
+  std::optional<std::vector<std::string>> paths = std::nullopt;
 };
 
 }  // namespace tamble

@@ -47,6 +47,7 @@ struct FileJob {
   Bytes stream{};        // the sibling's bytes, until they are written
   std::string digest{};  // incremental or cache: the source's content digest
   bool not_smaller = false;
+  bool below_threshold = false;
   CacheUse cache_use = CacheUse::None;
   bool split = false;  // the stream is the split one, checked
 };
@@ -84,21 +85,31 @@ bool split_allowed(const FileSettings& settings, CompressionType type) {
   return type == CompressionType::Brotli && settings.split_brotli;
 }
 
-// Runs on an I/O pool thread. Incremental: true when the sibling there
+// What incremental makes of the sibling already there.
+enum class Kept {
+  No,       // encode the file as usual
+  Yes,      // the sibling stays, unchanged
+  TooLarge  // the recorded stream is one skip_larger or min_ratio drops
+};
+
+// Runs on an I/O pool thread. Incremental: Yes when the sibling there
 // records this very content and these settings and still is what it
 // recorded, byte for byte; it then gets the source's permission bits and
 // owner as a written one would. Anything amiss (no attribute, another size
-// or content, a link, a change of mode that fails) is false: the file is
+// or content, a link, a change of mode that fails) is No: the file is
 // compressed as usual. So is an inode with another name, or one that is not
 // a regular file: it may be anyone's (a hard link planted in the tree), so
 // its owner and mode are never changed, and the atomic write replaces this
-// name alone.
-bool keep_unchanged_sibling(const FileJob& job) {
+// name alone. A recorded stream that skip_larger or min_ratio would drop
+// (written by a run without them) is TooLarge: encoding it again would give
+// the same size.
+Kept keep_unchanged_sibling(const FileJob& job) {
   const FileDescriptor fd(open_existing_sibling(job.directory.get(), sibling_path(job.file.name(), job.type)));
   struct stat st;
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-  return record_matches(fd.get(), st, job.type, job.digest, split_allowed(job.settings, job.type)) &&
-         match_permissions(fd.get(), job.permissions);
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return Kept::No;
+  if (!record_matches(fd.get(), st, job.type, job.digest, split_allowed(job.settings, job.type))) return Kept::No;
+  if (too_large(job.settings, static_cast<std::uint64_t>(st.st_size), job.content.size())) return Kept::TooLarge;
+  return match_permissions(fd.get(), job.permissions) ? Kept::Yes : Kept::No;
 }
 
 // A file whose Brotli stream is encoded in parts. The parts are jobs of
@@ -254,8 +265,27 @@ void read_stage(Job job) {
   }
   job->content = std::move(source->content);
   job->permissions = std::move(source->permissions);
+  // A stale sibling of a file that gets none would be served in place of
+  // the current file: it is removed, without an encoding. The cache is
+  // neither asked nor given anything for a file below the threshold.
+  const auto without_sibling = [](Job job) {
+    job->source_size = job->content.size();
+    Bytes().swap(job->content);
+    write_stage(std::move(job));
+  };
+  if (job->content.size() < job->settings.threshold) {
+    job->below_threshold = true;
+    return without_sibling(std::move(job));
+  }
   if (job->settings.incremental || job->settings.cache) job->digest = content_digest(job->content);
-  if (job->settings.incremental && keep_unchanged_sibling(*job)) return finish(std::move(job), SiblingUnchanged{});
+  if (job->settings.incremental) {
+    const Kept kept = keep_unchanged_sibling(*job);
+    if (kept == Kept::Yes) return finish(std::move(job), SiblingUnchanged{});
+    if (kept == Kept::TooLarge) {
+      job->not_smaller = true;
+      return without_sibling(std::move(job));
+    }
+  }
   // Cut by the size read, which the stream is made of.
   const std::uint64_t parts = brotli_parts(job->settings, job->type, job->content.size());
   // A cache given up after a failed store is no longer looked at: its files
@@ -266,7 +296,7 @@ void read_stage(Job job) {
       job->cache_use = CacheUse::Hit;
       job->source_size = job->content.size();
       Bytes().swap(job->content);
-      job->not_smaller = job->settings.skip_larger && cached->size() >= job->source_size;
+      job->not_smaller = too_large(job->settings, cached->size(), job->source_size);
       if (!job->not_smaller) job->stream = std::move(*cached);
       // Written from here: this thread is one the write may run on.
       return write_stage(std::move(job));
@@ -299,7 +329,7 @@ void encoded(Job job, std::expected<Bytes, IoError> stream) {
   job->source_size = source_size;
   Bytes().swap(job->content);
   if (!stream) return finish_on_io(std::move(job), std::move(stream.error()));
-  job->not_smaller = job->settings.skip_larger && stream->size() >= source_size;
+  job->not_smaller = too_large(job->settings, stream->size(), source_size);
   // A miss keeps its stream for the cache, sibling or not.
   if (!job->not_smaller || job->cache_use == CacheUse::Miss) job->stream = std::move(*stream);
   if (job->one_thread) return write_stage(std::move(job));
@@ -313,7 +343,7 @@ void write_stage(Job job) {
   try {
     const std::string sibling = sibling_path(job->file.name(), job->type);
     const int dir_fd = job->directory.get();
-    if (job->not_smaller) {
+    if (job->not_smaller || job->below_threshold) {
       // A stale sibling would be served in place of the current file.
       written = remove_file(dir_fd, sibling);
     } else {
@@ -344,8 +374,8 @@ void write_stage(Job job) {
   if (!written) return finish(std::move(job), std::move(written.error()));
   // Each outcome is read before the job is moved: the order in which a call's
   // arguments are evaluated is unspecified (g++ on arm64 moves the job first).
-  if (job->not_smaller) {
-    const SiblingNotSmaller not_smaller{job->cache_use};
+  if (job->not_smaller || job->below_threshold) {
+    const SiblingNotSmaller not_smaller{job->cache_use, job->below_threshold};
     return finish(std::move(job), not_smaller);
   }
   const SiblingWritten sizes{job->source_size, job->stream.size(), job->cache_use};
@@ -353,6 +383,11 @@ void write_stage(Job job) {
 }
 
 }  // namespace
+
+bool too_large(const FileSettings& settings, std::uint64_t stream, std::uint64_t source) {
+  if (settings.skip_larger && stream >= source) return true;
+  return settings.min_ratio && !(static_cast<double>(stream) / static_cast<double>(source) <= *settings.min_ratio);
+}
 
 std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, std::uint64_t size) {
   if (!format_row(type).splits || !settings.split_brotli || settings.parts <= 1) return 1;

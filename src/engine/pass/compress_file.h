@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -29,10 +30,12 @@ struct SiblingWritten {
 // Incremental: the sibling on disk was made from these very bytes with
 // these settings, and is kept.
 struct SiblingUnchanged {};
-// Skip-larger: the stream was not smaller than the file, so no sibling
-// stands there now.
+// Skip-larger or a minimum ratio: the stream was not small enough, so no
+// sibling stands there now. With a threshold, the file was smaller than it
+// (`below_threshold`): nothing was encoded, and no sibling stands there.
 struct SiblingNotSmaller {
   CacheUse cache = CacheUse::None;
+  bool below_threshold = false;
 };
 
 // How one file operation ended: its sibling is complete (written, or kept
@@ -47,6 +50,11 @@ struct FileSettings {
   bool incremental = false;
   // Write no sibling that is not smaller than the file, and remove one there.
   bool skip_larger = false;
+  // Likewise for a sibling larger than min_ratio times its file.
+  std::optional<double> min_ratio = std::nullopt;
+  // A file of fewer bytes is neither encoded nor looked up: its sibling is
+  // removed.
+  std::uint64_t threshold = 0;
   // Start writing a sibling back as soon as it is written: under a memory
   // cgroup's limit its dirty pages count against the process until then.
   bool start_writeback = false;
@@ -84,6 +92,11 @@ std::uint64_t brotli_parts(const FileSettings& settings, CompressionType type, s
 // stream's bytes do not depend on it); 1 for a file encoded whole.
 std::uint64_t file_job_estimate(const FileSettings& settings, CompressionType type, std::uint64_t size,
                                 std::uint64_t budget, std::size_t& part_jobs);
+
+// Any thread. Whether a stream of `stream` bytes made of `source` bytes is
+// dropped for skip_larger (not strictly smaller) or min_ratio (stream /
+// source above it, in double precision, as JavaScript divides).
+bool too_large(const FileSettings& settings, std::uint64_t stream, std::uint64_t source);
 
 using FileDone = std::move_only_function<void(FileOutcome)>;
 

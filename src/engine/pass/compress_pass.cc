@@ -5,6 +5,7 @@
 #include "engine/tree/find_files.h"
 #include "engine/tree/orphan.h"
 #include "engine/pass/memory_budget.h"
+#include "engine/pass/listed_paths.h"
 #include "engine/pass/shard.h"
 #include "logging/debug_string.h"
 #include "logging/log.h"
@@ -82,6 +83,7 @@ struct PassState {
   // Counted by the lanes, read by the pass once every lane has ended.
   std::atomic<std::size_t> unchanged{0};
   std::atomic<std::size_t> not_smaller{0};
+  std::atomic<std::size_t> below_threshold{0};
   std::atomic<std::size_t> cache_hits{0};
   std::atomic<std::size_t> cache_misses{0};
   // Set on a fault: the lanes take no further file.
@@ -176,6 +178,9 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome 
     if (std::holds_alternative<SiblingUnchanged>(outcome)) {
       state->unchanged.fetch_add(1, std::memory_order_relaxed);
       if (state->progress) state->progress->file_unchanged(state->files[index].size);
+    } else if (std::get<SiblingNotSmaller>(outcome).below_threshold) {
+      state->below_threshold.fetch_add(1, std::memory_order_relaxed);
+      if (state->progress) state->progress->file_below_threshold(state->files[index].size);
     } else {
       state->not_smaller.fetch_add(1, std::memory_order_relaxed);
       if (state->progress) state->progress->file_not_smaller(state->files[index].size);
@@ -255,7 +260,7 @@ std::string summary_text(CompressionType type, std::size_t files, std::chrono::n
 }
 
 std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller,
-                         std::optional<CacheCounts> cache) {
+                         std::optional<CacheCounts> cache, std::optional<std::size_t> below_threshold) {
   std::string text(label(type));
   text.resize(8, ' ');
   text += ' ';
@@ -263,6 +268,11 @@ std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_
   text += " files unchanged, ";
   text += std::to_string(not_smaller);
   text += " files not smaller";
+  if (below_threshold) {
+    text += ", ";
+    text += std::to_string(*below_threshold);
+    text += " files below threshold";
+  }
   if (cache) {
     text += ", ";
     text += std::to_string(cache->hits);
@@ -308,17 +318,18 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   }
   const std::size_t orphans_removed = walked.orphans_removed.size();
   std::vector<FoundFile> files = std::move(walked.found.files);
-  // A shard without files of its own is done: only a tree without any is
-  // NoFiles.
+  // A shard, or a list of paths, without files of its own is done: only a
+  // tree without any is NoFiles.
   const bool found_none = files.empty();
+  if (compressor.paths()) keep_listed(files, *compressor.paths());
   if (compressor.shard()) keep_shard(files, *compressor.shard());
   const bool cached = compressor.settings().cache != nullptr;
   std::shared_ptr<PassProgress> progress;
   if (compressor.observer()) {
     std::uint64_t bytes = 0;
     for (const FoundFile& file : files) bytes += file.size;
-    progress =
-        std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes, compressor.settings().cache);
+    progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes,
+                                              compressor.settings().cache, compressor.settings().threshold > 0);
     progress->directories_failed(std::move(walked.found.errors));
     progress->paths_skipped(std::move(walked.found.skipped));
     progress->orphans(std::move(walked.orphans_removed), std::move(walked.orphans_failed));
@@ -394,15 +405,18 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     log_in_span(span, LogLevel::Info, "message", summary_text(type, listed, elapsed));
   }
   const FileSettings settings = compressor.settings();
-  if ((settings.incremental || settings.skip_larger || cached) &&
+  const bool threshold = settings.threshold > 0;
+  if ((settings.incremental || settings.skip_larger || settings.min_ratio || threshold || cached) &&
       logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
     // The lanes' counts are complete: each counted before it reported its end.
     const auto counts = cached ? std::optional(CacheCounts{state->cache_hits.load(std::memory_order_relaxed),
                                                            state->cache_misses.load(std::memory_order_relaxed)})
                                : std::nullopt;
-    log_in_span(span, LogLevel::Info, "message",
-                skipped_text(type, state->unchanged.load(std::memory_order_relaxed),
-                             state->not_smaller.load(std::memory_order_relaxed), counts));
+    log_in_span(
+        span, LogLevel::Info, "message",
+        skipped_text(type, state->unchanged.load(std::memory_order_relaxed),
+                     state->not_smaller.load(std::memory_order_relaxed), counts,
+                     threshold ? std::optional(state->below_threshold.load(std::memory_order_relaxed)) : std::nullopt));
   }
   co_return std::expected<void, PassError>{};
 }

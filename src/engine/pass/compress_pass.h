@@ -23,9 +23,11 @@ using PassError = std::variant<CompressionError, EncodingFault>;
 // One pass, on runtime worker threads (the walk itself on an I/O pool
 // thread): walks the tree afresh, then gives every listed file its sibling
 // of `type`, with at most batch_size() files in flight. Failed files are
-// logged and skipped. With incremental, skip_larger or a cache set, one more
-// line after the summary counts the unchanged and the not-smaller files (and
-// the cache's hits and misses, with a cache). With remove_orphans, the
+// logged and skipped. With incremental, skip_larger, min_ratio, a threshold
+// or a cache set, one more line after the summary counts the unchanged and
+// the not-smaller files (and those below the threshold, with one; the
+// cache's hits and misses, with a cache). With a list of paths, only the
+// files listed are compressed; a list that names none is done, not NoFiles. With remove_orphans, the
 // walk's orphans of the pass's format are removed first, and a line counts
 // them ("brotli   removed 2 orphans"; an orphan that cannot be removed is an
 // ERROR line of its own). With a shard, only its files are compressed; a
@@ -46,9 +48,11 @@ struct CacheCounts {
 };
 
 // "brotli   3 files unchanged, 2 files not smaller": the line after it;
-// with a cache, ", 4 cache hits, 1 cache misses" follows.
+// with a threshold ", 5 files below threshold" follows, then with a cache
+// ", 4 cache hits, 1 cache misses".
 std::string skipped_text(CompressionType type, std::size_t unchanged, std::size_t not_smaller,
-                         std::optional<CacheCounts> cache = std::nullopt);
+                         std::optional<CacheCounts> cache = std::nullopt,
+                         std::optional<std::size_t> below_threshold = std::nullopt);
 
 // "brotli   removed 2 orphans": with removeOrphans, before the pass compresses.
 std::string orphans_text(CompressionType type, std::size_t removed);

@@ -49,6 +49,12 @@ void PassProgress::file_not_smaller(std::uint64_t listed) {
   done_.fetch_add(1, std::memory_order_release);
 }
 
+void PassProgress::file_below_threshold(std::uint64_t listed) {
+  done_bytes_.fetch_add(listed, std::memory_order_relaxed);
+  below_threshold_.fetch_add(1, std::memory_order_relaxed);
+  done_.fetch_add(1, std::memory_order_release);
+}
+
 void PassProgress::file_cached(bool hit) {
   // Relaxed: the file's end, counted next, releases it with the rest.
   (hit ? cache_hits_ : cache_misses_).fetch_add(1, std::memory_order_relaxed);
@@ -81,6 +87,7 @@ void PassProgress::report_locked(bool ended) {
   report.bytes_written = written_.load(std::memory_order_relaxed);
   report.files_unchanged = unchanged_.load(std::memory_order_relaxed);
   report.files_not_smaller = not_smaller_.load(std::memory_order_relaxed);
+  if (threshold_) report.files_below_threshold = below_threshold_.load(std::memory_order_relaxed);
   report.bytes_total = total_bytes_;
   report.bytes_done = done_bytes_.load(std::memory_order_relaxed);
   report.skipped = std::exchange(skipped_, {});

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ struct ProgressReport {
   std::vector<FailedFile> failed;              // since the pass's previous report
   std::vector<FailedFile> failed_directories;  // likewise
   std::size_t files_unchanged = 0;             // incremental: siblings kept as they were
-  std::size_t files_not_smaller = 0;           // skipLarger: rightly no sibling
+  std::size_t files_not_smaller = 0;           // skipLarger, minRatio: rightly no sibling
+  // threshold: files smaller than it, rightly without a sibling; none
+  // without a threshold.
+  std::optional<std::size_t> files_below_threshold = std::nullopt;
   // The sizes the walk saw: of every listed file, and of those done.
   std::uint64_t bytes_total = 0;
   std::uint64_t bytes_done = 0;
@@ -67,14 +71,15 @@ inline constexpr std::chrono::milliseconds kProgressInterval{100};
 class PassProgress {
  public:
   // `total` files of `total_bytes` bytes, as the walk saw them; `cache`:
-  // the run's, when it was given one.
+  // the run's, when it was given one; `threshold`: the run has one.
   PassProgress(std::shared_ptr<ProgressObserver> observer, CompressionType type, std::size_t total,
-               std::uint64_t total_bytes, std::shared_ptr<const RunCache> cache = nullptr)
+               std::uint64_t total_bytes, std::shared_ptr<const RunCache> cache = nullptr, bool threshold = false)
       : observer_(std::move(observer)),
         type_(type),
         total_(total),
         total_bytes_(total_bytes),
-        cache_(std::move(cache)) {}
+        cache_(std::move(cache)),
+        threshold_(threshold) {}
 
   // Run on an I/O or compute pool thread, at the end of a file whose size
   // the walk saw as `listed`.
@@ -83,6 +88,7 @@ class PassProgress {
   // A sibling kept as unchanged, or rightly none (not smaller).
   void file_unchanged(std::uint64_t listed);
   void file_not_smaller(std::uint64_t listed);
+  void file_below_threshold(std::uint64_t listed);
   // Before one of the above: the file's stream came from the cache (a hit),
   // or was encoded and stored there (a miss).
   void file_cached(bool hit);
@@ -108,12 +114,14 @@ class PassProgress {
   const std::size_t total_;
   const std::uint64_t total_bytes_;
   const std::shared_ptr<const RunCache> cache_;
+  const bool threshold_;
   std::atomic<std::size_t> done_{0};
   std::atomic<std::uint64_t> done_bytes_{0};
   std::atomic<std::uint64_t> read_{0};
   std::atomic<std::uint64_t> written_{0};
   std::atomic<std::size_t> unchanged_{0};
   std::atomic<std::size_t> not_smaller_{0};
+  std::atomic<std::size_t> below_threshold_{0};
   std::atomic<std::size_t> cache_hits_{0};
   std::atomic<std::size_t> cache_misses_{0};
   std::mutex mutex_;

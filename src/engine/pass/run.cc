@@ -51,6 +51,8 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   FileSettings settings;
   settings.incremental = options.incremental;
   settings.skip_larger = options.skip_larger;
+  settings.min_ratio = options.min_ratio;
+  settings.threshold = options.threshold;
   if (options.cache && std::ranges::any_of(kFormats, [&](const FormatRow& f) { return options.*f.enabled; })) {
     settings.cache =
         co_await asio::co_spawn(pools.io, open_cache(*options.cache, options.cache_max_bytes), asio::use_awaitable);
@@ -65,7 +67,8 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   settings.split_cpus = cpus.value_or(1);
   settings.part_jobs = cpus.value_or(1);
   const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(cpus), pools,
-                              std::move(settings), std::move(observer), options.remove_orphans, options.shard);
+                              std::move(settings), std::move(observer), options.remove_orphans, options.shard,
+                              std::move(options.paths));
 
   // Each enabled format's pass, in the order of kFormats.
   for (const FormatRow& format : kFormats) {
