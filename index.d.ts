@@ -141,6 +141,7 @@ export interface TamblerOptions {
    * ERROR line and the run goes on. `InvalidArg` when malformed.
    */
   dictionaries?: ReadonlyArray<{ file: string; dictionary: string }> | undefined;
+  /**
    * A file of fewer bytes than this gets no sibling of any format, and its
    * existing siblings are removed (a server would otherwise send a stale
    * one); it is not encoded, nor looked up in or stored in the cache.

@@ -307,13 +307,13 @@ const OPTION_TABLE = Object.freeze([
       parse: parseShard,
     },
   },
+  // Pairs of a file and its previous version: made by whoever knows both
+  // builds.
+  { key: 'dictionaries', type: 'ReadonlyArray<{ file: string; dictionary: string }>' },
   { key: 'threshold', type: 'number' },
   { key: 'minRatio', type: 'number' },
   { key: 'paths', type: 'readonly string[]' },
   // The command's own switches.
-  // Pairs of a file and its previous version: made by whoever knows both
-  // builds.
-  { key: 'dictionaries', type: 'ReadonlyArray<{ file: string; dictionary: string }>' },
   {
     key: 'quiet',
     commandOnly: true,
