@@ -17,52 +17,49 @@ namespace tamble {
 
 inline constexpr std::string_view kCompressorTarget = "orvel_tamble::compressor";
 
+// What one run gives its passes: the tree and what to select in it, the
+// pools, the files' settings, the observer and the run-wide switches. New
+// switches of a run go here, set once by run_tambler.
+struct RunSettings {
+  std::string root_dir = {};
+  std::vector<std::string> extensions = {};
+  // Files in flight at once; 0 is taken as 1, so that a pass always makes
+  // progress.
+  std::size_t batch_size = 1;
+  BlockingPools pools;
+  FileSettings files = {};
+  // Each pass reports to it, when there is one.
+  std::shared_ptr<ProgressObserver> observer = nullptr;
+  // Each pass removes the siblings of its format whose file is gone.
+  bool remove_orphans = false;
+  // Each pass compresses only the files of that shard.
+  std::optional<Options::Shard> shard = std::nullopt;
+  // With a list (sorted, each once), each pass compresses only the files
+  // listed there; null without. Shared by the passes' copies.
+  std::shared_ptr<const std::vector<std::string>> paths = nullptr;
+};
+
 class Compressor {
  public:
-  // A batch size of 0 is taken as 1, so that a pass always makes progress.
-  // Each pass reports to `observer`, when there is one, and with
-  // `remove_orphans` removes the siblings of its format whose file is gone.
-  // With a `shard`, each pass compresses only the files of that shard; with
-  // `paths` (sorted, each once), only the files listed there.
-  Compressor(std::string root_dir, std::vector<std::string> extensions, std::size_t batch_size, BlockingPools pools,
-             FileSettings settings = {}, std::shared_ptr<ProgressObserver> observer = nullptr,
-             bool remove_orphans = false, std::optional<Options::Shard> shard = std::nullopt,
-             std::optional<std::vector<std::string>> paths = std::nullopt)
-      : root_dir_(std::move(root_dir)),
-        extensions_(std::move(extensions)),
-        batch_size_(batch_size == 0 ? 1 : batch_size),
-        pools_(pools),
-        settings_(std::move(settings)),
-        tree_(std::make_shared<TreeSlot>()),
-        observer_(std::move(observer)),
-        remove_orphans_(remove_orphans),
-        shard_(shard),
-        paths_(paths ? std::make_shared<const std::vector<std::string>>(std::move(*paths)) : nullptr) {}
+  explicit Compressor(RunSettings settings) : settings_(std::move(settings)), tree_(std::make_shared<TreeSlot>()) {
+    if (settings_.batch_size == 0) settings_.batch_size = 1;
+  }
 
-  const std::string& root_dir() const { return root_dir_; }
-  const std::vector<std::string>& extensions() const { return extensions_; }
-  std::size_t batch_size() const { return batch_size_; }
-  BlockingPools pools() const { return pools_; }
-  FileSettings settings() const { return settings_; }
+  const std::string& root_dir() const { return settings_.root_dir; }
+  const std::vector<std::string>& extensions() const { return settings_.extensions; }
+  std::size_t batch_size() const { return settings_.batch_size; }
+  BlockingPools pools() const { return settings_.pools; }
+  FileSettings settings() const { return settings_.files; }
   // Shared by the copies that the passes of one run take.
   const std::shared_ptr<TreeSlot>& tree() const { return tree_; }
-  const std::shared_ptr<ProgressObserver>& observer() const { return observer_; }
-  bool remove_orphans() const { return remove_orphans_; }
-  const std::optional<Options::Shard>& shard() const { return shard_; }
-  // Null without a list; shared by the passes' copies.
-  const std::shared_ptr<const std::vector<std::string>>& paths() const { return paths_; }
+  const std::shared_ptr<ProgressObserver>& observer() const { return settings_.observer; }
+  bool remove_orphans() const { return settings_.remove_orphans; }
+  const std::optional<Options::Shard>& shard() const { return settings_.shard; }
+  const std::shared_ptr<const std::vector<std::string>>& paths() const { return settings_.paths; }
 
  private:
-  std::string root_dir_;
-  std::vector<std::string> extensions_;
-  std::size_t batch_size_;
-  BlockingPools pools_;
-  FileSettings settings_;
+  RunSettings settings_;
   std::shared_ptr<TreeSlot> tree_;
-  std::shared_ptr<ProgressObserver> observer_;
-  bool remove_orphans_;
-  std::optional<Options::Shard> shard_;
-  std::shared_ptr<const std::vector<std::string>> paths_;
 };
 
 }  // namespace tamble

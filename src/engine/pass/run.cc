@@ -48,7 +48,8 @@ asio::awaitable<void> trim_cache(std::shared_ptr<RunCache> cache) {
 asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::string directory,
                                   std::shared_ptr<ProgressObserver> observer) {
   logging::install_logging();
-  FileSettings settings;
+  RunSettings run{.pools = pools};
+  FileSettings& settings = run.files;
   settings.incremental = options.incremental;
   settings.skip_larger = options.skip_larger;
   settings.min_ratio = options.min_ratio;
@@ -66,9 +67,14 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   settings.split_brotli = options.split_brotli;
   settings.split_cpus = cpus.value_or(1);
   settings.part_jobs = cpus.value_or(1);
-  const Compressor compressor(std::move(directory), std::move(options.file_extensions), files_in_flight(cpus), pools,
-                              std::move(settings), std::move(observer), options.remove_orphans, options.shard,
-                              std::move(options.paths));
+  run.root_dir = std::move(directory);
+  run.extensions = std::move(options.file_extensions);
+  run.batch_size = files_in_flight(cpus);
+  run.observer = std::move(observer);
+  run.remove_orphans = options.remove_orphans;
+  run.shard = options.shard;
+  if (options.paths) run.paths = std::make_shared<const std::vector<std::string>>(std::move(*options.paths));
+  const Compressor compressor(std::move(run));
 
   // Each enabled format's pass, in the order of kFormats.
   for (const FormatRow& format : kFormats) {

@@ -37,8 +37,10 @@ class CompressPass : public ::testing::Test {
 
   std::expected<void, CompressionError> pass(CompressionType type, std::vector<std::string> extensions,
                                              std::size_t batch = 4, std::string root = {}) {
-    const Compressor compressor(root.empty() ? dir_.path().string() : root, std::move(extensions), batch,
-                                runtime_.blocking());
+    const Compressor compressor({.root_dir = root.empty() ? dir_.path().string() : root,
+                                 .extensions = std::move(extensions),
+                                 .batch_size = batch,
+                                 .pools = runtime_.blocking()});
     auto result = test::run_on(runtime_, compress(compressor, type));
     if (result) return {};
     if (const auto* fault = std::get_if<EncodingFault>(&result.error())) {
@@ -118,7 +120,8 @@ TEST_F(CompressPass, ARunResolvesARootLinkOnceForAllItsPasses) {
   test::write_file(first / "a.js", "first");
   test::write_file(second / "a.js", "second");
   fs::create_directory_symlink(first.path(), dir_ / "root");
-  const Compressor compressor(dir_ / "root", {".js"}, 4, runtime_.blocking());
+  const Compressor compressor(
+      {.root_dir = dir_ / "root", .extensions = {".js"}, .batch_size = 4, .pools = runtime_.blocking()});
   ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Brotli)).has_value());
   fs::remove(dir_.path() / "root");
   fs::create_directory_symlink(second.path(), dir_ / "root");
@@ -142,7 +145,8 @@ TEST_F(CompressPass, ARunReadsAFileRootFromTheFileItResolvedAtItsStart) {
     SCOPED_TRACE(what);
     const fs::path entry = dir_ / "entry.js";
     fs::create_symlink(dir_ / "real.js", entry);
-    const Compressor compressor(entry.string(), {".js"}, 4, runtime_.blocking());
+    const Compressor compressor(
+        {.root_dir = entry.string(), .extensions = {".js"}, .batch_size = 4, .pools = runtime_.blocking()});
     ASSERT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Brotli)).has_value());
     fs::remove(entry);
     swap(entry);
@@ -170,7 +174,8 @@ TEST(CompressPassWalk, ADirectoryThatCannotBeReadIsLogged) {
     test::Capture out;
     if (!test::log_to(out.write, "orvel_tamble::compressor=info")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
-    const Compressor compressor(root, {".js"}, 1, runtime.blocking());
+    const Compressor compressor(
+        {.root_dir = root, .extensions = {".js"}, .batch_size = 1, .pools = runtime.blocking()});
     // One descriptor left: the tree's, none for "sub".
     auto result = test::with_descriptors_left(
         1, [&] { return test::run_on(runtime, compress(compressor, CompressionType::Gzip)); });
@@ -222,7 +227,8 @@ TEST(CompressPassOrder, ABatchOfOneLogsFailuresLargestFirst) {
     test::Capture out;
     if (!test::log_to(out.write, "orvel_tamble::compressor=error")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
-    const Compressor compressor(dir.path().string(), {".js"}, 1, runtime.blocking());
+    const Compressor compressor(
+        {.root_dir = dir.path().string(), .extensions = {".js"}, .batch_size = 1, .pools = runtime.blocking()});
     if (!test::run_on(runtime, compress(compressor, CompressionType::Gzip))) failures += "the pass failed\n";
     std::vector<std::string> logged;
     for (const std::string& line : out.lines()) {
@@ -249,8 +255,11 @@ TEST(CompressPassOrphans, EachPassRemovesItsOwnFormatsOrphans) {
     test::Capture out;
     if (!test::log_to(out.write, "orvel_tamble::compressor=info")) return std::string("subscriber not installed\n");
     Runtime runtime{2, 2, 2};
-    const Compressor compressor(dir.path().string(), {".js", ".json"}, 2, runtime.blocking(), FileSettings{}, nullptr,
-                                true);
+    const Compressor compressor({.root_dir = dir.path().string(),
+                                 .extensions = {".js", ".json"},
+                                 .batch_size = 2,
+                                 .pools = runtime.blocking(),
+                                 .remove_orphans = true});
     if (!test::run_on(runtime, compress(compressor, CompressionType::Brotli))) failures += "the pass failed\n";
     // The Brotli pass removed old.js.br only; app.js.br is app.js's, rewritten.
     if (fs::exists(dir.path() / "old.js.br")) failures += "old.js.br stayed\n";
@@ -262,7 +271,11 @@ TEST(CompressPassOrphans, EachPassRemovesItsOwnFormatsOrphans) {
       if (line.find("removed") != std::string::npos) lines.push_back(line.substr(line.find("brotli")));
     }
     failures += test::compare(lines, {"brotli   removed 1 orphan"});
-    const Compressor gzip(dir.path().string(), {".js", ".json"}, 2, runtime.blocking(), FileSettings{}, nullptr, true);
+    const Compressor gzip({.root_dir = dir.path().string(),
+                           .extensions = {".js", ".json"},
+                           .batch_size = 2,
+                           .pools = runtime.blocking(),
+                           .remove_orphans = true});
     if (!test::run_on(runtime, compress(gzip, CompressionType::Gzip))) failures += "the gzip pass failed\n";
     if (fs::exists(dir.path() / "old.js.gz") || fs::exists(dir.path() / "data.json.gz"))
       failures += "gzip orphans stayed\n";
@@ -301,7 +314,11 @@ test::ByteVector expected_stream(const test::ByteVector& input, std::uint64_t pa
 }
 
 std::expected<void, PassError> split_pass(Runtime& runtime, const std::string& root, FileSettings settings) {
-  const Compressor compressor(root, {".js"}, 4, runtime.blocking(), std::move(settings));
+  const Compressor compressor({.root_dir = root,
+                               .extensions = {".js"},
+                               .batch_size = 4,
+                               .pools = runtime.blocking(),
+                               .files = std::move(settings)});
   return test::run_on(runtime, compress(compressor, CompressionType::Brotli));
 }
 
@@ -490,7 +507,8 @@ TEST(CompressPassLanes, AtMostTheBatchSizeOfFilesIsInFlight) {
   Runtime runtime{1, 1, 1};
   std::promise<void> release;
   asio::post(runtime.blocking().compute, [held = release.get_future().share()] { held.wait(); });
-  const Compressor compressor(dir.path().string(), {".js"}, kBatch, runtime.blocking());
+  const Compressor compressor(
+      {.root_dir = dir.path().string(), .extensions = {".js"}, .batch_size = kBatch, .pools = runtime.blocking()});
   auto pass = std::async(std::launch::async,
                          [&] { return test::run_on(runtime, compress(compressor, CompressionType::Gzip)); });
 

@@ -38,8 +38,11 @@ class PassProgressTest : public ::testing::Test {
   std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
 
   bool pass(CompressionType type, std::vector<std::string> extensions) {
-    const Compressor compressor(dir_.path().string(), std::move(extensions), 2, runtime_.blocking(), FileSettings{},
-                                recorder_);
+    const Compressor compressor({.root_dir = dir_.path().string(),
+                                 .extensions = std::move(extensions),
+                                 .batch_size = 2,
+                                 .pools = runtime_.blocking(),
+                                 .observer = recorder_});
     return test::run_on(runtime_, compress(compressor, type)).has_value();
   }
 };

@@ -78,7 +78,12 @@ class RunCacheTest : public ::testing::Test {
     settings.cache = RunCache::open(cache_dir_ / "cache", max_bytes);
     EXPECT_NE(settings.cache, nullptr);
     auto observer = std::make_shared<LastReport>();
-    const Compressor compressor(dir_.path().string(), {".js"}, 4, runtime_.blocking(), settings, observer);
+    const Compressor compressor({.root_dir = dir_.path().string(),
+                                 .extensions = {".js"},
+                                 .batch_size = 4,
+                                 .pools = runtime_.blocking(),
+                                 .files = settings,
+                                 .observer = observer});
     EXPECT_TRUE(test::run_on(runtime_, compress(compressor, type)).has_value());
     return observer->last();
   }
@@ -202,7 +207,8 @@ TEST(RunCacheWarning, OneWarningAndTheRunGoesOnWithoutIt) {
     limit.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     Runtime runtime{2, 2, 2};
-    const Compressor compressor(root, {".js"}, 1, runtime.blocking(), settings);
+    const Compressor compressor(
+        {.root_dir = root, .extensions = {".js"}, .batch_size = 1, .pools = runtime.blocking(), .files = settings});
     if (!test::run_on(runtime, compress(compressor, CompressionType::Brotli))) failures += "the pass failed\n";
     for (int i = 0; i < 6; ++i) {
       const std::string name = root + "/f" + std::to_string(i) + ".js";

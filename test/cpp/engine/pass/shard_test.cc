@@ -69,7 +69,12 @@ TEST(ShardPass, EachFileInExactlyOneShardAndAnEmptyShardIsDone) {
   // The root spelled another way: shards go by the path below it.
   const std::string roots[] = {dir.path().string(), dir.path().string() + "/", dir.path().string() + "/./sub/.."};
   for (std::uint32_t k = 1; k <= 4; ++k) {
-    const Compressor compressor(roots[k % 3], {".js"}, 4, runtime.blocking(), {}, totals, false, Options::Shard{k, 4});
+    const Compressor compressor({.root_dir = roots[k % 3],
+                                 .extensions = {".js"},
+                                 .batch_size = 4,
+                                 .pools = runtime.blocking(),
+                                 .observer = totals,
+                                 .shard = Options::Shard{k, 4}});
     ASSERT_TRUE(test::run_on(runtime, compress(compressor, CompressionType::Gzip)).has_value());
     for (const std::string& name : names) {
       const bool mine = in_shard(name, {k, 4});
@@ -84,8 +89,11 @@ TEST(ShardPass, EachFileInExactlyOneShardAndAnEmptyShardIsDone) {
   test::write_file(one / "index.html", "<p>");
   std::uint32_t other = 1;
   while (in_shard("index.html", {other, 4})) ++other;
-  const Compressor compressor(one.path().string(), {".html"}, 4, runtime.blocking(), {}, nullptr, false,
-                              Options::Shard{other, 4});
+  const Compressor compressor({.root_dir = one.path().string(),
+                               .extensions = {".html"},
+                               .batch_size = 4,
+                               .pools = runtime.blocking(),
+                               .shard = Options::Shard{other, 4}});
   EXPECT_TRUE(test::run_on(runtime, compress(compressor, CompressionType::Gzip)).has_value());
   EXPECT_FALSE(fs::exists(one.path() / "index.html.gz"));
 }
