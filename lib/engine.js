@@ -1,6 +1,11 @@
 'use strict';
 // Which engine runTambler is: the native addon wherever one loads, else the
-// portable engine, which says so once, at its first run.
+// portable engine, which says so once, at its first run: as a warning (in
+// its log and in the run's first progress report, which the command and
+// the plugins show) where no native addon fits, as an INFO line where
+// TAMBLE_ENGINE=portable chose it.
+
+const path = require('node:path');
 
 const { loadAddon, loadErrorLine } = require('./native/load.js');
 
@@ -8,26 +13,35 @@ const { loadAddon, loadErrorLine } = require('./native/load.js');
 // bundle and small corpora (docs/install.md).
 const SLOWER = 'about 1.3 times slower';
 
-function portable(reason) {
+let chosen = null;
+
+function portable(reason, { chosenByUser }) {
   const engine = require('./portable/run.js');
   engine.setEngineNotice(
     `${reason}: the portable engine (JavaScript on Node.js's zlib) compresses instead, ${SLOWER} than the native addon`,
+    { warning: !chosenByUser },
   );
   return { runTambler: engine.runTambler, portable: true };
 }
 
-/**
- * `{ runTambler, portable }`. Throws what a local source build that does
- * not load threw: it is the developer's own, and its error the useful one.
- */
-function chooseEngine(root) {
-  if (process.env.TAMBLE_ENGINE === 'portable') return portable('TAMBLE_ENGINE=portable');
+function choose(root) {
+  if (process.env.TAMBLE_ENGINE === 'portable') return portable('TAMBLE_ENGINE=portable', { chosenByUser: true });
   try {
     return { runTambler: loadAddon(root).runTambler, portable: false };
   } catch (error) {
     if (error.code !== 'ORVEL_TAMBLE_NO_ADDON') throw error;
-    return portable(loadErrorLine(error));
+    return portable(loadErrorLine(error), { chosenByUser: false });
   }
+}
+
+/**
+ * `{ runTambler, portable }`, chosen once in a process. Throws what a local
+ * source build that does not load threw: it is the developer's own, and its
+ * error the useful one.
+ */
+function chooseEngine(root = path.join(__dirname, '..')) {
+  chosen ??= choose(root);
+  return chosen;
 }
 
 module.exports = { chooseEngine };

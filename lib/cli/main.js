@@ -80,7 +80,8 @@ function describeLoadError(error) {
 function loadEngine() {
   // Required late so that --help, --version and usage errors work without
   // the native addon.
-  return require('../../index.js').runTambler;
+  require('../../index.js');
+  return require('../engine.js').chooseEngine();
 }
 
 /**
@@ -137,9 +138,9 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_FAILED;
   }
 
-  let runTambler;
+  let engine;
   try {
-    runTambler = loadEngine();
+    engine = loadEngine();
   } catch (error) {
     failWith(describeLoadError(error), error.code ?? CODES.runFailed);
     return EXIT_FAILED;
@@ -163,7 +164,11 @@ async function runCommand(argv, env, output, fail) {
   const record = createRunRecord(progress ? (report) => progress.update(report) : undefined);
   const started = performance.now();
   try {
-    await runTambler({ ...runOptions(options), onProgress: record.onProgress }, directory);
+    // Split Brotli by default where the engine has it: the portable engine
+    // would only warn that it leaves it out.
+    const call = { ...runOptions(options), onProgress: record.onProgress };
+    if (engine.portable) delete call.splitBrotli;
+    await engine.runTambler(call, directory);
   } catch (error) {
     if (progress) progress.clear();
     if (foundNothing(record) && record.failedDirectories.length > 0) {
@@ -190,6 +195,7 @@ async function runCommand(argv, env, output, fail) {
     // A warning is no information to drop: the cache not used loses every
     // later run's savings without a sign.
     if (run.cacheWarning) fail(run.cacheWarning);
+    for (const warning of run.warnings) fail(warning);
     for (const f of run.failed) fail(`no ${f.suffix} sibling for ${escapePath(f.pathBytes)}: ${f.error}`);
     for (const d of run.failedDirectories) fail(`cannot read directory ${escapePath(d.pathBytes)}: ${d.error}`);
     for (const s of run.skipped.slice(0, SKIPPED_SHOWN)) fail(`skipped ${skippedName(s, '')}: ${s.error}`);

@@ -67,10 +67,14 @@ async function compressOutput(directory, runOptions) {
     warnings: [],
   };
   if (FORMATS.every((format) => !runOptions[format.name])) return nothing;
-  const { runTambler } = require('../../index.js');
+  require('../../index.js');
+  const { runTambler, portable } = require('../engine.js').chooseEngine();
   const record = createRunRecord();
+  // Split Brotli is the plugins' default where the engine has it: the
+  // portable engine would only warn that it leaves it out.
+  const options = portable ? { ...runOptions, splitBrotli: undefined } : runOptions;
   try {
-    await runTambler({ ...runOptions, onProgress: record.onProgress }, directory);
+    await runTambler({ ...options, onProgress: record.onProgress }, directory);
   } catch (error) {
     if (foundNothing(record)) {
       return {

@@ -55,11 +55,14 @@ async function entryDigest(key, stream) {
  */
 function openCache(directory) {
   if (!fs.existsSync(directory)) {
-    fs.mkdirSync(path.dirname(path.resolve(directory)), { recursive: true });
-    try {
-      fs.mkdirSync(directory, { mode: 0o700 });
-    } catch (error) {
-      if (error.code !== 'EEXIST') throw error;
+    // As mkdir -p, the last one private: each missing component, in turn.
+    const parts = path.resolve(directory).split(path.sep);
+    for (let i = 2; i <= parts.length; i += 1) {
+      try {
+        fs.mkdirSync(parts.slice(0, i).join(path.sep), { mode: i === parts.length ? 0o700 : 0o777 });
+      } catch (error) {
+        if (error.code !== 'EEXIST') throw error;
+      }
     }
   }
   if (!fs.statSync(directory).isDirectory()) throw Object.assign(new Error('not a directory'), { code: 'ENOTDIR' });

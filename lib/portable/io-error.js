@@ -5,6 +5,7 @@
 // native engine writes them with glibc's messages.
 
 const os = require('node:os');
+const util = require('node:util');
 
 // glibc's strerror texts for the errors a run meets.
 const MESSAGES = {
@@ -42,7 +43,13 @@ const MESSAGES = {
   ETIMEDOUT: 'Connection timed out',
   EDEADLK: 'Resource deadlock avoided',
   EOPNOTSUPP: 'Operation not supported',
+  EBADMSG: 'Bad message',
+  EUCLEAN: 'Structure needs cleaning',
+  ENODATA: 'No data available',
 };
+
+// Linux's numbers of errors that libuv has no name for.
+const LINUX_NAMES = { 74: 'EBADMSG', 117: 'EUCLEAN', 61: 'ENODATA' };
 
 // The kind names of the native engine's debug text (io_error.cc).
 const KINDS = {
@@ -83,6 +90,15 @@ const KINDS = {
 function errorValue(error) {
   const errno = os.constants.errno[error?.code];
   if (errno !== undefined) return { code: error.code, errno };
+  // libuv's "Unknown system error -74": the number is the system's.
+  if (Number.isInteger(error?.errno) && error.errno < 0) {
+    const number = -error.errno;
+    let code = LINUX_NAMES[number];
+    try {
+      code ??= util.getSystemErrorName(error.errno);
+    } catch {}
+    return { code: code ?? `E${number}`, errno: number };
+  }
   return { text: String(error?.message ?? error) };
 }
 

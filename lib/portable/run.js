@@ -30,9 +30,12 @@ const PASSES = Object.keys(FORMATS);
 const told = new Set();
 let engineNotice = null;
 
-/** The one warning of a process that runs the portable engine, said at its first run. */
-function setEngineNotice(text) {
-  engineNotice = text;
+/**
+ * What a process that runs the portable engine is told at its first run:
+ * a warning, or (where the user chose this engine) an INFO line.
+ */
+function setEngineNotice(text, { warning }) {
+  engineNotice = { text, warning };
 }
 
 // Logs each warning the process was not given yet; returns their texts.
@@ -253,7 +256,7 @@ async function runPass(run, pass) {
 // The engine itself, and each option of the run it leaves out.
 function runWarnings(options) {
   return [
-    ...(engineNotice ? [['engine', engineNotice]] : []),
+    ...(engineNotice?.warning ? [['engine', engineNotice.text]] : []),
     ...(options.incremental
       ? [
           [
@@ -286,6 +289,10 @@ function runWarnings(options) {
 
 async function run(decoded) {
   const { options } = decoded;
+  if (engineNotice && !engineNotice.warning && !told.has('engine')) {
+    told.add('engine');
+    log('INFO', PORTABLE_TARGET, engineNotice.text);
+  }
   // Said once in a process, in the log and in the run's first report.
   const warnings = warnOnce(runWarnings(options));
   const passes = PASSES.filter((p) => options[p] && (p !== 'zstd' || hasZstd()));

@@ -46,7 +46,11 @@ function lastComponent(text) {
 }
 
 const SILENT = new Set(['ENOENT', 'ENOTDIR', 'ELOOP']);
-const DENIED = new Set(['EACCES', 'EPERM']);
+// Left out, and named to an observer: what the walk may not read, and a
+// path that would reach PATH_MAX.
+const DENIED = new Set(['EACCES', 'EPERM', 'ENAMETOOLONG']);
+const PATH_MAX = 4096;
+const TOO_LONG = Object.assign(new Error('File name too long'), { code: 'ENAMETOOLONG' });
 
 function join(directory, name) {
   return Buffer.concat([directory, Buffer.from([SLASH]), name]);
@@ -100,7 +104,12 @@ async function walk(root, extensions, orphanSuffix) {
     const names = suffix ? new Set(entries.map((e) => e.name.toString('latin1'))) : null;
     for (const entry of entries) {
       const path = join(shown, entry.name);
-      if (entry.isDirectory()) {
+      if (
+        path.length >= PATH_MAX &&
+        (entry.isDirectory() || (entry.isFile() && hasWantedExtension(entry.name, extensions)))
+      ) {
+        failed(path, TOO_LONG, entry.isDirectory());
+      } else if (entry.isDirectory()) {
         await visit(path, path, ancestors);
       } else if (entry.isFile()) {
         if (hasWantedExtension(entry.name, extensions)) {

@@ -18,6 +18,7 @@ const pkg = require('../../package.json');
 const bin = path.join(root, pkg.bin.tamble);
 const { DEFAULT_EXTENSIONS } = require('../../lib/cli/args.js');
 const { passSummaries } = require('../support/pass-summaries.js');
+const { assertNativeBrotli, skipWithoutNative } = require('../support/engine.js');
 
 const ESC = '\x1b';
 
@@ -61,6 +62,7 @@ function assertDecodes(file, suffixes) {
           : zlib.gunzipSync(packed);
     assert.ok(decoded.equals(source), `${file}${suffix} decodes to its source`);
   }
+  if (suffixes.includes('.br')) assertNativeBrotli([file]);
 }
 
 // The engine's own summary line says how many files a pass listed.
@@ -141,7 +143,8 @@ test('--ext, --no-brotli, --no-gzip and --zstd choose the files and the siblings
     },
   ];
   for (const { args, want } of cases) {
-    await t.test(args.join(' '), async () => {
+    await t.test(args.join(' '), async (st) => {
+      if (args.includes('--zstd') && skipWithoutNative(st, { zstd: true })) return;
       const dir = makeTree({
         'a.html': text('a'),
         'b.css': 'body { color: red; }\n'.repeat(30),
@@ -540,6 +543,7 @@ test('an old sibling that a failed write left in place counts as failed', async 
 });
 
 test('no sibling that is not smaller unless --keep-larger; --incremental keeps the unchanged ones; failures still named', async (t) => {
+  if (skipWithoutNative(t, { incremental: true, zstd: true })) return;
   const dir = makeTree({
     'tiny.js': 'a',
     'page.html': text('page'),
@@ -586,6 +590,7 @@ test('no sibling that is not smaller unless --keep-larger; --incremental keeps t
 });
 
 test('a large file gets a Brotli stream encoded in parts on two CPUs, unless --no-split', async (t) => {
+  if (skipWithoutNative(t, { split: true })) return;
   const big = largeScript(SPLIT_SIZE);
   const dir = makeTree({ 'big.js': big });
   t.after(() => removeTree(dir));
@@ -600,6 +605,7 @@ test('a large file gets a Brotli stream encoded in parts on two CPUs, unless --n
 });
 
 test('--prune removes the siblings whose file is gone, nothing else; one it cannot remove fails the run', async (t) => {
+  if (skipWithoutNative(t, { zstd: true })) return;
   const dir = makeTree({
     'app.js': 'let a = 1;\n'.repeat(50),
     'old.js.br': 'stale',

@@ -25,6 +25,7 @@ const {
 
 const { viteMajors } = require('../support/node-support.js');
 const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
+const { skipWithoutNative } = require('../support/engine.js');
 
 const VITE = 'vite/bin/vite.js';
 
@@ -105,6 +106,7 @@ async function buildsWithSiblings(dir) {
 }
 
 test('vite build with zstd and incremental: .zst siblings, none for a file they would not shrink, none rewritten', async (t) => {
+  if (skipWithoutNative(t, { zstd: true, incremental: true })) return;
   const dir = makeProject(
     { ...sources, 'public/tiny.txt': 'a', 'vite.config.mjs': config({ zstd: true, incremental: true }) },
     ['vite'],
@@ -128,6 +130,7 @@ test('vite build with zstd and incremental: .zst siblings, none for a file they 
 });
 
 test('vite build: a large script gets a Brotli stream encoded in parts on two CPUs (splitBrotli, on by default)', async (t) => {
+  if (skipWithoutNative(t, { split: true })) return;
   const big = largeScript(SPLIT_SIZE);
   const dir = makeProject({ ...sources, 'public/big.js': big, 'vite.config.mjs': config({ gzip: false }) }, ['vite']);
   t.after(() => removeProject(dir));

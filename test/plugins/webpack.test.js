@@ -23,6 +23,7 @@ const {
   assertSiblings,
 } = require('./fixtures/project.js');
 const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
+const { skipWithoutNative } = require('../support/engine.js');
 
 const WEBPACK = 'webpack-cli/bin/cli.js';
 const DEPENDENCIES = ['webpack', 'webpack-cli', 'webpack-dev-server'];
@@ -105,6 +106,7 @@ const PLANT = `{
 },`;
 
 test('webpack build: a large asset gets a Brotli stream encoded in parts on two CPUs (splitBrotli, on by default)', async (t) => {
+  if (skipWithoutNative(t, { split: true })) return;
   const big = largeScript(SPLIT_SIZE);
   // A plugin of the user's emits it as it is (a .txt: no minifier on it).
   const emitBig = `{ apply(compiler) {

@@ -56,8 +56,9 @@ function listFiles(dir) {
     .sort();
 }
 
-const WARNED =
-  /^ WARN orvel_tamble::portable: TAMBLE_ENGINE=portable: the portable engine \(JavaScript on Node\.js's zlib\) compresses instead, about [\d.]+ times slower than the native addon$/;
+// Chosen by the user: said once, as information.
+const CHOSEN =
+  /^ INFO orvel_tamble::portable: TAMBLE_ENGINE=portable: the portable engine \(JavaScript on Node\.js's zlib\) compresses instead, about [\d.]+ times slower than the native addon$/;
 
 const tree = () => ({
   'index.html': sampleText(30_000, 1),
@@ -111,7 +112,7 @@ test('the same siblings, log lines and progress reports as the native engine', a
     assert.deepEqual([...stream.subarray(0, 10)], [0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 2, 0xff], `${rel}: the native header`);
   }
 
-  assert.match(b.lines[0], WARNED);
+  assert.match(b.lines[0], CHOSEN);
   assert.deepEqual(b.lines.slice(1), a.lines);
   assert.ok(a.lines.some((l) => l.includes('Error compressing file: Io(Os { code: 21, kind: IsADirectory')));
   assert.deepEqual(comparable(b.passes), comparable(a.passes));
@@ -222,7 +223,7 @@ test('incremental, splitBrotli and a zstd this Node.js lacks: one warning each, 
   assert.deepEqual(run.settled, ['fulfilled undefined', 'fulfilled undefined']);
   const warnings = run.lines.filter((l) => l.startsWith(' WARN'));
   const zstd = typeof zlib.zstdCompressSync === 'function';
-  assert.equal(warnings.length, zstd ? 3 : 4, warnings.join('\n'));
+  assert.equal(warnings.length, zstd ? 2 : 3, warnings.join('\n'));
   assert.ok(warnings.some((w) => w.includes('incremental is left out by the portable engine')));
   assert.ok(warnings.some((w) => w.includes('splitBrotli is left out by the portable engine')));
   assert.equal(
