@@ -178,6 +178,38 @@ function toPairs(value) {
   });
 }
 
+function toRatio(value) {
+  if (typeof value !== 'number') {
+    throw fail(
+      'NumberExpected',
+      `Failed to convert a napi value of type ${typeName(value)} into the native 64-bit float type`,
+    );
+  }
+  if (!(value > 0 && value <= 1)) throw fail('InvalidArg', 'Expected a ratio r with 0 < r <= 1');
+  return value;
+}
+
+// Relative, parts joined by single slashes, none empty, "." or "..".
+function listable(path) {
+  return (
+    path !== '' && !path.includes('\0') && path.split('/').every((part) => part !== '' && part !== '.' && part !== '..')
+  );
+}
+
+function toPaths(value) {
+  const list = toList(value);
+  list.forEach((path, i) => {
+    if (!listable(path)) {
+      throw fail(
+        'InvalidArg',
+        `Expected a relative path below the directory (no leading "/", no empty, "." or ".." part, no NUL byte) at index ${i}`,
+      );
+    }
+  });
+  // Compared byte for byte with the walk's paths below the root.
+  return new Set(list.map((path) => Buffer.from(path, 'utf8').toString('latin1')));
+}
+
 /** The decoded { options, directory } of a call; throws as the native addon does. */
 function decodeArguments(rawOptions, rawDirectory) {
   const options = {
@@ -195,6 +227,9 @@ function decodeArguments(rawOptions, rawDirectory) {
   options.shard = optional(rawOptions, 'shard', toShard);
   options.splitBrotli = optional(rawOptions, 'splitBrotli', toBool) ?? false;
   options.dictionaries = optional(rawOptions, 'dictionaries', toPairs) ?? [];
+  options.threshold = optional(rawOptions, 'threshold', toBytes) ?? 0;
+  options.minRatio = optional(rawOptions, 'minRatio', toRatio);
+  options.paths = optional(rawOptions, 'paths', toPaths);
   const directory = toText(rawDirectory);
   if (directory.includes('\0')) throw fail('InvalidArg', 'The directory must not contain a NUL byte');
   return { options, directory };

@@ -77,7 +77,7 @@ function callListener(listener, report) {
 
 // The reports of one pass: what changed, every 100 ms, and once at its end.
 class Progress {
-  constructor(listener, pass, files, cache) {
+  constructor(listener, pass, files, cache, threshold) {
     this.listener = listener;
     this.cache = cache;
     this.report = {
@@ -97,6 +97,7 @@ class Progress {
       orphansRemoved: [],
       orphansFailed: [],
     };
+    if (threshold) this.report.filesBelowThreshold = 0;
     if (cache) Object.assign(this.report, { cacheHits: 0, cacheMisses: 0 });
     this.reportedDone = -1;
     this.timer = setInterval(() => this.tick(), PROGRESS_INTERVAL_MS);
@@ -165,8 +166,10 @@ async function runPass(run, pass) {
     }
   }
   let files = walked.files;
-  // A shard without files of its own is done: only a tree without any is NoFiles.
+  // A shard, or a list of paths, without files of its own is done: only a
+  // tree without any is NoFiles.
   const foundNone = files.length === 0;
+  if (options.paths) files = files.filter((f) => options.paths.has(f.path.subarray(f.belowRoot).toString('latin1')));
   if (options.shard) {
     const { index, count } = options.shard;
     const kept = [];
@@ -180,7 +183,7 @@ async function runPass(run, pass) {
 
   let progress = null;
   if (options.onProgress) {
-    progress = new Progress(options.onProgress, pass, files, run.cache);
+    progress = new Progress(options.onProgress, pass, files, run.cache, options.threshold > 0);
     const r = progress.report;
     if (run.warnings.length > 0) r.warnings = run.warnings;
     run.warnings = [];
@@ -200,13 +203,15 @@ async function runPass(run, pass) {
 
   const start = performance.now();
   run.pool ??= new Pool(availableCpus());
-  const counts = { unchanged: 0, notSmaller: 0, hits: 0, misses: 0 };
+  const counts = { unchanged: 0, notSmaller: 0, belowThreshold: 0, hits: 0, misses: 0 };
   await Promise.all(
     files.map(async (file) => {
       const job = {
         path: file.path,
         format: pass,
         skipLarger: options.skipLarger,
+        threshold: options.threshold,
+        minRatio: options.minRatio,
         cache: run.cache && !run.cache.warning ? run.cache.directory : null,
       };
       const outcome = await run.pool.run(job).catch(() => ({
@@ -224,6 +229,7 @@ async function runPass(run, pass) {
       if (cacheUse === 'miss') counts.misses += 1;
       if (outcome.cache === 'miss' && !outcome.cacheError) run.cache.storedAny = true;
       if (outcome.kind === 'notSmaller') counts.notSmaller += 1;
+      if (outcome.kind === 'belowThreshold') counts.belowThreshold += 1;
       if (outcome.kind === 'failed') inSpan('ERROR', `Error compressing file: Io(${debugText(outcome.error)})`);
       if (!progress) return;
       const r = progress.report;
@@ -236,6 +242,8 @@ async function runPass(run, pass) {
         r.bytesWritten += outcome.written;
       } else if (outcome.kind === 'notSmaller') {
         r.filesNotSmaller += 1;
+      } else if (outcome.kind === 'belowThreshold') {
+        r.filesBelowThreshold += 1;
       } else {
         r.failed.push(entry(file.path, outcome.error));
       }
@@ -244,11 +252,13 @@ async function runPass(run, pass) {
   const elapsed = Math.max(0, Math.floor(performance.now() - start));
   progress?.end();
   inSpan('INFO', `${label(pass)} compressed ${files.length} files in ${elapsed}ms`);
-  if (options.incremental || options.skipLarger || run.cache) {
+  const threshold = options.threshold > 0;
+  if (options.incremental || options.skipLarger || options.minRatio !== undefined || threshold || run.cache) {
+    const below = threshold ? `, ${counts.belowThreshold} files below threshold` : '';
     const cached = run.cache ? `, ${counts.hits} cache hits, ${counts.misses} cache misses` : '';
     inSpan(
       'INFO',
-      `${label(pass)} ${counts.unchanged} files unchanged, ${counts.notSmaller} files not smaller${cached}`,
+      `${label(pass)} ${counts.unchanged} files unchanged, ${counts.notSmaller} files not smaller${below}${cached}`,
     );
   }
 }

@@ -56,15 +56,23 @@ function writeSibling(sibling, stream, mode) {
 
 /**
  * One file's job: `{ path: Buffer, format, skipLarger, cache: directory or
- * null }`. Resolves to `{ kind: 'written', read, written }`, `{ kind:
- * 'notSmaller' }` or `{ kind: 'failed', error }`, each with `cache` ('hit',
+ * null, threshold, minRatio }`. Resolves to `{ kind: 'written', read,
+ * written }`, `{ kind: 'notSmaller' }`, `{ kind: 'belowThreshold' }` or
+ * `{ kind: 'failed', error }`, each with `cache` ('hit',
  * 'miss' or null) and, when a store failed, `cacheError`.
  */
-async function compressFile({ path, format, skipLarger, cache }) {
+async function compressFile({ path, format, skipLarger, threshold, minRatio, cache }) {
   const outcome = { cache: null };
   try {
     const { content, mode } = readWhole(path);
     const kind = FORMATS[format];
+    const sibling = Buffer.concat([path, Buffer.from(kind.suffix)]);
+    // Too small to be worth a sibling: none, and none left from before.
+    if (content.length < threshold) {
+      fs.rmSync(sibling, { force: true });
+      outcome.kind = 'belowThreshold';
+      return outcome;
+    }
     let stream = null;
     let key = null;
     if (cache !== null && (kind.cacheKeepsSmall || content.length > SMALL_UNCACHED_SIZE)) {
@@ -73,8 +81,10 @@ async function compressFile({ path, format, skipLarger, cache }) {
       outcome.cache = stream ? 'hit' : 'miss';
     }
     if (!stream) stream = kind.encode(content);
-    const sibling = Buffer.concat([path, Buffer.from(kind.suffix)]);
-    if (skipLarger && stream.length >= content.length) {
+    const tooLarge =
+      (skipLarger && stream.length >= content.length) ||
+      (minRatio !== undefined && !(stream.length / content.length <= minRatio));
+    if (tooLarge) {
       fs.rmSync(sibling, { force: true });
       outcome.kind = 'notSmaller';
     } else {

@@ -168,7 +168,7 @@ test('a tree without a listed file rejects as on the native engine, with its rep
   assert.match(b.stderr, /^orvel-tamble: run stopped at .+:\ncompressor brotli: NoFiles\n$/);
 });
 
-test('a cache either engine fills serves the other, and shards select the same files', async (t) => {
+test('a cache either engine fills serves the other; shards, paths, threshold and minRatio select the same files', async (t) => {
   const dir = makeProject({
     'a.js': sampleText(20_000, 6),
     'b.css': sampleText(9_000, 7),
@@ -198,12 +198,21 @@ test('a cache either engine fills serves the other, and shards select the same f
     ['brotli', 3, 0],
     ['gzip', 0, 3],
   ]);
-  for (const shard of ['1/2', '2/2', '2/3']) {
+  // The selection controls choose alike: the same files, counts and lines.
+  const selections = [
+    { shard: '1/2' },
+    { shard: '2/2' },
+    { shard: '2/3' },
+    { paths: ['c/d.html', 'a.js', 'c', 'missing.js'] },
+    { threshold: 10_000, minRatio: 0.3 },
+  ];
+  for (const selection of selections) {
     const [a, b] = [
-      await runEngine(NATIVE, dir, { ...options, cache: undefined, shard }),
-      await runEngine(PORTABLE, dir, { ...options, cache: undefined, shard }),
+      await runEngine(NATIVE, dir, { ...options, cache: undefined, ...selection }),
+      await runEngine(PORTABLE, dir, { ...options, cache: undefined, ...selection }),
     ];
-    assert.deepEqual(comparable(b.passes), comparable(a.passes), shard);
+    assert.deepEqual(comparable(b.passes), comparable(a.passes), JSON.stringify(selection));
+    assert.deepEqual(b.lines.slice(1), a.lines, JSON.stringify(selection));
   }
 });
 
