@@ -7,6 +7,6 @@
 // their own.
 const { chooseEngine } = require('./lib/engine.js');
 
-const { runTambler } = chooseEngine(__dirname);
+const { runTambler } = chooseEngine(__dirname, { again: true });
 
 module.exports = { runTambler };

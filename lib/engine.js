@@ -35,12 +35,14 @@ function choose(root) {
 }
 
 /**
- * `{ runTambler, portable }`, chosen once in a process. Throws what a local
- * source build that does not load threw: it is the developer's own, and its
- * error the useful one.
+ * `{ runTambler, portable }`: the engine index.js chose (the package's own
+ * entry chooses `again`, each time it is loaded: a fresh load of the addon
+ * is a module instance of its own). Throws what a local source build that
+ * does not load threw: it is the developer's own, and its error the useful
+ * one.
  */
-function chooseEngine(root = path.join(__dirname, '..')) {
-  chosen ??= choose(root);
+function chooseEngine(root = path.join(__dirname, '..'), { again = false } = {}) {
+  if (again || chosen === null) chosen = choose(root);
   return chosen;
 }
 
