@@ -4,8 +4,10 @@
 // plugins' checks and defaults are all read from OPTION_TABLE; a test holds
 // it against index.d.ts, plugin-options.d.ts and docs/api.md.
 //
-// One row per option, in the order the command's help lists them and the
-// plugins check them (runTambler reads its keys in its own order):
+// One row per option: runTambler's required keys, then its opt-in keys in
+// the order it reads them (a new key goes last), then the command's own
+// switches. The command's help lists them in this order (but `helpAfter`);
+// the plugins check the required ones, then the switches, then the rest.
 //   key        runTambler's key; with `commandOnly`, the name under which
 //              parseCommandLine returns the command's own switch
 //   type       its type in index.d.ts
@@ -231,24 +233,6 @@ const OPTION_TABLE = Object.freeze([
     plugin: { default: true },
   },
   {
-    key: 'splitBrotli',
-    type: 'boolean',
-    // On unless --no-split: a large file on every core.
-    command: {
-      flag: 'no-split',
-      help: [
-        'encode every .br sibling whole, on one core (by default a',
-        'file that would end the run late is cut into parts that',
-        'several cores encode into one stream: 0.2 to 0.4 % more',
-        'bytes, a fraction of the time)',
-      ],
-      default: true,
-      // With the other switches of the formats.
-      helpAfter: 'no-gzip',
-    },
-    plugin: { default: true },
-  },
-  {
     key: 'cache',
     type: 'string',
     command: {
@@ -306,6 +290,24 @@ const OPTION_TABLE = Object.freeze([
       help: ['compress only shard k of n of the files, for n CI jobs', 'whose caches a last run merges (see the docs)'],
       parse: parseShard,
     },
+  },
+  {
+    key: 'splitBrotli',
+    type: 'boolean',
+    // On unless --no-split: a large file on every core.
+    command: {
+      flag: 'no-split',
+      help: [
+        'encode every .br sibling whole, on one core (by default a',
+        'file that would end the run late is cut into parts that',
+        'several cores encode into one stream: 0.2 to 0.4 % more',
+        'bytes, a fraction of the time)',
+      ],
+      default: true,
+      // With the other switches of the formats.
+      helpAfter: 'no-gzip',
+    },
+    plugin: { default: true },
   },
   // Pairs of a file and its previous version: made by whoever knows both
   // builds.

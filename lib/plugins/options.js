@@ -8,11 +8,12 @@ const path = require('node:path');
 
 const { OPTION_TABLE } = require('../option-table.js');
 
-// The rows the plugins take or set, each with its option's name.
-const PLUGIN_ROWS = OPTION_TABLE.filter((row) => row.plugin).map((row) => ({
-  ...row,
-  name: row.plugin.set ? undefined : (row.plugin.name ?? row.key),
-}));
+// The rows the plugins take or set, each with its option's name: the
+// required ones, then the switches, then the rest, each in table order.
+const rank = (row) => (row.required ? 0 : row.type === 'boolean' ? 1 : 2);
+const PLUGIN_ROWS = OPTION_TABLE.filter((row) => row.plugin)
+  .sort((a, b) => rank(a) - rank(b))
+  .map((row) => ({ ...row, name: row.plugin.set ? undefined : (row.plugin.name ?? row.key) }));
 const NAMES = new Set(PLUGIN_ROWS.map((row) => row.name).filter((name) => name !== undefined));
 
 // Where build tools keep their caches: node_modules/.cache of the project.

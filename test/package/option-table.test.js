@@ -32,6 +32,19 @@ test('index.d.ts: every runTambler key of the table, required or optional as the
     const bare = optional ? type.replace(/ \| undefined$/, '').replace(/^\((.*)\)$/, '$1') : type;
     assert.equal(bare, row.type, key);
   }
+  // The opt-in keys in the order runTambler reads them, there and in docs/api.md.
+  const optIn = apiRows.filter((row) => !row.required).map((row) => row.key);
+  assert.deepEqual(
+    members.filter(([, optional]) => optional).map(([key]) => key),
+    optIn,
+  );
+  const order = /the opt-in keys are read after `batchSize` and `onProgress`, in the order ([^)]*?), with/s.exec(
+    read('docs/api.md'),
+  );
+  assert.deepEqual(
+    [...order[1].matchAll(/`(\w+)`/g)].map((m) => m[1]),
+    optIn.slice(1),
+  );
 });
 
 test('plugin-options.d.ts: every option of the plugins, all optional, of its type', () => {
