@@ -170,6 +170,15 @@ export interface TamblerOptions {
    * selected files when absent.
    */
   paths?: readonly string[] | undefined;
+  /**
+   * With `removeOrphans`: an orphan whose modification or status-change time
+   * is at or after this time (milliseconds since the epoch, as `Date.now()`
+   * gives) is kept, a file written in this build (another tool's
+   * `sitemap.xml.gz` without its `sitemap.xml`). The plugins pass their
+   * build's start. A whole number from 0 to 2^53 (`NumberExpected`,
+   * `InvalidArg` otherwise); without `removeOrphans` it does nothing.
+   */
+  keepOrphansSince?: number | undefined;
 }
 
 /** One report of a run in progress, given to `onProgress`. */

@@ -315,6 +315,8 @@ const OPTION_TABLE = Object.freeze([
   { key: 'threshold', type: 'number' },
   { key: 'minRatio', type: 'number' },
   { key: 'paths', type: 'readonly string[]' },
+  // The plugins pass their build's start.
+  { key: 'keepOrphansSince', type: 'number' },
   // The command's own switches.
   {
     key: 'quiet',

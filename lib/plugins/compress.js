@@ -137,6 +137,22 @@ function emittedOrphans(directory, emitted, runOptions) {
   });
 }
 
+// File systems keep coarse times (the kernel's clock tick, two seconds on
+// FAT, a server's clock over NFS): a file written just after the build
+// began may carry a time just before it.
+const COARSE_TIMES_MS = 1000;
+
+/**
+ * runTambler's orphan keys for one build that started at `startedAt`
+ * (Date.now()): none when the plugin's `removeOrphans` is off or the build
+ * emitted a file the rule would take (`own`, of emittedOrphans), else
+ * removal of the orphans changed before the build began.
+ */
+function orphanOptions(runOptions, own, startedAt) {
+  if (!runOptions.removeOrphans || own.length > 0) return { removeOrphans: false };
+  return { removeOrphans: true, keepOrphansSince: Math.max(0, startedAt - COARSE_TIMES_MS) };
+}
+
 /** One line per failed sibling, for the bundler's error report. */
 function describeFailures(pluginName, failed) {
   const plural = failed.length === 1 ? 'sibling' : 'siblings';
@@ -193,6 +209,7 @@ module.exports = {
   setEngineEnvironment,
   compressOutput,
   emittedOrphans,
+  orphanOptions,
   describeFailures,
   describeSkipped,
   describeOrphansFailed,

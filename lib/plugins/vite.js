@@ -12,6 +12,7 @@ const {
   setEngineEnvironment,
   compressOutput,
   emittedOrphans,
+  orphanOptions,
   describeFailures,
   describeSkipped,
   describeOrphansFailed,
@@ -38,6 +39,7 @@ const VITE_STYLE = {
 function tamble(options) {
   const runOptions = tamblerOptions(options, `${NAME}/vite`);
   let config;
+  let startedAt = Date.now();
   return {
     name: NAME,
     apply: 'build',
@@ -45,6 +47,10 @@ function tamble(options) {
     enforce: 'post',
     configResolved(resolved) {
       config = resolved;
+    },
+    // When this build began, however many outputs it writes.
+    buildStart() {
+      startedAt = Date.now();
     },
     writeBundle: {
       sequential: true,
@@ -63,10 +69,7 @@ function tamble(options) {
         }
         const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
           directory,
-          {
-            ...withCache(runOptions, config.root),
-            removeOrphans: runOptions.removeOrphans && own.length === 0,
-          },
+          { ...withCache(runOptions, config.root), ...orphanOptions(runOptions, own, startedAt) },
         );
         for (const warning of warnings) this.warn(warning);
         if (cacheWarning) this.warn(`${NAME}: ${cacheWarning}`);

@@ -14,6 +14,7 @@ const {
   setEngineEnvironment,
   compressOutput,
   emittedOrphans,
+  orphanOptions,
   describeFailures,
   describeSkipped,
   describeOrphansFailed,
@@ -65,7 +66,18 @@ class TamblePlugin {
   }
 
   apply(compiler) {
+    // When this build began: a build, a watch rebuild, or at the latest its
+    // compilation (a compiler run by hand).
+    let startedAt;
+    const started = () => {
+      startedAt ??= Date.now();
+    };
+    compiler.hooks.beforeRun.tap(NAME, started);
+    compiler.hooks.watchRun.tap(NAME, started);
+    compiler.hooks.thisCompilation.tap(NAME, started);
     compiler.hooks.afterEmit.tapPromise(NAME, async (compilation) => {
+      const buildStartedAt = startedAt ?? Date.now();
+      startedAt = undefined;
       const directory = compilation.outputOptions.path;
       if (!(await writesToDisk(compiler.outputFileSystem, directory))) return;
       const { WebpackError } = compiler.webpack;
@@ -82,10 +94,7 @@ class TamblePlugin {
       }
       const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
         directory,
-        {
-          ...withCache(this.runOptions, compiler.context),
-          removeOrphans: this.runOptions.removeOrphans && own.length === 0,
-        },
+        { ...withCache(this.runOptions, compiler.context), ...orphanOptions(this.runOptions, own, buildStartedAt) },
       );
       for (const warning of warnings) compilation.warnings.push(new WebpackError(`${NAME}: ${warning}`));
       if (cacheWarning) compilation.warnings.push(new WebpackError(`${NAME}: ${cacheWarning}`));

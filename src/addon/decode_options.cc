@@ -248,9 +248,10 @@ Status read_optional_string(napi_env env, napi_value options, const char* key, s
   return {};
 }
 
-// An opt-in count of bytes: undefined (or no key) leaves `bytes` as it is;
-// any other value must be a whole number from 0 to 2^53.
-Status read_optional_bytes(napi_env env, napi_value options, const char* key, std::uint64_t& bytes) {
+// An opt-in whole number of `unit`s ("bytes"): undefined (or no key) leaves
+// `number` empty; any other value must be a whole number from 0 to 2^53.
+Status read_optional_whole(napi_env env, napi_value options, const char* key, const char* unit,
+                           std::optional<std::uint64_t>& whole) {
   napi_value value = nullptr;
   napi_valuetype type = napi_undefined;
   if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
@@ -261,9 +262,18 @@ Status read_optional_bytes(napi_env env, napi_value options, const char* key, st
                        " into the native 64-bit float type on Options." + key);
   }
   if (!(number >= 0 && number <= 9007199254740992.0) || number != std::floor(number)) {
-    return fail(napi_invalid_arg, std::string("Expected a whole number of bytes from 0 to 2^53 on Options.") + key);
+    return fail(napi_invalid_arg,
+                std::string("Expected a whole number of ") + unit + " from 0 to 2^53 on Options." + key);
   }
-  bytes = static_cast<std::uint64_t>(number);
+  whole = static_cast<std::uint64_t>(number);
+  return {};
+}
+
+// An opt-in count of bytes: undefined (or no key) leaves `bytes` as it is.
+Status read_optional_bytes(napi_env env, napi_value options, const char* key, std::uint64_t& bytes) {
+  std::optional<std::uint64_t> whole;
+  TAMBLE_TRY(read_optional_whole(env, options, key, "bytes", whole));
+  if (whole) bytes = *whole;
   return {};
 }
 
@@ -446,6 +456,7 @@ Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_pr
   TAMBLE_TRY(read_optional_bytes(env, value, "threshold", options.threshold));
   TAMBLE_TRY(read_optional_ratio(env, value, "minRatio", options.min_ratio));
   TAMBLE_TRY(read_optional_paths(env, value, "paths", options.paths));
+  TAMBLE_TRY(read_optional_whole(env, value, "keepOrphansSince", "milliseconds", options.keep_orphans_since_ms));
   return options;
 }
 

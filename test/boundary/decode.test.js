@@ -115,6 +115,7 @@ describe('keys are read in order, each completely before the next', () => {
         'threshold',
         'minRatio',
         'paths',
+        'keepOrphansSince',
       ],
     ],
     [
@@ -216,10 +217,12 @@ describe('accepted values', () => {
         cacheMaxBytes: undefined,
         shard: undefined,
         splitBrotli: undefined,
+        keepOrphansSince: undefined,
       }),
     ],
     ['the flags of this release false', withKeys({ removeOrphans: false, splitBrotli: false })],
     ['one shard of one, no cache room', withKeys({ shard: '1/1', cacheMaxBytes: 0 })],
+    ['orphans kept since now, without removeOrphans', withKeys({ keepOrphansSince: Date.now() })],
   ];
   for (const [name, options, ...extra] of cases) {
     it(name, async (t) => {

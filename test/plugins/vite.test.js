@@ -20,6 +20,7 @@ const {
   runCommandIn,
   withoutOverride,
   listFiles,
+  olderThanABuild,
   assertSiblings,
 } = require('./fixtures/project.js');
 
@@ -39,7 +40,7 @@ const SUMMARY = (format) =>
 
 // The config imports the plugin by its package name, next to a plugin of the
 // user's own that emits a file of its own.
-const config = (options, extra = '') => `
+const config = (options, extra = '', plugins = '') => `
 import { defineConfig } from 'vite';
 import tamble from 'orvel-tamble/vite';
 
@@ -52,7 +53,7 @@ function stamp() {
   };
 }
 
-export default defineConfig({ ${extra} plugins: [stamp(), tamble(${JSON.stringify(options)})] });
+export default defineConfig({ ${extra} plugins: [stamp(), ${plugins} tamble(${JSON.stringify(options)})] });
 `;
 
 const sources = {
@@ -293,9 +294,18 @@ test('vite build: names escaped in the error, a warning for what the walk skippe
   }
 });
 
-test('vite build: stale siblings whose file is gone are removed, never a file the build emitted', async (t) => {
+// Another plugin's file, written with fs where no sitemap.xml is.
+const SITEMAP = `{
+  name: 'sitemap',
+  writeBundle(output) {
+    return import('node:fs').then((fs) => fs.writeFileSync(output.dir + '/sitemap.xml.gz', 'written by another plugin'));
+  },
+},`;
+
+test('vite build: stale siblings whose file is gone are removed, never a file the build emitted or wrote', async (t) => {
   const cases = [
     { name: 'orphans of an earlier build', files: {}, removed: true },
+    { name: "another plugin's sitemap.xml.gz beside them", files: {}, plugins: SITEMAP, removed: true },
     // A gzip file shipped as it is, without its data.json: the build emits it.
     {
       name: 'a public file that looks like one',
@@ -310,18 +320,20 @@ test('vite build: stale siblings whose file is gone are removed, never a file th
           {
             ...sources,
             ...c.files,
-            'vite.config.mjs': config({}, 'build: { emptyOutDir: false },'),
+            'vite.config.mjs': config({}, 'build: { emptyOutDir: false },', c.plugins),
             'dist/old.js.br': 'stale',
             'dist/assets/gone.css.gz': 'stale',
           },
           [['vite', vite]],
         );
         try {
+          await olderThanABuild(path.join(dir, 'dist'));
           const result = await runIn(dir, VITE, ['build']);
           assert.equal(result.status, 0, result.stdout + result.stderr);
           const files = listFiles(path.join(dir, 'dist'));
           assert.equal(files.includes('old.js.br'), !c.removed, files.join(' '));
           assert.equal(files.includes('assets/gone.css.gz'), !c.removed, files.join(' '));
+          assert.equal(files.includes('sitemap.xml.gz'), Boolean(c.plugins), files.join(' '));
           if (c.removed) {
             assert.match(result.stdout, /^orvel-tamble: brotli .*, 1 orphan removed$/m);
             assert.match(result.stdout, /^orvel-tamble: gzip .*, 1 orphan removed$/m);

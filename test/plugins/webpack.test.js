@@ -21,6 +21,7 @@ const {
   withoutOverride,
   listFiles,
   assertSiblings,
+  olderThanABuild,
 } = require('./fixtures/project.js');
 const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
 const { skipWithoutNative } = require('../support/engine.js');
@@ -314,6 +315,8 @@ test('webpack --watch with output.clean: the siblings of chunks gone are removed
         await builds(1);
         const first = chunk();
         assertSiblings(dist, [first]);
+        // Its siblings older than the rebuild: the files it writes are kept.
+        await olderThanABuild(dist);
         fs.appendFileSync(path.join(dir, 'src', 'index.js'), 'console.log("changed");\n');
         await builds(2);
         const second = chunk();
@@ -335,6 +338,29 @@ test('webpack --watch with output.clean: the siblings of chunks gone are removed
       }
     });
   }
+});
+
+// Another plugin's file, written with fs after webpack's emit, where no
+// sitemap.xml is; it runs before ours, as it comes first.
+const SITEMAP = `{ apply(compiler) {
+  compiler.hooks.afterEmit.tap('Sitemap', (compilation) =>
+    fs.writeFileSync(path.join(compilation.outputOptions.path, 'sitemap.xml.gz'), 'written by another plugin'));
+} },`;
+
+test("webpack build: an orphan of an earlier build is removed, another plugin's file of this build is kept", async (t) => {
+  const dir = makeProject(
+    { ...sources, 'dist/old.js.br': 'stale', 'webpack.config.js': config({}, { plugins: SITEMAP }) },
+    DEPENDENCIES,
+  );
+  t.after(() => removeProject(dir));
+  await olderThanABuild(path.join(dir, 'dist'));
+  const result = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(result.status, 0, result.stdout + result.stderr);
+  const files = listFiles(path.join(dir, 'dist'));
+  assert.ok(!files.includes('old.js.br'), files.join(' '));
+  assert.ok(files.includes('sitemap.xml.gz'), files.join(' '));
+  assert.match(result.stdout, /<i> brotli 2 files, .*, 1 orphan removed/);
+  assert.doesNotMatch(result.stdout, /<i> gzip .*orphan/);
 });
 
 test('webpack build: a rebuild takes its streams from the cache; the cache option is a directory relative to the context, or false', async (t) => {

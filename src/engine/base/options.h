@@ -51,6 +51,9 @@ struct Options {
   // Only the files whose path below the root is one of these (sorted, each
   // once); every selected file when absent.
   std::optional<std::vector<std::string>> paths = std::nullopt;
+  // With remove_orphans: an orphan modified or changed at or after this
+  // time (milliseconds since the epoch) is kept, a file of this build.
+  std::optional<std::uint64_t> keep_orphans_since_ms = std::nullopt;
 };
 
 }  // namespace tamble

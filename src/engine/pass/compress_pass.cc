@@ -209,14 +209,14 @@ struct Walked {
 // With an orphan suffix (".br"), the orphans of that format are removed
 // before the pass compresses anything.
 asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions,
-                             std::string orphan_suffix) {
+                             std::string orphan_suffix, std::optional<std::uint64_t> keep_orphans_since_ms) {
   auto tree = slot->get(root);
   FoundFiles found = find_files(*tree, extensions, orphan_suffix);
   order_for_admission(found.files);
   std::vector<std::string> removed;
   std::vector<FailedFile> not_removed;
   for (FoundFile& orphan : found.orphans) {
-    auto gone = remove_orphan(*tree, orphan, orphan_suffix);
+    auto gone = remove_orphan(*tree, orphan, orphan_suffix, keep_orphans_since_ms);
     if (!gone) {
       not_removed.push_back(FailedFile{std::move(orphan.path), std::move(gone.error())});
     } else if (*gone) {
@@ -297,9 +297,10 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const logging::Span span =
       logging::Span::open(LogLevel::Info, "compress", kCompressorTarget, {{"compression_type", debug_text(type)}});
   const std::string orphan_suffix = compressor.remove_orphans() ? "." + std::string(extension(type)) : std::string();
-  Walked walked = co_await asio::co_spawn(
-      compressor.pools().io, walk(compressor.tree(), compressor.root_dir(), compressor.extensions(), orphan_suffix),
-      asio::use_awaitable);
+  Walked walked = co_await asio::co_spawn(compressor.pools().io,
+                                          walk(compressor.tree(), compressor.root_dir(), compressor.extensions(),
+                                               orphan_suffix, compressor.keep_orphans_since_ms()),
+                                          asio::use_awaitable);
   // A directory that could not be listed is a failure of the pass's, not
   // an empty directory; the pass goes on with what it found.
   for (const DirectoryError& failed : walked.found.errors) {

@@ -8,6 +8,7 @@
 #include "engine/tree/tree.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct RunSettings {
   std::shared_ptr<ProgressObserver> observer = nullptr;
   // Each pass removes the siblings of its format whose file is gone.
   bool remove_orphans = false;
+  // With remove_orphans: an orphan modified or changed at or after this
+  // time (milliseconds since the epoch) stays.
+  std::optional<std::uint64_t> keep_orphans_since_ms = std::nullopt;
   // Each pass compresses only the files of that shard.
   std::optional<Options::Shard> shard = std::nullopt;
   // With a list (sorted, each once), each pass compresses only the files
@@ -54,6 +58,7 @@ class Compressor {
   const std::shared_ptr<TreeSlot>& tree() const { return tree_; }
   const std::shared_ptr<ProgressObserver>& observer() const { return settings_.observer; }
   bool remove_orphans() const { return settings_.remove_orphans; }
+  std::optional<std::uint64_t> keep_orphans_since_ms() const { return settings_.keep_orphans_since_ms; }
   const std::optional<Options::Shard>& shard() const { return settings_.shard; }
   const std::shared_ptr<const std::vector<std::string>>& paths() const { return settings_.paths; }
 

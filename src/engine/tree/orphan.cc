@@ -6,12 +6,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 namespace tamble {
 
-std::expected<bool, IoError> remove_orphan(const Tree& tree, const FoundFile& orphan, std::string_view suffix) {
+namespace {
+
+// Whole milliseconds since the epoch, rounded down (0 before it).
+std::uint64_t milliseconds(const struct timespec& time) {
+  if (time.tv_sec < 0) return 0;
+  return static_cast<std::uint64_t>(time.tv_sec) * 1000 + static_cast<std::uint64_t>(time.tv_nsec) / 1'000'000;
+}
+
+}  // namespace
+
+std::expected<bool, IoError> remove_orphan(const Tree& tree, const FoundFile& orphan, std::string_view suffix,
+                                           std::optional<std::uint64_t> kept_since_ms) {
   auto directory = open_beneath(tree.fd(), orphan.directory(), O_PATH | O_DIRECTORY);
   if (!directory) {
     if (directory.error().os_code() == ENOENT) return false;
@@ -29,6 +42,9 @@ std::expected<bool, IoError> remove_orphan(const Tree& tree, const FoundFile& or
     return std::unexpected(IoError::from_errno(errno));
   }
   if (!S_ISREG(st.st_mode)) return false;
+  // The status-change time too: a copy that keeps an old modification time
+  // is a new file all the same.
+  if (kept_since_ms && std::max(milliseconds(st.st_mtim), milliseconds(st.st_ctim)) >= *kept_since_ms) return false;
   if (::unlinkat(directory->get(), name.c_str(), 0) != 0) {
     if (errno == ENOENT) return false;
     return std::unexpected(IoError::from_errno(errno));

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 
 namespace tamble {
@@ -44,6 +50,29 @@ TEST(RemoveOrphan, RemovesOnlyWhatStillIsAnOrphan) {
   EXPECT_EQ(test::read_text(outside / "target"), "keep me");
   EXPECT_EQ(remove_orphan(tree, orphan_at(dir, "dir.js.br"), ".br"), false);
   EXPECT_TRUE(fs::is_directory(dir.path() / "dir.js.br"));
+}
+
+// A file of this build is kept: one changed at or after the time given,
+// by its modification time or, when that was set back (a copy that keeps
+// it), by its status-change time.
+TEST(RemoveOrphan, KeepsAnOrphanChangedSinceTheTimeGiven) {
+  test::TempDir dir;
+  test::write_file(dir / "new.js.br", "written now");
+  test::write_file(dir / "copied.js.br", "copied with last year's time");
+  const struct timespec last_year[2] = {{std::time(nullptr) - 365 * 86400, 0}, {std::time(nullptr) - 365 * 86400, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / "copied.js.br").c_str(), last_year, 0), 0);
+  const Tree tree = Tree::open(dir.path().string());
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto ms = [](std::int64_t seconds) { return static_cast<std::uint64_t>(seconds) * 1000; };
+
+  for (const char* name : {"new.js.br", "copied.js.br"}) {
+    EXPECT_EQ(remove_orphan(tree, orphan_at(dir, name), ".br", ms(now.tv_sec - 60)), false) << name;
+    EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  }
+  // Changed before the time: it goes.
+  EXPECT_EQ(remove_orphan(tree, orphan_at(dir, "copied.js.br"), ".br", ms(now.tv_sec + 60)), true);
+  EXPECT_FALSE(fs::exists(dir.path() / "copied.js.br"));
 }
 
 TEST(RemoveOrphan, ADirectorySwappedForALinkIsAnErrorAndNothingBeyondItGoes) {
