@@ -129,7 +129,8 @@ function nonEmptyText(key) {
   };
 }
 
-function toBytes(value) {
+// A whole number of `unit`s from 0 to 2^53.
+const toWhole = (unit) => (value) => {
   if (typeof value !== 'number') {
     throw fail(
       'NumberExpected',
@@ -137,10 +138,10 @@ function toBytes(value) {
     );
   }
   if (!(value >= 0 && value <= 2 ** 53) || value !== Math.floor(value)) {
-    throw fail('InvalidArg', 'Expected a whole number of bytes from 0 to 2^53');
+    throw fail('InvalidArg', `Expected a whole number of ${unit} from 0 to 2^53`);
   }
   return value;
-}
+};
 
 function toShard(value) {
   const text = nonEmptyText('shard')(value);
@@ -223,13 +224,14 @@ function decodeArguments(rawOptions, rawDirectory) {
     options[key] = optional(rawOptions, key, toBool) ?? false;
   }
   options.cache = optional(rawOptions, 'cache', nonEmptyText('cache'));
-  options.cacheMaxBytes = optional(rawOptions, 'cacheMaxBytes', toBytes) ?? 2 ** 30;
+  options.cacheMaxBytes = optional(rawOptions, 'cacheMaxBytes', toWhole('bytes')) ?? 2 ** 30;
   options.shard = optional(rawOptions, 'shard', toShard);
   options.splitBrotli = optional(rawOptions, 'splitBrotli', toBool) ?? false;
   options.dictionaries = optional(rawOptions, 'dictionaries', toPairs) ?? [];
-  options.threshold = optional(rawOptions, 'threshold', toBytes) ?? 0;
+  options.threshold = optional(rawOptions, 'threshold', toWhole('bytes')) ?? 0;
   options.minRatio = optional(rawOptions, 'minRatio', toRatio);
   options.paths = optional(rawOptions, 'paths', toPaths);
+  options.keepOrphansSince = optional(rawOptions, 'keepOrphansSince', toWhole('milliseconds'));
   const directory = toText(rawDirectory);
   if (directory.includes('\0')) throw fail('InvalidArg', 'The directory must not contain a NUL byte');
   return { options, directory };

@@ -159,7 +159,7 @@ async function runPass(run, pass) {
   const notRemoved = [];
   for (const orphan of walked.orphans) {
     try {
-      if (removeOrphan(orphan, suffix.length)) removed.push(orphan);
+      if (removeOrphan(orphan, suffix.length, options.keepOrphansSince)) removed.push(orphan);
     } catch (error) {
       notRemoved.push({ path: orphan, error: errorValue(error) });
       inSpan('ERROR', `Error removing orphan ${debugString(orphan)}: Io(${debugText(errorValue(error))})`);

@@ -131,10 +131,15 @@ async function walk(root, extensions, orphanSuffix) {
   return found;
 }
 
-/** Removes an orphan after checking once more that it is a regular file whose file is gone; whether it went. */
-function removeOrphan(path, suffixLength) {
+/**
+ * Removes an orphan after checking once more that it is a regular file whose
+ * file is gone and, with `keptSince` (ms since the epoch), that it was
+ * neither modified nor changed at or after that time; whether it went.
+ */
+function removeOrphan(path, suffixLength, keptSince) {
   const st = fs.lstatSync(path);
   if (!st.isFile()) return false;
+  if (keptSince !== undefined && Math.floor(Math.max(st.mtimeMs, st.ctimeMs)) >= keptSince) return false;
   try {
     fs.lstatSync(path.subarray(0, path.length - suffixLength));
     return false;

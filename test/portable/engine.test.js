@@ -79,12 +79,38 @@ function addLinks(dir) {
   fs.symlinkSync('js', path.join(dir, 'dist', 'linked-dir'));
 }
 
+// The file's time as keepOrphansSince compares it: whole milliseconds.
+const changedAt = (file) => Math.floor(Math.max(fs.statSync(file).mtimeMs, fs.statSync(file).ctimeMs));
+
+// Writes `rel` into each project's dist once the file system's clock has
+// passed every time there; returns the earliest time of the new files, a
+// keepOrphansSince that keeps them and no older file.
+async function writeLater(dirs, rel, content) {
+  const older = Math.max(...dirs.flatMap((dir) => listFiles(dir).map((f) => changedAt(path.join(dir, f)))));
+  const probe = path.join(dirs[0], 'probe');
+  for (;;) {
+    fs.writeFileSync(probe, '');
+    const passed = changedAt(probe) > older;
+    fs.rmSync(probe);
+    if (passed) break;
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+  return Math.min(
+    ...dirs.map((dir) => {
+      fs.writeFileSync(path.join(dir, 'dist', rel), content);
+      return changedAt(path.join(dir, 'dist', rel));
+    }),
+  );
+}
+
 test('the same siblings, log lines and progress reports as the native engine', async (t) => {
   const native = makeProject(tree());
   const portable = makeProject(tree());
   t.after(() => [native, portable].forEach(removeTree));
   addLinks(native);
   addLinks(portable);
+  // An orphan written since keepOrphansSince stays; old.js.br goes.
+  const since = await writeLater([native, portable], 'fresh.js.br', 'an orphan of this build');
   const options = {
     brotli: true,
     gzip: true,
@@ -92,6 +118,7 @@ test('the same siblings, log lines and progress reports as the native engine', a
     batchSize: 0,
     skipLarger: true,
     removeOrphans: true,
+    keepOrphansSince: since,
   };
   const [a, b] = [await runEngine(NATIVE, native, options), await runEngine(PORTABLE, portable, options)];
   assert.deepEqual(a.settled, ['fulfilled undefined'], a.stdout + a.stderr);
@@ -101,6 +128,7 @@ test('the same siblings, log lines and progress reports as the native engine', a
   const files = listFiles(path.join(native, 'dist'));
   assert.deepEqual(listFiles(path.join(portable, 'dist')), files, 'the same files, and no temporary one left');
   assert.ok(files.includes('js/app.js.br') && !files.includes('js/tiny.js.br') && !files.includes('old.js.br'));
+  assert.ok(files.includes('fresh.js.br'));
   for (const rel of files.filter((f) => f.endsWith('.br'))) {
     const ours = fs.readFileSync(path.join(portable, 'dist', rel));
     assert.ok(ours.equals(fs.readFileSync(path.join(native, 'dist', rel))), `${rel}: the native engine's bytes`);
