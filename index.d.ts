@@ -114,7 +114,8 @@ export interface TamblerOptions {
    * Encode the Brotli stream of a large file in parts that run on several
    * cores at once, where its whole stream would end the pass after the rest
    * of the work spread over the CPUs: the file is cut into the fewest parts
-   * of equal size (768 KiB at least) that end by then, each encoded at
+   * of equal estimated cost (768 KiB at least on average) that end by then,
+   * each encoded at
    * quality 11 by its own encoder that may refer back into the 4 MiB before
    * it, and the parts' bytes are one standard stream that every decoder
    * reads. Each stream is decoded and compared with its file before it is

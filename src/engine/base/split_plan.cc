@@ -30,20 +30,63 @@ class Cpus {
   std::vector<std::uint64_t> free_at_;
 };
 
-// The CPUs take the `parts` parts of a file of `size` bytes, the last (the
-// longest prefix) first, as the pass starts them; returns when the last
-// one ends.
+// The CPUs take the `parts` parts of a file of `size` bytes, the last first,
+// as the pass starts them; returns when the last one ends.
 std::uint64_t take_parts(Cpus& cpus, std::uint64_t size, std::uint64_t parts, const SplitPlan& plan) {
+  const std::vector<std::uint64_t> bounds = part_bounds(size, parts, plan);
   std::uint64_t end = 0;
   for (std::uint64_t k = parts; k-- > 0;) {
-    const std::uint64_t begin = part_begin(size, parts, k);
-    const std::uint64_t length = part_begin(size, parts, k + 1) - begin;
-    end = std::max(end, cpus.take(brotli_part_cost(length, std::min(begin, plan.prefix_cap))));
+    const std::uint64_t length = bounds[k + 1] - bounds[k];
+    end = std::max(end, cpus.take(brotli_part_cost(length, std::min(bounds[k], plan.prefix_cap))));
   }
   return end;
 }
 
+// Where `parts` parts that each cost `cost` reach, from the file's start,
+// stopping at `size`; the bounds written to `bounds` when given.
+std::uint64_t reach(std::uint64_t cost, std::uint64_t size, std::uint64_t parts, const SplitPlan& plan,
+                    std::vector<std::uint64_t>* bounds) {
+  std::uint64_t begin = 0;
+  for (std::uint64_t k = 0; k < parts; ++k) {
+    if (bounds) (*bounds)[k] = begin;
+    const std::uint64_t prefix = brotli_part_cost(0, std::min(begin, plan.prefix_cap));
+    begin += cost > prefix ? (cost - prefix) / kBrotliNanosPerByte : 0;
+    begin = std::min(begin, size);
+  }
+  return begin;
+}
+
 }  // namespace
+
+std::vector<std::uint64_t> part_bounds(std::uint64_t size, std::uint64_t parts, const SplitPlan& plan) {
+  parts = std::max<std::uint64_t>(parts, 1);
+  std::vector<std::uint64_t> bounds(parts + 1, size);
+  bounds[0] = 0;
+  if (parts == 1) return bounds;
+  // The least cost a part that lets the parts reach the end: one part of
+  // it all (with the longest prefix) always does.
+  std::uint64_t low = 0;
+  std::uint64_t high = brotli_part_cost(size, plan.prefix_cap);
+  while (low < high) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    if (reach(middle, size, parts, plan, nullptr) >= size) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  reach(high, size, parts, plan, &bounds);
+  bounds[parts] = size;
+  bool empty = false;
+  for (std::uint64_t k = 0; k < parts; ++k) empty = empty || bounds[k + 1] <= bounds[k];
+  if (empty && size >= parts) {
+    // Too few bytes for the estimate's grain: even parts.
+    for (std::uint64_t k = 0; k <= parts; ++k) {
+      bounds[k] = static_cast<std::uint64_t>(static_cast<unsigned __int128>(size) * k / parts);
+    }
+  }
+  return bounds;
+}
 
 std::vector<std::uint64_t> plan_parts(std::span<const std::uint64_t> sizes, std::size_t cpus, const SplitPlan& plan) {
   std::vector<std::uint64_t> parts(sizes.size(), 1);

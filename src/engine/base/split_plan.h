@@ -29,19 +29,22 @@ struct SplitPlan {
 
 inline constexpr SplitPlan kSplitPlan{};
 
-// Any thread. The most parts a file of `size` bytes may be cut into: none
-// shorter than min_part_size; 1 for a file too small to cut.
+// Any thread. The most parts a file of `size` bytes may be cut into: at
+// least min_part_size bytes a part on average; 1 for a file too small to
+// cut.
 constexpr std::uint64_t most_parts(std::uint64_t size, const SplitPlan& plan) {
   if (plan.min_part_size == 0) return 1;
   const std::uint64_t parts = size / plan.min_part_size;
   return parts < 1 ? 1 : parts;
 }
 
-// Any thread. Where part `k` of `parts` of a file of `size` bytes begins
-// (part `parts` begins at the end).
-constexpr std::uint64_t part_begin(std::uint64_t size, std::uint64_t parts, std::uint64_t k) {
-  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(size) * k / parts);
-}
+// Any thread. Where the `parts` parts of a file of `size` bytes begin, and
+// the file's end: parts + 1 offsets from 0 to `size`. The parts are of
+// equal estimated cost (brotli_part_cost), so a later part, which indexes a
+// longer prefix first, is shorter, and parts that start together end
+// together. Every part holds at least one byte where the file has a byte a
+// part.
+std::vector<std::uint64_t> part_bounds(std::uint64_t size, std::uint64_t parts, const SplitPlan& plan);
 
 // Any thread. How many parts each file of a pass is cut into (1: encoded
 // whole), for the files of `sizes` (as listed; any order) on `cpus` CPUs.

@@ -15,10 +15,11 @@ inline constexpr std::uint64_t kUnlimited = UINT64_MAX;
 // `type`: its content, its stream (up to the format's bound) and the
 // encoder's state for that size.
 std::uint64_t file_estimate(CompressionType type, std::uint64_t size);
-// The same for a file whose Brotli stream is cut into `parts` parts of
-// which `jobs` are encoded at once: the content, the stream, and the states
-// of that many part encoders (or of a whole-file encoder, which a stream
-// that fails its check falls back to, when that is more).
-std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t parts, std::uint64_t jobs);
+// The same for a file whose Brotli stream is cut into parts, the longest
+// of `longest_part` bytes, of which `jobs` are encoded at once: the
+// content, the stream, and the states of that many part encoders (or of a
+// whole-file encoder, which a stream that fails its check falls back to,
+// when that is more).
+std::uint64_t split_file_estimate(std::uint64_t size, std::uint64_t longest_part, std::uint64_t jobs);
 
 }  // namespace tamble

@@ -114,14 +114,19 @@ Kept keep_unchanged_sibling(const FileJob& job) {
 
 // A file whose Brotli stream is encoded in parts. The parts are jobs of
 // their own on the compute pool, at most part_jobs at once, started from
-// the last (whose prefix makes it the longest) down; the job that ends the
-// last part joins the streams, checks the result and carries the file on.
+// the last down (as the plan schedules them); the job that ends the last
+// part joins the streams, checks the result and carries the file on.
 struct SplitEncode {
   SplitEncode(Job file_job, std::uint64_t part_count)
-      : job(std::move(file_job)), parts(part_count), streams(part_count), unstarted(part_count) {}
+      : job(std::move(file_job)),
+        parts(part_count),
+        bounds(part_bounds(job->content.size(), part_count, job->settings.split_plan)),
+        streams(part_count),
+        unstarted(part_count) {}
 
   Job job;
   const std::uint64_t parts;
+  const std::vector<std::uint64_t> bounds;             // where each part begins, and the end
   std::vector<std::expected<Bytes, IoError>> streams;  // each written by its part's job
   std::mutex mutex;
   std::uint64_t unstarted;             // guarded by mutex: parts [0, unstarted) wait
@@ -136,13 +141,12 @@ void join_parts(std::shared_ptr<SplitEncode> split);
 // when it ends, one after another on this thread.
 void encode_parts(std::shared_ptr<SplitEncode> split, std::uint64_t k) {
   const FileJob& job = *split->job;
-  const std::uint64_t size = job.content.size();
   while (true) {
     std::expected<Bytes, IoError> stream;
     std::optional<EncodingFault> fault;
     try {
-      stream = brotli_compress_part(job.content, part_begin(size, split->parts, k),
-                                    part_begin(size, split->parts, k + 1), job.settings.split_plan.prefix_cap);
+      stream =
+          brotli_compress_part(job.content, split->bounds[k], split->bounds[k + 1], job.settings.split_plan.prefix_cap);
     } catch (const std::exception& e) {
       fault = EncodingFault{e.what()};
     } catch (...) {
@@ -401,8 +405,11 @@ std::uint64_t file_job_estimate(const FileSettings& settings, CompressionType ty
   part_jobs = 1;
   if (parts == 1) return file_estimate(type, size);
   std::uint64_t jobs = std::clamp<std::uint64_t>(most, 1, parts);
-  std::uint64_t estimate = split_file_estimate(size, parts, jobs);
-  while (jobs > 1 && estimate > budget) estimate = split_file_estimate(size, parts, --jobs);
+  const std::vector<std::uint64_t> bounds = part_bounds(size, parts, settings.split_plan);
+  std::uint64_t longest = 0;
+  for (std::uint64_t k = 0; k < parts; ++k) longest = std::max(longest, bounds[k + 1] - bounds[k]);
+  std::uint64_t estimate = split_file_estimate(size, longest, jobs);
+  while (jobs > 1 && estimate > budget) estimate = split_file_estimate(size, longest, --jobs);
   part_jobs = static_cast<std::size_t>(jobs);
   return estimate;
 }

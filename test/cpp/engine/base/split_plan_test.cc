@@ -1,7 +1,10 @@
 #include "engine/base/split_plan.h"
 
+#include "engine/base/brotli_cost.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,17 +75,44 @@ TEST(SplitPlan, CutsOnlyTheFilesThatWouldEndThePassLate) {
   }
 }
 
-TEST(SplitPlan, NoPartIsShorterThanThePlanAllows) {
-  for (const std::uint64_t size : {std::uint64_t{0}, kMiB, 2 * kMiB - 1, 2 * kMiB, 100 * kMiB}) {
+TEST(SplitPlan, NoMorePartsThanAMinimumPartEach) {
+  for (const std::uint64_t size : {std::uint64_t{0}, kMiB, 3 * kMiB / 2 - 1, 3 * kMiB / 2, 100 * kMiB}) {
     SCOPED_TRACE(size);
-    const std::uint64_t parts = plan_parts(std::vector{size}, 64)[0];
-    EXPECT_LE(parts, most_parts(size, kSplitPlan));
-    if (parts > 1) {
-      EXPECT_GE(part_begin(size, parts, 1), kSplitPlan.min_part_size);
-    }
+    EXPECT_LE(plan_parts(std::vector{size}, 64)[0], most_parts(size, kSplitPlan));
   }
-  EXPECT_EQ(most_parts(2 * kMiB - 1, kSplitPlan), 2u);
+  EXPECT_EQ(most_parts(3 * kMiB / 2 - 1, kSplitPlan), 1u);
+  EXPECT_EQ(most_parts(3 * kMiB / 2, kSplitPlan), 2u);
   EXPECT_EQ(most_parts(100 * kMiB, kSplitPlan), 133u);
+}
+
+// The parts cover the file in order and cost the same (within a byte's
+// cost and the grain of the estimate): a later part, with a longer prefix,
+// is shorter, until the prefix reaches the window.
+TEST(SplitPlan, PartsOfEqualEstimatedCost) {
+  struct Case {
+    std::uint64_t size;
+    std::uint64_t parts;
+  };
+  for (const Case c : {Case{3 * kMiB, 2}, Case{6 * kMiB, 8}, Case{20 * kMiB, 15}, Case{100'000, 5}, Case{7, 7}}) {
+    SCOPED_TRACE(std::to_string(c.size) + " in " + std::to_string(c.parts));
+    const std::vector<std::uint64_t> bounds = part_bounds(c.size, c.parts, kSplitPlan);
+    ASSERT_EQ(bounds.size(), c.parts + 1);
+    EXPECT_EQ(bounds.front(), 0u);
+    EXPECT_EQ(bounds.back(), c.size);
+    std::vector<std::uint64_t> costs;
+    for (std::uint64_t k = 0; k < c.parts; ++k) {
+      ASSERT_LT(bounds[k], bounds[k + 1]) << k;
+      if (k > 0) {
+        EXPECT_LE(bounds[k + 1] - bounds[k], bounds[k] - bounds[k - 1]) << k;
+      }
+      costs.push_back(brotli_part_cost(bounds[k + 1] - bounds[k], std::min(bounds[k], kSplitPlan.prefix_cap)));
+    }
+    // The last part takes what is left: no more than the others but a byte.
+    const auto [least, most] = std::minmax_element(costs.begin(), costs.end() - 1);
+    EXPECT_LE(*most - *least, 2 * kBrotliNanosPerByte);
+    EXPECT_LE(costs.back(), *most + kBrotliNanosPerByte);
+  }
+  EXPECT_EQ(part_bounds(5 * kMiB, 1, kSplitPlan), (std::vector<std::uint64_t>{0, 5 * kMiB}));
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ test::ByteVector split_stream(const test::ByteVector& input, std::size_t part_si
   const std::uint64_t parts = std::max<std::uint64_t>(1, (input.size() + part_size - 1) / part_size);
   std::vector<test::ByteVector> streams(parts);
   for (std::uint64_t k = parts; k-- > 0;) {
-    auto stream = brotli_compress_part(input, part_begin(input.size(), parts, k),
-                                       part_begin(input.size(), parts, k + 1), prefix_cap);
+    auto stream = brotli_compress_part(input, input.size() * k / parts, input.size() * (k + 1) / parts, prefix_cap);
     EXPECT_TRUE(stream.has_value()) << "part " << k;
     if (stream) streams[k] = std::move(*stream);
   }

@@ -27,13 +27,14 @@ TEST(FileEstimate, AFileCountsItsContentItsStreamAndItsEncoder) {
 TEST(FileEstimate, ASplitFileCountsThePartEncodersRunningAtOnce) {
   for (std::uint64_t size : {3ULL << 20, 64ULL << 20}) {
     const std::uint64_t parts = size >> 20;
-    EXPECT_EQ(split_file_estimate(size, parts, 1), file_estimate(CompressionType::Brotli, size)) << size;
+    const std::uint64_t longest = 1 << 20;
+    EXPECT_EQ(split_file_estimate(size, longest, 1), file_estimate(CompressionType::Brotli, size)) << size;
     for (std::uint64_t jobs = 2; jobs <= parts; ++jobs) {
-      EXPECT_GE(split_file_estimate(size, parts, jobs), 2 * size + jobs * brotli_part_state_estimate(1 << 20));
-      EXPECT_GT(split_file_estimate(size, parts, jobs), split_file_estimate(size, parts, jobs - 1));
+      EXPECT_GE(split_file_estimate(size, longest, jobs), 2 * size + jobs * brotli_part_state_estimate(1 << 20));
+      EXPECT_GT(split_file_estimate(size, longest, jobs), split_file_estimate(size, longest, jobs - 1));
     }
   }
-  EXPECT_EQ(split_file_estimate(UINT64_MAX, 2, 2), kUnlimited);
+  EXPECT_EQ(split_file_estimate(UINT64_MAX, 1 << 20, 2), kUnlimited);
 }
 
 }  // namespace

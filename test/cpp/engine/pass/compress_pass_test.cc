@@ -302,11 +302,11 @@ FileSettings split_settings(std::size_t part_jobs, std::size_t cpus = 8) {
 // or the whole stream for 1.
 test::ByteVector expected_stream(const test::ByteVector& input, std::uint64_t parts) {
   const SplitPlan plan = split_settings(1).split_plan;
+  const std::vector<std::uint64_t> bounds = part_bounds(input.size(), parts, plan);
   test::ByteVector joined;
   for (std::uint64_t k = 0; k < parts; ++k) {
-    auto stream = parts == 1 ? brotli_compress(input)
-                             : brotli_compress_part(input, part_begin(input.size(), parts, k),
-                                                    part_begin(input.size(), parts, k + 1), plan.prefix_cap);
+    auto stream =
+        parts == 1 ? brotli_compress(input) : brotli_compress_part(input, bounds[k], bounds[k + 1], plan.prefix_cap);
     EXPECT_TRUE(stream.has_value());
     if (stream) joined.insert(joined.end(), stream->begin(), stream->end());
   }
