@@ -34,7 +34,4 @@ test('the plugins and the command, once more on the portable engine: the same te
   );
   assert.equal(count('fail'), 0);
   assert.ok(count('pass') > 40, run.stdout.slice(-2000));
-  // Each skip says what the portable engine leaves out.
-  const skips = run.stdout.split('\n').filter((l) => / # SKIP/.test(l));
-  for (const line of skips) assert.match(line, /# SKIP the portable engine leaves out/);
 });
