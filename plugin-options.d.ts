@@ -1,5 +1,15 @@
 // The options that the Vite and the webpack plugin share.
 
+/**
+ * Which output files to compress, as the bundler's users write it: a
+ * string, a regular expression or an array of them. Matched against the
+ * path below the output directory (`assets/app.js`): by the Vite plugin as
+ * Vite's `createFilter` matches (a string is a picomatch glob), by the
+ * webpack plugin as webpack's `ModuleFilenameHelpers.matchObject` does (a
+ * string is a prefix).
+ */
+export type PathPattern = string | RegExp | ReadonlyArray<string | RegExp>;
+
 /** Options of the orvel-tamble Vite and webpack plugins. */
 export interface TamblePluginOptions {
   /**
@@ -52,4 +62,27 @@ export interface TamblePluginOptions {
    * stream, 0.2 to 0.4 % more bytes, a fraction of the time. Default `true`.
    */
   splitBrotli?: boolean;
+  /**
+   * Compress only files of at least this many bytes; a smaller file gets no
+   * sibling, and its stale ones are removed. Default 0.
+   */
+  threshold?: number;
+  /**
+   * Keep a sibling only when it is at most this ratio of its file's size
+   * (0 < r <= 1), as compression-webpack-plugin's `minRatio`. Default none
+   * (`skipLarger` drops what is not smaller).
+   */
+  minRatio?: number;
+  /**
+   * Compress only the files that match (among those of `extensions`).
+   * Default: every file.
+   */
+  include?: PathPattern;
+  /** Leave out the files that match. Default: none. */
+  exclude?: PathPattern;
+  /**
+   * webpack only, as compression-webpack-plugin's `test`: compress only the
+   * files that match (the Vite plugin refuses it: write `include`).
+   */
+  test?: PathPattern;
 }

@@ -1,6 +1,6 @@
 // The types of orvel-tamble/vite as import gives it (vite.mjs).
 import tamble from './vite.js';
 
-export type { TamblePluginOptions } from './plugin-options.js';
+export type { TamblePluginOptions, PathPattern } from './plugin-options.js';
 export { tamble };
 export default tamble;

@@ -30,6 +30,7 @@ const os = require('node:os');
 
 const { escapePath } = require('./escape-path.js');
 const { SUFFIXES } = require('./formats.js');
+const { checkGlob } = require('./select-paths.js');
 
 // The text-like web formats that servers pre-compress in practice. Already
 // compressed formats (images, video, fonts in WOFF/WOFF2, archives) are left
@@ -99,15 +100,48 @@ function parseExtensions(values) {
 
 const SIZE_UNITS = { '': 1, b: 1, k: 2 ** 10, m: 2 ** 20, g: 2 ** 30, t: 2 ** 40 };
 
-// "1073741824", "512M", "1.5 GiB", "2g": a size in bytes (units of 1024).
-function parseSize(text) {
+// "1073741824", "512M", "1.5 GiB", "2g": a size in bytes (units of 1024),
+// for the flag `flag`.
+function parseSize(text, flag) {
   const match = /^\s*(\d+(?:\.\d+)?)\s*(?:([kmgt])(?:i?b)?|(b))?\s*$/i.exec(text);
   const bytes = match ? Math.floor(Number(match[1]) * SIZE_UNITS[(match[2] ?? match[3] ?? '').toLowerCase()]) : NaN;
   if (!Number.isSafeInteger(bytes)) {
-    throw new UsageError(`--cache-max-size: "${text}" is not a size (bytes, or with K, M, G or T: 512M, 2G)`);
+    throw new UsageError(`${flag}: "${text}" is not a size (bytes, or with K, M, G or T: 512M, 2G)`);
   }
   return bytes;
 }
+
+// "0.8": a ratio r with 0 < r <= 1, as runTambler's minRatio takes it.
+function parseRatio(text) {
+  const ratio = /^\s*(?:\d+(?:\.\d*)?|\.\d+)\s*$/.test(text) ? Number(text) : NaN;
+  if (!(ratio > 0 && ratio <= 1)) {
+    throw new UsageError(`--min-ratio: "${text}" is not a ratio r with 0 < r <= 1 (for instance 0.8)`);
+  }
+  return ratio;
+}
+
+// The command's globs, each checked by picomatch.
+function parseGlobs(texts, flag) {
+  for (const text of texts) {
+    try {
+      checkGlob(text, flag);
+    } catch (error) {
+      throw new UsageError(error.message);
+    }
+  }
+  return [...texts];
+}
+
+const isPattern = (value) =>
+  typeof value === 'string' ||
+  value instanceof RegExp ||
+  (Array.isArray(value) && value.every((v) => typeof v === 'string' || v instanceof RegExp));
+// The plugins' include, exclude and test: strings, regular expressions or
+// arrays of them, matched as each bundler matches them.
+const patternCheck = (name) => (value) =>
+  value === undefined || isPattern(value)
+    ? null
+    : `"${name}" must be a string, a regular expression or an array of them`;
 
 // "k/n" with 1 <= k <= n, as runTambler's shard key takes it.
 function parseShard(text) {
@@ -271,7 +305,7 @@ const OPTION_TABLE = Object.freeze([
         if (values.cache === undefined) {
           throw new UsageError('--cache-max-size limits the cache: give --cache <dir> as well');
         }
-        return parseSize(text);
+        return parseSize(text, '--cache-max-size');
       },
     },
     plugin: {
@@ -312,11 +346,76 @@ const OPTION_TABLE = Object.freeze([
   // Pairs of a file and its previous version: made by whoever knows both
   // builds.
   { key: 'dictionaries', type: 'ReadonlyArray<{ file: string; dictionary: string }>' },
-  { key: 'threshold', type: 'number' },
-  { key: 'minRatio', type: 'number' },
+  {
+    key: 'threshold',
+    type: 'number',
+    command: {
+      flag: 'threshold',
+      value: '<size>',
+      help: [
+        'compress only files of at least this size, and remove the',
+        'siblings of smaller ones (K, M, G: units of 1024; default 0)',
+      ],
+      parse: (text) => parseSize(text, '--threshold'),
+    },
+    plugin: {
+      check: (value) =>
+        value === undefined || (Number.isSafeInteger(value) && value >= 0)
+          ? null
+          : '"threshold" must be a whole number of bytes',
+    },
+  },
+  {
+    key: 'minRatio',
+    type: 'number',
+    command: {
+      flag: 'min-ratio',
+      value: '<r>',
+      help: ["keep only siblings of at most r times their file's size", '(0 < r <= 1; for instance 0.8)'],
+      parse: parseRatio,
+    },
+    plugin: {
+      check: (value) =>
+        value === undefined || (typeof value === 'number' && value > 0 && value <= 1)
+          ? null
+          : '"minRatio" must be a number r with 0 < r <= 1',
+    },
+  },
+  // Built by the command and the plugins from their include and exclude.
   { key: 'paths', type: 'readonly string[]' },
   // The plugins pass their build's start.
   { key: 'keepOrphansSince', type: 'number' },
+  {
+    key: 'include',
+    commandOnly: true,
+    type: 'PathPattern',
+    command: {
+      flag: 'include',
+      value: '<glob>',
+      multiple: true,
+      help: [
+        'compress only files that match a glob (picomatch; without a',
+        'slash it matches a name at any depth); may be repeated',
+      ],
+      parse: (texts) => parseGlobs(texts, '--include'),
+    },
+    plugin: { check: patternCheck('include') },
+  },
+  {
+    key: 'exclude',
+    commandOnly: true,
+    type: 'PathPattern',
+    command: {
+      flag: 'exclude',
+      value: '<glob>',
+      multiple: true,
+      help: ["leave out files that match a glob ('*.map', 'vendor/**');", 'may be repeated'],
+      parse: (texts) => parseGlobs(texts, '--exclude'),
+    },
+    plugin: { check: patternCheck('exclude') },
+  },
+  // webpack's own: the plugins check it, the webpack plugin matches it.
+  { key: 'test', commandOnly: true, type: 'PathPattern', plugin: { check: patternCheck('test') } },
   // The command's own switches.
   {
     key: 'quiet',

@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const { performance } = require('node:perf_hooks');
 
 const { USAGE, UsageError, parseCommandLine, runOptions } = require('./args.js');
+const { globMatcher, selectPaths } = require('../select-paths.js');
 const { createRunRecord, foundNothing } = require('../run-record.js');
 const { ProgressLine } = require('./progress-line.js');
 const {
@@ -168,6 +169,9 @@ async function runCommand(argv, env, output, fail) {
     // would only warn that it leaves it out.
     const call = { ...runOptions(options), onProgress: record.onProgress };
     if (engine.portable) delete call.splitBrotli;
+    // --include and --exclude: the files they keep, as runTambler's paths.
+    const matches = globMatcher(options.include, options.exclude);
+    if (matches) call.paths = selectPaths(directory, matches);
     await engine.runTambler(call, directory);
   } catch (error) {
     if (progress) progress.clear();

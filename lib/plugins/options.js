@@ -19,6 +19,22 @@ const NAMES = new Set(PLUGIN_ROWS.map((row) => row.name).filter((name) => name !
 // Where build tools keep their caches: node_modules/.cache of the project.
 const CACHE_BELOW_PROJECT = path.join('node_modules', '.cache', 'orvel-tamble');
 
+// The options of compression-webpack-plugin and vite-plugin-compression2
+// that have no counterpart here, each with what orvel-tamble does instead
+// (docs/plugins.md has the whole table).
+const FORMATS_FIXED =
+  'orvel-tamble writes .br and .gz (and .zst with zstd: true) in one plugin; leave one out with brotli: false or gzip: false';
+const WAY_OVER = {
+  algorithm: FORMATS_FIXED,
+  algorithms: FORMATS_FIXED,
+  compressionOptions: 'the settings are fixed: Brotli quality 11 (window 22), gzip level 9, zstd level 19',
+  level: 'the settings are fixed: Brotli quality 11 (window 22), gzip level 9, zstd level 19',
+  filename: 'a sibling is always named <file>.br, <file>.gz or <file>.zst, where servers look for it',
+  deleteOriginalAssets: 'no file is ever removed or changed: a server needs the file beside its siblings',
+  skipIfLargerOrEqual: 'write skipLarger (on by default): no sibling that is not smaller than its file',
+  logLevel: "the plugin follows the bundler's own log level",
+};
+
 /**
  * Checks a plugin's options and returns runTambler's, its `cache` still the
  * plugin's option (undefined, false or a directory): withCache() resolves
@@ -34,6 +50,9 @@ function tamblerOptions(options, pluginName) {
   // Own keys only: `in` would take "toString" for an option, and a value
   // read through the prototype is no option the caller gave.
   for (const key of Object.keys(options)) {
+    if (Object.hasOwn(WAY_OVER, key)) {
+      throw new TypeError(`${pluginName}: "${key}" is not an option of orvel-tamble: ${WAY_OVER[key]}`);
+    }
     if (!NAMES.has(key)) throw new TypeError(`${pluginName}: unknown option "${key}"`);
   }
   const result = {};
@@ -69,4 +88,15 @@ function withCache(runOptions, root) {
   }
 }
 
-module.exports = { tamblerOptions, withCache };
+/**
+ * runTambler's options of a plugin (from tamblerOptions) with its patterns
+ * (`include`, `exclude`, `test`) taken out: `{ runOptions, patterns }`,
+ * `patterns` null when none is given.
+ */
+function splitPatterns(options) {
+  const { include, exclude, test, ...runOptions } = options;
+  const given = include !== undefined || exclude !== undefined || test !== undefined;
+  return { runOptions, patterns: given ? { include, exclude, test } : null };
+}
+
+module.exports = { tamblerOptions, withCache, splitPatterns, WAY_OVER };

@@ -7,7 +7,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { tamblerOptions, withCache } = require('./options.js');
+const { tamblerOptions, withCache, splitPatterns } = require('./options.js');
+const { selectPaths } = require('../select-paths.js');
 const {
   setEngineEnvironment,
   compressOutput,
@@ -37,7 +38,15 @@ const VITE_STYLE = {
  * an unknown option or a wrong value; `cache` is relative to Vite's root.
  */
 function tamble(options) {
-  const runOptions = tamblerOptions(options, `${NAME}/vite`);
+  const { runOptions, patterns } = splitPatterns(tamblerOptions(options, `${NAME}/vite`));
+  if (patterns && patterns.test !== undefined) {
+    throw new TypeError(
+      `${NAME}/vite: "test" is webpack's option: write include (globs or regular expressions) instead`,
+    );
+  }
+  // Vite's own createFilter, as vite-plugin-compression2 matches, on the
+  // path below the output directory (not resolved against the root).
+  let matches = null;
   let config;
   let startedAt = Date.now();
   return {
@@ -45,8 +54,12 @@ function tamble(options) {
     apply: 'build',
     // After every other plugin's writeBundle, so that their files are there.
     enforce: 'post',
-    configResolved(resolved) {
+    async configResolved(resolved) {
       config = resolved;
+      if (patterns) {
+        const { createFilter } = await import('vite');
+        matches = createFilter(patterns.include, patterns.exclude, { resolve: false });
+      }
     },
     // When this build began, however many outputs it writes.
     buildStart() {
@@ -69,7 +82,11 @@ function tamble(options) {
         }
         const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
           directory,
-          { ...withCache(runOptions, config.root), ...orphanOptions(runOptions, own, startedAt) },
+          {
+            ...withCache(runOptions, config.root),
+            ...orphanOptions(runOptions, own, startedAt),
+            ...(matches ? { paths: selectPaths(directory, matches) } : {}),
+          },
         );
         for (const warning of warnings) this.warn(warning);
         if (cacheWarning) this.warn(`${NAME}: ${cacheWarning}`);

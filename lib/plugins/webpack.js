@@ -9,7 +9,8 @@
 const fs = require('node:fs');
 const { promisify } = require('node:util');
 
-const { tamblerOptions, withCache } = require('./options.js');
+const { tamblerOptions, withCache, splitPatterns } = require('./options.js');
+const { selectPaths } = require('../select-paths.js');
 const {
   setEngineEnvironment,
   compressOutput,
@@ -62,7 +63,17 @@ class TamblePlugin {
    * wrong value; `cache` is relative to webpack's context.
    */
   constructor(options) {
-    this.runOptions = tamblerOptions(options, `orvel-tamble/webpack`);
+    ({ runOptions: this.runOptions, patterns: this.patterns } = splitPatterns(
+      tamblerOptions(options, `orvel-tamble/webpack`),
+    ));
+  }
+
+  // test, include and exclude as compression-webpack-plugin matches them:
+  // webpack's own matchObject, on the path below the output directory.
+  paths(compiler, directory) {
+    if (!this.patterns) return {};
+    const { matchObject } = compiler.webpack.ModuleFilenameHelpers;
+    return { paths: selectPaths(directory, (file) => matchObject(this.patterns, file)) };
   }
 
   apply(compiler) {
@@ -94,7 +105,11 @@ class TamblePlugin {
       }
       const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
         directory,
-        { ...withCache(this.runOptions, compiler.context), ...orphanOptions(this.runOptions, own, buildStartedAt) },
+        {
+          ...withCache(this.runOptions, compiler.context),
+          ...orphanOptions(this.runOptions, own, buildStartedAt),
+          ...this.paths(compiler, directory),
+        },
       );
       for (const warning of warnings) compilation.warnings.push(new WebpackError(`${NAME}: ${warning}`));
       if (cacheWarning) compilation.warnings.push(new WebpackError(`${NAME}: ${cacheWarning}`));

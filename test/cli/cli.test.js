@@ -197,6 +197,11 @@ test('usage errors: one line on stderr, exit 2, nothing written', async (t) => {
     [['--shard', '0/4', '.'], /"0\/4" is not k\/n/],
     [['--shard', '3/2', '.'], /"3\/2" is not k\/n/],
     [['--shard', '1/04', '.'], /is not k\/n/],
+    [['--threshold', '10 kilo', '.'], /--threshold: "10 kilo" is not a size/],
+    [['--min-ratio', '0', '.'], /--min-ratio: "0" is not a ratio r with 0 < r <= 1/],
+    [['--min-ratio', '1.2', '.'], /--min-ratio: "1.2" is not a ratio/],
+    [['--include', '', '.'], /--include: the pattern must not be empty/],
+    [['--exclude', 'a/[b', '.'], /--exclude: "a\/\[b" is not a glob/],
   ];
   for (const [args, message] of cases) {
     const result = await tamble(args, { cwd: dir });
@@ -701,6 +706,53 @@ test('--cache-max-size: bytes, or units of 1024', () => {
     assert.equal(parseCommandLine(['--cache', 'c', '--cache-max-size', text, 'dir']).cacheMaxBytes, bytes, text);
   }
   assert.equal(parseCommandLine(['--cache', 'c', 'dir']).cacheMaxBytes, undefined, 'the engine keeps its default');
+});
+
+test('--include and --exclude (picomatch, repeated), --threshold and --min-ratio choose the files that keep siblings', async (t) => {
+  const { sampleText, noise } = require('../support/text.js');
+  const files = {
+    'app.js': sampleText(5000),
+    'app.js.map': sampleText(5000, 2),
+    'vendor/v.js': sampleText(5000, 3),
+    'a/b.js': sampleText(5000, 4),
+    'a/.hidden/c.js': sampleText(5000, 5),
+    'a/vendor/d.js': sampleText(5000, 6),
+    'small.js': sampleText(1023, 7),
+    // Smaller when compressed, but by less than a fifth.
+    'noisy.js': Buffer.concat([noise(4500), Buffer.from(sampleText(500))]),
+  };
+  const withSiblings = (dir) =>
+    Object.keys(files)
+      .filter((name) => siblingsOf(path.join(dir, name)).length > 0)
+      .sort();
+  const cases = [
+    [
+      // A glob without a slash is a name at any depth; one with a slash the path below the directory.
+      ['--exclude', '*.map', '--exclude', 'vendor/**', '--threshold', '1K', '--min-ratio', '0.8'],
+      ['a/.hidden/c.js', 'a/b.js', 'a/vendor/d.js', 'app.js'],
+    ],
+    [
+      ['--include', 'a/**', '--exclude', '**/vendor/**'],
+      ['a/.hidden/c.js', 'a/b.js'],
+    ],
+    [
+      ['--include', '*.map', '--include', 'v*/*.js'],
+      ['app.js.map', 'vendor/v.js'],
+    ],
+    [
+      ['--threshold', '1024'],
+      ['a/.hidden/c.js', 'a/b.js', 'a/vendor/d.js', 'app.js', 'app.js.map', 'noisy.js', 'vendor/v.js'],
+    ],
+    [['--include', 'nothing/**'], []],
+  ];
+  for (const [args, expected] of cases) {
+    const dir = makeTree(files);
+    t.after(() => removeTree(dir));
+    const result = await tamble([dir, '--ext', '.js,.map', '--quiet', ...args]);
+    assert.equal(result.status, 0, `${args.join(' ')}: ${result.stderr}`);
+    assert.deepEqual(withSiblings(dir), expected, args.join(' '));
+    for (const name of expected) assertDecodes(path.join(dir, name), ['.br', '.gz']);
+  }
 });
 
 test('--shard k/n: each file in one shard of n, the summary names the shard, and a shard without files succeeds', async (t) => {

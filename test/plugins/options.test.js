@@ -70,3 +70,58 @@ test('only own keys are options: a name every object inherits is unknown, an inh
   assert.equal(inherited.gzip, true);
   assert.equal(inherited.cache, undefined);
 });
+
+test('the options of compression-webpack-plugin and vite-plugin-compression2 without a counterpart: one line saying what to do instead', () => {
+  const { WAY_OVER } = require('../../lib/plugins/options.js');
+  const cases = [
+    ['algorithm', 'gzip', /writes \.br and \.gz .* brotli: false or gzip: false$/],
+    ['algorithms', ['gzip'], /writes \.br and \.gz/],
+    ['compressionOptions', { level: 9 }, /fixed: Brotli quality 11 \(window 22\), gzip level 9, zstd level 19$/],
+    ['level', 9, /fixed: Brotli quality 11/],
+    ['filename', '[path][base].gz', /always named <file>\.br, <file>\.gz or <file>\.zst/],
+    ['deleteOriginalAssets', true, /no file is ever removed or changed/],
+    ['skipIfLargerOrEqual', false, /write skipLarger/],
+    ['logLevel', 'silent', /the bundler's own log level/],
+  ];
+  assert.deepEqual(cases.map(([name]) => name).sort(), Object.keys(WAY_OVER).sort());
+  for (const [name, value, says] of cases) {
+    assert.throws(
+      () => tamblerOptions({ threshold: 10240, [name]: value }, 'orvel-tamble/webpack'),
+      (error) => {
+        assert.ok(error instanceof TypeError);
+        assert.ok(error.message.startsWith(`orvel-tamble/webpack: "${name}" is not an option of orvel-tamble: `));
+        assert.match(error.message, says);
+        assert.doesNotMatch(error.message, /\n/);
+        return true;
+      },
+      name,
+    );
+  }
+});
+
+test('threshold, minRatio and the patterns: what the plugins take and refuse', () => {
+  const { splitPatterns } = require('../../lib/plugins/options.js');
+  const taken = splitPatterns(
+    tamblerOptions({ threshold: 10240, minRatio: 0.8, include: ['**/*.js', /\.css$/], test: /\.js$/ }, 'test'),
+  );
+  assert.equal(taken.runOptions.threshold, 10240);
+  assert.equal(taken.runOptions.minRatio, 0.8);
+  assert.deepEqual(taken.patterns, { include: ['**/*.js', /\.css$/], exclude: undefined, test: /\.js$/ });
+  assert.ok(!('include' in taken.runOptions) && !('test' in taken.runOptions));
+  assert.equal(splitPatterns(tamblerOptions({}, 'test')).patterns, null);
+  for (const [options, message] of [
+    [{ threshold: -1 }, '"threshold" must be a whole number of bytes'],
+    [{ threshold: '10k' }, '"threshold" must be a whole number of bytes'],
+    [{ minRatio: 0 }, '"minRatio" must be a number r with 0 < r <= 1'],
+    [{ minRatio: 1.5 }, '"minRatio" must be a number r with 0 < r <= 1'],
+    [{ include: 5 }, '"include" must be a string, a regular expression or an array of them'],
+    [{ exclude: [/a/, 1] }, '"exclude" must be a string, a regular expression or an array of them'],
+    [{ test: () => true }, '"test" must be a string, a regular expression or an array of them'],
+  ]) {
+    assert.throws(() => tamblerOptions(options, 'p'), { name: 'TypeError', message: `p: ${message}` });
+  }
+  // Vite takes include, as vite-plugin-compression2 does; test is webpack's.
+  assert.throws(() => require('../../lib/plugins/vite.js')({ test: /\.js$/ }), {
+    message: 'orvel-tamble/vite: "test" is webpack\'s option: write include (globs or regular expressions) instead',
+  });
+});
