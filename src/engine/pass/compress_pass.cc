@@ -209,7 +209,8 @@ struct Walked {
 // With an orphan suffix (".br"), the orphans of that format are removed
 // before the pass compresses anything.
 asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, std::vector<std::string> extensions,
-                             std::string orphan_suffix, std::optional<std::uint64_t> keep_orphans_since_ms) {
+                             std::string orphan_suffix, std::optional<std::uint64_t> keep_orphans_since_ms,
+                             std::optional<CgroupSources> cgroups) {
   auto tree = slot->get(root);
   FoundFiles found = find_files(*tree, extensions, orphan_suffix);
   order_for_admission(found.files);
@@ -225,8 +226,13 @@ asio::awaitable<Walked> walk(std::shared_ptr<TreeSlot> slot, std::string root, s
   }
   // Read now, at the pass's start: what the last pass left in flight is free.
   const MemoryReadings memory = read_memory();
-  Walked walked{std::move(tree),    std::move(found),       budget_from(memory),      memory.cgroup_room.has_value(),
-                std::move(removed), std::move(not_removed), CgroupNeighbours::start()};
+  Walked walked{std::move(tree),
+                std::move(found),
+                budget_from(memory),
+                memory.cgroup_room.has_value(),
+                std::move(removed),
+                std::move(not_removed),
+                CgroupNeighbours::start(cgroups ? std::move(*cgroups) : CgroupSources::of_process())};
   co_return walked;
 }
 
@@ -299,7 +305,7 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const std::string orphan_suffix = compressor.remove_orphans() ? "." + std::string(extension(type)) : std::string();
   Walked walked = co_await asio::co_spawn(compressor.pools().io,
                                           walk(compressor.tree(), compressor.root_dir(), compressor.extensions(),
-                                               orphan_suffix, compressor.keep_orphans_since_ms()),
+                                               orphan_suffix, compressor.keep_orphans_since_ms(), compressor.cgroups()),
                                           asio::use_awaitable);
   // A directory that could not be listed is a failure of the pass's, not
   // an empty directory; the pass goes on with what it found.

@@ -3,6 +3,7 @@
 
 #include "engine/base/options.h"
 #include "engine/pass/compress_file.h"
+#include "engine/pass/memory_budget.h"
 #include "engine/pass/progress.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tree/tree.h"
@@ -41,6 +42,9 @@ struct RunSettings {
   // With a list (sorted, each once), each pass compresses only the files
   // listed there; null without. Shared by the passes' copies.
   std::shared_ptr<const std::vector<std::string>> paths = nullptr;
+  // Where each pass reads the memory cgroups that limit the process; the
+  // process's own when absent.
+  std::optional<CgroupSources> cgroups = std::nullopt;
 };
 
 class Compressor {
@@ -61,6 +65,7 @@ class Compressor {
   std::optional<std::uint64_t> keep_orphans_since_ms() const { return settings_.keep_orphans_since_ms; }
   const std::optional<Options::Shard>& shard() const { return settings_.shard; }
   const std::shared_ptr<const std::vector<std::string>>& paths() const { return settings_.paths; }
+  const std::optional<CgroupSources>& cgroups() const { return settings_.cgroups; }
 
  private:
   RunSettings settings_;

@@ -113,9 +113,14 @@ std::optional<std::uint64_t> own_anonymous() {
 
 }  // namespace
 
-std::optional<CgroupNeighbours> CgroupNeighbours::start() {
+CgroupSources CgroupSources::of_process() {
+  return {cgroup_directories(""), cgroup_directories("memory"), own_anonymous};
+}
+
+std::optional<CgroupNeighbours> CgroupNeighbours::start(CgroupSources sources) {
   CgroupNeighbours neighbours;
-  const auto own = own_anonymous().value_or(0);
+  neighbours.own_ = std::move(sources.own);
+  const auto own = neighbours.own_().value_or(0);
   auto add = [&](const std::string& dir, const char* limit, const char* usage, const char* inactive, bool v2) {
     const std::string stat = read_text(dir + "/memory.stat");
     const auto room = cgroup_room(read_text(dir + limit), read_text(dir + usage), stat, inactive);
@@ -123,10 +128,8 @@ std::optional<CgroupNeighbours> CgroupNeighbours::start() {
     if (!room || !anonymous) return;
     neighbours.levels_.push_back({dir + "/memory.stat", v2, *room, *anonymous > own ? *anonymous - own : 0});
   };
-  for (const std::string& dir : cgroup_directories("")) {
-    add(dir, "/memory.max", "/memory.current", "inactive_file", true);
-  }
-  for (const std::string& dir : cgroup_directories("memory")) {
+  for (const std::string& dir : sources.v2) add(dir, "/memory.max", "/memory.current", "inactive_file", true);
+  for (const std::string& dir : sources.v1) {
     add(dir, "/memory.limit_in_bytes", "/memory.usage_in_bytes", "total_inactive_file", false);
   }
   if (neighbours.levels_.empty()) return std::nullopt;
@@ -134,7 +137,7 @@ std::optional<CgroupNeighbours> CgroupNeighbours::start() {
 }
 
 std::uint64_t CgroupNeighbours::room() const {
-  const auto own = own_anonymous().value_or(0);
+  const auto own = own_().value_or(0);
   std::uint64_t least = kUnlimited;
   for (const Level& level : levels_) {
     const auto anonymous = cgroup_anonymous(read_text(level.stat), level.v2);

@@ -15,6 +15,7 @@
 #include "engine/formats/file_estimate.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,18 @@ std::optional<std::uint64_t> cgroup_anonymous(std::string_view stat, bool v2);
 // shared pages.
 std::optional<std::uint64_t> statm_anonymous(std::string_view statm, std::uint64_t page_size);
 
+// Where CgroupNeighbours reads: the directories of the memory cgroups that
+// may limit the process, in the unified hierarchy (v2) and in v1's memory
+// one, each the process's own first and then its parents; and the process's
+// own anonymous memory.
+struct CgroupSources {
+  std::vector<std::string> v2 = {};
+  std::vector<std::string> v1 = {};
+  std::function<std::optional<std::uint64_t>()> own = {};
+  // This process's: from /proc/self/cgroup, mountinfo and statm.
+  static CgroupSources of_process();
+};
+
 // The room under the memory cgroups that limit this process, as the other
 // processes there leave it: each limited cgroup's room at a pass's start,
 // less how much more anonymous memory it holds now beyond this process's
@@ -63,7 +76,7 @@ class CgroupNeighbours {
  public:
   // Runs on an I/O pool thread (a pass's start): the baseline. nullopt when
   // no memory cgroup limits the process.
-  static std::optional<CgroupNeighbours> start();
+  static std::optional<CgroupNeighbours> start(CgroupSources sources = CgroupSources::of_process());
   // Any thread.
   std::uint64_t room() const;
 
@@ -75,6 +88,7 @@ class CgroupNeighbours {
     std::uint64_t others = 0;  // at the start
   };
   std::vector<Level> levels_;
+  std::function<std::optional<std::uint64_t>()> own_;
 };
 
 // Runs on a runtime worker thread or an I/O pool thread (the pass's

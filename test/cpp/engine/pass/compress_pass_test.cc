@@ -17,7 +17,10 @@
 
 #include <asio/post.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <future>
 #include <set>
@@ -523,6 +526,38 @@ TEST(CompressPassLanes, AtMostTheBatchSizeOfFilesIsInFlight) {
   EXPECT_TRUE(pass.get().has_value());
   ::close(watch);
   for (int i = 0; i < kFiles; ++i) EXPECT_TRUE(fs::exists(dir / ("f" + std::to_string(i) + ".js.gz"))) << i;
+}
+
+// Under a memory cgroup (files the test writes) of 400 MiB that this process
+// fills to 300 at the pass's start, a file is admitted by the room there as
+// the other processes leave it: when they have taken 300 MiB since (the
+// process's own share of the cgroup's anonymous memory fell by that), the
+// cgroup leaves none and the file fails alone rather than go over it. Each
+// admission reads the cgroup afresh here (a reading age of 0).
+TEST(CompressPassMemory, AdmissionLeavesWhatOtherProcessesInTheCgroupTookSinceThePassBegan) {
+  constexpr std::uint64_t kMiB = 1024 * 1024;
+  for (const bool others_grew : {false, true}) {
+    SCOPED_TRACE(others_grew ? "others took 300 MiB" : "others the same");
+    test::TempDir dir;
+    test::TempDir cgroup;
+    test::write_file(cgroup / "memory.limit_in_bytes", std::to_string(400 * kMiB));
+    test::write_file(cgroup / "memory.usage_in_bytes", std::to_string(300 * kMiB));
+    test::write_file(cgroup / "memory.stat", "total_inactive_file 0\ntotal_rss " + std::to_string(300 * kMiB));
+    test::write_file(dir / "a.js", std::string(10'000, 'a'));
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    const CgroupSources sources{{}, {cgroup.path().string()}, [reads, others_grew]() -> std::optional<std::uint64_t> {
+                                  return reads->fetch_add(1) == 0 || !others_grew ? 300 * kMiB : 0;
+                                }};
+    Runtime runtime{1, 1, 1};
+    MemoryAdmission admission(UINT64_MAX, std::chrono::seconds(0));
+    BlockingPools pools = runtime.blocking();
+    pools.memory = &admission;
+    const Compressor compressor(
+        {.root_dir = dir.path().string(), .extensions = {".js"}, .batch_size = 1, .pools = pools, .cgroups = sources});
+    ASSERT_TRUE(test::run_on(runtime, compress(compressor, CompressionType::Gzip)).has_value());
+    EXPECT_EQ(fs::exists(dir / "a.js.gz"), !others_grew);
+    EXPECT_GT(reads->load(), 1) << "read again at admission";
+  }
 }
 
 TEST(SummaryText, PaddingAndTruncatedMilliseconds) {

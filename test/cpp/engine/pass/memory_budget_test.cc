@@ -1,6 +1,10 @@
 #include "engine/pass/memory_budget.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace tamble {
 namespace {
@@ -67,6 +71,46 @@ TEST(MemoryBudget, TheLeastReadingLessTheMargin) {
       {{0, nullopt, nullopt}, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(budget_from(c.readings), c.budget);
+}
+
+// Cgroups whose files the test writes: a v1 memory cgroup of 1000 MiB with
+// a v2 parent of 2000 MiB. The room each leaves shrinks as the others'
+// anonymous memory there grows beyond the baseline of the start, not as the
+// process's own grows or as page cache comes and goes; the tighter one wins.
+TEST(CgroupNeighbours, TheRoomLessWhatOthersTookSinceTheStart) {
+  test::TempDir v1;
+  test::TempDir v2;
+  std::uint64_t own = 100 * kMiB;
+  const auto cgroup = [&](std::uint64_t v1_others, std::uint64_t v1_cache, std::uint64_t v2_others) {
+    const std::uint64_t v1_anon = own + v1_others;
+    test::write_file(v1 / "memory.limit_in_bytes", std::to_string(1000 * kMiB) + "\n");
+    test::write_file(v1 / "memory.usage_in_bytes", std::to_string(v1_anon + v1_cache) + "\n");
+    test::write_file(v1 / "memory.stat", "total_inactive_file " + std::to_string(v1_cache) + "\ntotal_rss " +
+                                             std::to_string(v1_anon) + "\n");
+    const std::uint64_t v2_anon = own + v2_others;
+    test::write_file(v2 / "memory.max", std::to_string(2000 * kMiB) + "\n");
+    test::write_file(v2 / "memory.current", std::to_string(v2_anon) + "\n");
+    test::write_file(v2 / "memory.stat", "anon " + std::to_string(v2_anon) + "\ninactive_file 0\n");
+  };
+  cgroup(200 * kMiB, 50 * kMiB, 1500 * kMiB);
+  auto neighbours = CgroupNeighbours::start({{v2.path().string()}, {v1.path().string()}, [&own] { return own; }});
+  ASSERT_TRUE(neighbours.has_value());
+  // 1000 - 300 in v1, 2000 - 1600 in v2.
+  EXPECT_EQ(neighbours->room(), 400 * kMiB);
+  cgroup(200 * kMiB, 0, 1700 * kMiB);
+  EXPECT_EQ(neighbours->room(), 200 * kMiB) << "v2's others took 200 MiB";
+  own += 150 * kMiB;
+  cgroup(200 * kMiB, 300 * kMiB, 1700 * kMiB);
+  EXPECT_EQ(neighbours->room(), 200 * kMiB) << "the process's own growth and page cache are not counted";
+  cgroup(800 * kMiB, 0, 1700 * kMiB);
+  EXPECT_EQ(neighbours->room(), 100 * kMiB) << "v1's others took 600 MiB: v1 leaves less";
+  cgroup(1200 * kMiB, 0, 1700 * kMiB);
+  EXPECT_EQ(neighbours->room(), 0u);
+
+  // No limit in either: no neighbours to watch.
+  test::write_file(v1 / "memory.limit_in_bytes", "9223372036854771712\n");
+  test::write_file(v2 / "memory.max", "max\n");
+  EXPECT_FALSE(CgroupNeighbours::start({{v2.path().string()}, {v1.path().string()}, [&own] { return own; }}));
 }
 
 }  // namespace
