@@ -3,6 +3,8 @@
 // the same keys in the same order, no coercion, and the same message and
 // code for every malformed value.
 
+const { OPTION_TABLE } = require('../option-table.js');
+
 function fail(code, message) {
   const error = new Error(message);
   error.code = code;
@@ -211,6 +213,27 @@ function toPaths(value) {
   return new Set(list.map((path) => Buffer.from(path, 'utf8').toString('latin1')));
 }
 
+// How each opt-in key that is no switch is read, and its value when absent.
+const VALUED = {
+  onProgress: { convert: toFunction, absent: () => undefined },
+  cache: { convert: nonEmptyText('cache'), absent: () => undefined },
+  cacheMaxBytes: { convert: toWhole('bytes'), absent: () => 2 ** 30 },
+  shard: { convert: toShard, absent: () => undefined },
+  dictionaries: { convert: toPairs, absent: () => [] },
+  threshold: { convert: toWhole('bytes'), absent: () => 0 },
+  minRatio: { convert: toRatio, absent: () => undefined },
+  paths: { convert: toPaths, absent: () => undefined },
+  keepOrphansSince: { convert: toWhole('milliseconds'), absent: () => undefined },
+};
+
+// runTambler's opt-in keys in the order it reads them (lib/option-table.js);
+// a switch is a boolean, false when absent.
+const OPT_IN = OPTION_TABLE.filter((row) => !row.required && !row.commandOnly).map(({ key, type }) => {
+  if (type === 'boolean') return { key, convert: toBool, absent: () => false };
+  if (!VALUED[key]) throw new Error(`the portable engine does not read runTambler's ${key}`);
+  return { key, ...VALUED[key] };
+});
+
 /** The decoded { options, directory } of a call; throws as the native addon does. */
 function decodeArguments(rawOptions, rawDirectory) {
   const options = {
@@ -219,19 +242,7 @@ function decodeArguments(rawOptions, rawDirectory) {
     fileExtensions: required(rawOptions, 'fileExtensions', toList),
     batchSize: required(rawOptions, 'batchSize', toInt32),
   };
-  options.onProgress = optional(rawOptions, 'onProgress', toFunction);
-  for (const key of ['zstd', 'incremental', 'skipLarger', 'removeOrphans']) {
-    options[key] = optional(rawOptions, key, toBool) ?? false;
-  }
-  options.cache = optional(rawOptions, 'cache', nonEmptyText('cache'));
-  options.cacheMaxBytes = optional(rawOptions, 'cacheMaxBytes', toWhole('bytes')) ?? 2 ** 30;
-  options.shard = optional(rawOptions, 'shard', toShard);
-  options.splitBrotli = optional(rawOptions, 'splitBrotli', toBool) ?? false;
-  options.dictionaries = optional(rawOptions, 'dictionaries', toPairs) ?? [];
-  options.threshold = optional(rawOptions, 'threshold', toWhole('bytes')) ?? 0;
-  options.minRatio = optional(rawOptions, 'minRatio', toRatio);
-  options.paths = optional(rawOptions, 'paths', toPaths);
-  options.keepOrphansSince = optional(rawOptions, 'keepOrphansSince', toWhole('milliseconds'));
+  for (const { key, convert, absent } of OPT_IN) options[key] = optional(rawOptions, key, convert) ?? absent();
   const directory = toText(rawDirectory);
   if (directory.includes('\0')) throw fail('InvalidArg', 'The directory must not contain a NUL byte');
   return { options, directory };
