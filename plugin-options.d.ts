@@ -85,4 +85,13 @@ export interface TamblePluginOptions {
    * files that match (the Vite plugin refuses it: write `include`).
    */
   test?: PathPattern;
+  /**
+   * Dictionary deltas for returning visitors: keep the hashed files of the
+   * last builds (`true`: 3; a number: that many) in the cache directory, by
+   * content, and write each new file's `.dcb` (and with `zstd` `.dcz`)
+   * against its versions there whose names differ only in the hash, and
+   * the manifest `tamble-dictionaries.json` for the server (see
+   * docs/dictionaries.md). Needs the cache. Default `false`.
+   */
+  dictionaries?: boolean | number;
 }

@@ -343,9 +343,39 @@ const OPTION_TABLE = Object.freeze([
     },
     plugin: { default: true },
   },
-  // Pairs of a file and its previous version: made by whoever knows both
-  // builds.
-  { key: 'dictionaries', type: 'ReadonlyArray<{ file: string; dictionary: string }>' },
+  // Pairs of a file and its previous version. The plugins make them from
+  // the builds they keep in the cache (`dictionaries`: true, or how many
+  // builds), the command from a previous output (`--dictionaries <dir>`,
+  // its own row below).
+  {
+    key: 'dictionaries',
+    type: 'ReadonlyArray<{ file: string; dictionary: string }>',
+    plugin: {
+      type: 'boolean | number',
+      default: false,
+      check: (value) =>
+        typeof value === 'boolean' || (Number.isSafeInteger(value) && value >= 1)
+          ? null
+          : '"dictionaries" must be a boolean or a number of builds of at least 1',
+    },
+  },
+  {
+    key: 'previousOutput',
+    commandOnly: true,
+    command: {
+      flag: 'dictionaries',
+      value: '<dir>',
+      help: [
+        'also write dictionary deltas (.dcb, with --zstd .dcz) of each',
+        'file against its version in dir, a previous output, and the',
+        'manifest tamble-dictionaries.json for the server',
+      ],
+      parse(text) {
+        if (text === '') throw new UsageError('--dictionaries: the directory must not be empty');
+        return text;
+      },
+    },
+  },
   {
     key: 'threshold',
     type: 'number',

@@ -21,6 +21,7 @@ const {
   SKIPPED_SHOWN,
 } = require('./summary.js');
 const { escapePath } = require('../escape-path.js');
+const { planDictionaries, finishDictionaries, keepListed } = require('../dictionaries/previous.js');
 const { createOutput } = require('./output.js');
 
 const EXIT_OK = 0;
@@ -162,16 +163,32 @@ async function runCommand(argv, env, output, fail) {
   const colour = Boolean(process.stdout.isTTY) && !noColourWanted(env);
   if (!process.stdout.isTTY && !noColourWanted(env)) env.NO_COLOR = '1';
 
+  // --dictionaries: each file paired with its version in the previous output.
+  let plan = null;
+  if (options.previousOutput !== undefined) {
+    const previousError = rootError(options.previousOutput);
+    if (previousError) {
+      failWith(
+        `cannot read ${escapePath(options.previousOutput)}: ${describeReadError(previousError)}`,
+        CODES.unreadable,
+      );
+      return EXIT_FAILED;
+    }
+    plan = planDictionaries({ directory, fileExtensions: extensions, previousDir: options.previousOutput });
+  }
+  const dictionaries = plan && plan.pairs.length > 0 ? { dictionaries: plan.pairs } : {};
+
   const record = createRunRecord(progress ? (report) => progress.update(report) : undefined);
   const started = performance.now();
   try {
     // Split Brotli by default where the engine has it: the portable engine
     // would only warn that it leaves it out.
-    const call = { ...runOptions(options), onProgress: record.onProgress };
+    const call = { ...runOptions(options), ...dictionaries, onProgress: record.onProgress };
     if (engine.portable) delete call.splitBrotli;
     // --include and --exclude: the files they keep, as runTambler's paths.
     const matches = globMatcher(options.include, options.exclude);
     if (matches) call.paths = selectPaths(directory, matches);
+    if (matches && call.dictionaries) call.dictionaries = keepListed(call.dictionaries, call.paths);
     await engine.runTambler(call, directory);
   } catch (error) {
     if (progress) progress.clear();
@@ -191,6 +208,7 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_FAILED;
   }
   if (progress) progress.clear();
+  if (plan) finishDictionaries({ directory, files: plan.files });
   const run = { directory, elapsedMs: performance.now() - started, shard: options.shard, ...record };
 
   if (json) out(jsonSummary(run));

@@ -8,6 +8,13 @@ const path = require('node:path');
 
 const { createRunRecord, foundNothing } = require('../run-record.js');
 const { FORMATS, SUFFIXES } = require('../formats.js');
+const {
+  DEFAULT_KEEP,
+  STORE_NAME,
+  planDictionaries,
+  finishDictionaries,
+  keepListed,
+} = require('../dictionaries/previous.js');
 const { escapePath, bytesBelow } = require('../escape-path.js');
 
 let environmentSet = false;
@@ -56,7 +63,8 @@ function shownPath(file) {
  * Mac say) and of the options it left out, once in a process.
  * Rejects when a local build does not load or the run failed otherwise.
  */
-async function compressOutput(directory, runOptions) {
+async function compressOutput(directory, givenOptions, { base } = {}) {
+  const { dictionaries: keepBuilds, ...runOptions } = givenOptions;
   const nothing = {
     found: 0,
     failed: [],
@@ -70,6 +78,18 @@ async function compressOutput(directory, runOptions) {
   require('../../index.js');
   const { runTambler, portable } = require('../engine.js').chooseEngine();
   const record = createRunRecord();
+  // dictionaries: the builds kept in the cache directory, paired by name.
+  const dictionaryWarnings = [];
+  let plan = null;
+  if (keepBuilds && runOptions.cache === undefined) {
+    dictionaryWarnings.push('"dictionaries" keeps the previous builds in the cache: no deltas without one');
+  } else if (keepBuilds) {
+    const store = path.join(runOptions.cache, STORE_NAME);
+    plan = { ...planDictionaries({ directory, fileExtensions: runOptions.fileExtensions, store }), store };
+    plan.keep = keepBuilds === true ? DEFAULT_KEEP : keepBuilds;
+    const pairs = runOptions.paths ? keepListed(plan.pairs, runOptions.paths) : plan.pairs;
+    if (pairs.length > 0) runOptions.dictionaries = pairs;
+  }
   // Split Brotli is the plugins' default where the engine has it: the
   // portable engine would only warn that it leaves it out.
   const options = portable ? { ...runOptions, splitBrotli: undefined } : runOptions;
@@ -94,10 +114,15 @@ async function compressOutput(directory, runOptions) {
       error: d.error,
     })),
   ];
+  if (plan) {
+    // The URL path the output is served under: an absolute public path, else the site's root.
+    const root = typeof base === 'string' && base.startsWith('/') ? base.replace(/\/?$/, '/') : '/';
+    finishDictionaries({ directory, files: plan.files, store: plan.store, keep: plan.keep, base: root });
+  }
   return {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),
     cacheWarning: record.cacheWarning,
-    warnings: record.warnings,
+    warnings: [...record.warnings, ...dictionaryWarnings],
     failed,
     skipped: record.skipped.map(skippedEntry),
     orphansFailed: record.orphansFailed.map((f) => ({ file: shownPath(f.pathBytes), error: f.error })),

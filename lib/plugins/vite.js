@@ -87,6 +87,7 @@ function tamble(options) {
             ...orphanOptions(runOptions, own, startedAt),
             ...(matches ? { paths: selectPaths(directory, matches) } : {}),
           },
+          { base: config.base },
         );
         for (const warning of warnings) this.warn(warning);
         if (cacheWarning) this.warn(`${NAME}: ${cacheWarning}`);

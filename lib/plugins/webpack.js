@@ -110,6 +110,7 @@ class TamblePlugin {
           ...orphanOptions(this.runOptions, own, buildStartedAt),
           ...this.paths(compiler, directory),
         },
+        { base: compilation.outputOptions.publicPath },
       );
       for (const warning of warnings) compilation.warnings.push(new WebpackError(`${NAME}: ${warning}`));
       if (cacheWarning) compilation.warnings.push(new WebpackError(`${NAME}: ${cacheWarning}`));

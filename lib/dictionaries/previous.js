@@ -1,0 +1,113 @@
+'use strict';
+// The previous versions of a build's files, and what a run does with them:
+// pairs each file with the versions whose names differ only in their hash,
+// for runTambler's `dictionaries`; after the run, the manifest, and the
+// build kept by content for the next one (the last `keep` builds, in
+// `<cache>/dictionaries`: objects/<sha256> and one list of names per build).
+
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const { hashPattern, listFiles, pairByName } = require('./names.js');
+const { MANIFEST_NAME, writeManifest } = require('./manifest.js');
+
+const DEFAULT_KEEP = 3;
+const STORE_NAME = 'dictionaries';
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// The kept builds of `store`, newest first: [{ name, files: { path: sha256 } }].
+function keptBuilds(store) {
+  let names;
+  try {
+    names = fs.readdirSync(path.join(store, 'builds')).filter((n) => n.endsWith('.json'));
+  } catch {
+    return [];
+  }
+  const builds = [];
+  for (const name of names.sort().reverse()) {
+    try {
+      builds.push({ name, files: JSON.parse(fs.readFileSync(path.join(store, 'builds', name), 'utf8')).files });
+    } catch {
+      // A list half-written by a process killed meanwhile: not a build.
+    }
+  }
+  return builds;
+}
+
+// The run's plan: the listed files of `directory` and their pairs, against
+// the files of `previousDir` (a previous output) or the builds kept in
+// `store`. [{ file, dictionary }] with each dictionary once per file.
+function planDictionaries({ directory, fileExtensions, previousDir, store }) {
+  const listed = (name) => fileExtensions.includes(path.extname(name)) && name !== MANIFEST_NAME;
+  const files = listFiles(directory, listed);
+  const previous = new Map(); // name -> [dictionary path]
+  if (previousDir !== undefined) {
+    for (const name of listFiles(previousDir, listed)) previous.set(name, [path.join(previousDir, name)]);
+  } else if (store !== undefined) {
+    for (const build of keptBuilds(store)) {
+      for (const [name, digest] of Object.entries(build.files)) {
+        const object = path.join(store, 'objects', digest);
+        if (!previous.has(name)) previous.set(name, []);
+        if (!previous.get(name).includes(object) && fs.existsSync(object)) previous.get(name).push(object);
+      }
+    }
+  }
+  const pairs = [];
+  for (const { file, previous: old } of pairByName(files, [...previous.keys()])) {
+    for (const dictionary of previous.get(old)) pairs.push({ file, dictionary });
+  }
+  return { files, pairs };
+}
+
+// Keeps the hashed files of this build in `store` (by content), then the
+// last `keep` builds only, and the objects they name.
+function keepBuild(store, directory, files, keep) {
+  const objects = path.join(store, 'objects');
+  const builds = path.join(store, 'builds');
+  fs.mkdirSync(objects, { recursive: true, mode: 0o700 });
+  fs.mkdirSync(builds, { recursive: true, mode: 0o700 });
+  const kept = {};
+  for (const file of files.filter((name) => hashPattern(name) !== null)) {
+    const bytes = fs.readFileSync(path.join(directory, file));
+    const digest = sha256(bytes);
+    kept[file] = digest;
+    const object = path.join(objects, digest);
+    if (fs.existsSync(object)) continue;
+    const temporary = `${object}.${process.pid}.tmp`;
+    fs.writeFileSync(temporary, bytes, { mode: 0o600 });
+    fs.renameSync(temporary, object);
+  }
+  const newest = keptBuilds(store)[0];
+  // A build that changed nothing is no new version of anything.
+  if (!newest || JSON.stringify(newest.files) !== JSON.stringify(kept)) {
+    const name = `${String(Date.now()).padStart(15, '0')}-${process.pid}.json`;
+    fs.writeFileSync(path.join(builds, `${name}.tmp`), JSON.stringify({ files: kept }));
+    fs.renameSync(path.join(builds, `${name}.tmp`), path.join(builds, name));
+  }
+  const all = keptBuilds(store);
+  for (const old of all.slice(keep)) fs.rmSync(path.join(builds, old.name), { force: true });
+  const named = new Set(all.slice(0, keep).flatMap((build) => Object.values(build.files)));
+  for (const object of fs.readdirSync(objects)) {
+    if (!named.has(object)) fs.rmSync(path.join(objects, object), { force: true });
+  }
+}
+
+// After the run: the manifest beside the output (or at `manifest`), and,
+// with a store, this build kept for the next.
+function finishDictionaries({ directory, files, store, keep = DEFAULT_KEEP, base = '/', manifest }) {
+  const deltaFiles = listFiles(directory, (name) => /\.[0-9a-f]{64}\.dc[bz]$/.test(name));
+  const written = writeManifest(directory, files, { base, deltaFiles, to: manifest });
+  if (store !== undefined) keepBuild(store, directory, files, keep);
+  return written;
+}
+
+// The pairs whose file is among `paths` (runTambler's: the files an include
+// or exclude left).
+function keepListed(pairs, paths) {
+  const listed = new Set(paths);
+  return pairs.filter((pair) => listed.has(pair.file));
+}
+
+module.exports = { DEFAULT_KEEP, STORE_NAME, planDictionaries, finishDictionaries, keepListed, keptBuilds };
