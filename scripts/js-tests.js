@@ -18,6 +18,7 @@ const JS_CONCURRENCY = 8;
 const SLOW_SUITES = ['plugins', 'package'];
 const SLOW_FILES = [
   'test/cli/cli.test.js',
+  'test/dictionaries/chromium.test.js',
   'test/formats/cache.test.js',
   'test/formats/split-brotli.test.js',
   'test/formats/zstd.test.js',

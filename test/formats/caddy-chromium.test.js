@@ -7,18 +7,15 @@
 // Brotli stream, which Chromium decodes and runs.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-
-const WebSocket = require('ws');
 
 const { makeTree, removeTree } = require('../support/tree.js');
 const { sampleText } = require('../support/text.js');
 const { runOnce, unzstd } = require('./fixtures/formats.js');
 const { get } = require('../support/http.js');
+const { freePort, startChild, stop, startChromium } = require('../support/chromium.js');
 const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
 
 const page = {
@@ -39,109 +36,6 @@ const splitPage = {
   'small.js': sampleText(5_000),
   'big.js': bigScript,
 };
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-// Starts a child and resolves once `ready` matches its standard error (or
-// output); rejects when it exits first or takes longer than 30 s.
-function startChild(command, args, options, ready) {
-  return new Promise((resolve, reject) => {
-    // A process group of its own: stop() ends the helpers it starts too.
-    const child = spawn(command, args, { ...options, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
-    let text = '';
-    const timer = setTimeout(() => {
-      child.kill('SIGKILL');
-      reject(new Error(`${command} not ready:\n${text}`));
-    }, 30_000);
-    const look = (chunk) => {
-      text += chunk;
-      const match = ready.exec(text);
-      if (match) {
-        clearTimeout(timer);
-        resolve({ child, match });
-      }
-    };
-    child.stdout.setEncoding('utf8').on('data', look);
-    child.stderr.setEncoding('utf8').on('data', look);
-    child.on('error', (error) => {
-      clearTimeout(timer);
-      reject(error);
-    });
-    child.on('exit', (code) => {
-      clearTimeout(timer);
-      reject(new Error(`${command} exited with ${code}:\n${text}`));
-    });
-  });
-}
-
-function signalGroup(child, signal) {
-  try {
-    process.kill(-child.pid, signal);
-  } catch {
-    // The group is gone already.
-  }
-}
-
-async function stop(child) {
-  if (!child) return;
-  if (child.exitCode === null && child.signalCode === null) {
-    await new Promise((resolve) => {
-      child.removeAllListeners('exit');
-      child.on('exit', () => resolve());
-      signalGroup(child, 'SIGTERM');
-      setTimeout(() => signalGroup(child, 'SIGKILL'), 5000).unref();
-    });
-  }
-  signalGroup(child, 'SIGKILL');
-}
-
-// Chromium's DevTools protocol over one WebSocket: send(method, params)
-// resolves with the result; `on(method, listener)` sees events.
-function devtools(url) {
-  return new Promise((resolve, reject) => {
-    const socket = new WebSocket(url, { perMessageDeflate: false });
-    let nextId = 1;
-    const pending = new Map();
-    const listeners = new Map();
-    socket.on('message', (data) => {
-      const message = JSON.parse(data);
-      if (message.id && pending.has(message.id)) {
-        const { resolve: done, reject: failed } = pending.get(message.id);
-        pending.delete(message.id);
-        if (message.error) failed(new Error(message.error.message));
-        else done(message.result);
-      } else if (message.method) {
-        for (const listener of listeners.get(message.method) ?? []) listener(message.params, message.sessionId);
-      }
-    });
-    socket.on('error', reject);
-    socket.on('open', () =>
-      resolve({
-        send(method, params = {}, sessionId) {
-          const id = nextId++;
-          socket.send(JSON.stringify({ id, method, params, sessionId }));
-          return new Promise((done, failed) => pending.set(id, { resolve: done, reject: failed }));
-        },
-        on(method, listener) {
-          if (!listeners.has(method)) listeners.set(method, []);
-          listeners.get(method).push(listener);
-        },
-        close() {
-          socket.close();
-        },
-      }),
-    );
-  });
-}
 
 describe('served by Caddy, taken by Chromium', () => {
   let dir;
@@ -240,30 +134,7 @@ http://127.0.0.1:${splitPort} {
 
     before(async () => {
       profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamble-chromium-'));
-      const args = [
-        '--headless',
-        '--disable-gpu',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-default-apps',
-        '--disable-extensions',
-        '--disable-sync',
-        '--no-first-run',
-        '--no-default-browser-check',
-        '--mute-audio',
-        '--remote-debugging-address=127.0.0.1',
-        '--remote-debugging-port=0',
-        `--user-data-dir=${profile}`,
-        ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
-        'about:blank',
-      ];
-      // Not under the sanitizer runtime that the suite may preload into node;
-      // its temporary files (a socket it leaves when stopped) in our home.
-      const env = { ...process.env, HOME: home, TMPDIR: home };
-      delete env.LD_PRELOAD;
-      let match;
-      ({ child: chromium, match } = await startChild('chromium', args, { env }, /DevTools listening on (ws:\/\/\S+)/));
-      browser = await devtools(match[1]);
+      ({ chromium, browser } = await startChromium(profile, home));
     });
 
     after(async () => {
