@@ -178,6 +178,12 @@ function orphanOptions(runOptions, own, startedAt) {
   return { removeOrphans: true, keepOrphansSince: Math.max(0, startedAt - COARSE_TIMES_MS) };
 }
 
+/** The warning of an output where nothing matched the plugin's selection. */
+function describeNothing(directory, extensions, patterns) {
+  const also = patterns ? ' and the include and exclude patterns' : '';
+  return `no file in ${escapePath(directory)} matches ${extensions.map(escapePath).join(', ')}${also}: nothing to compress`;
+}
+
 /** One line per failed sibling, for the bundler's error report. */
 function describeFailures(pluginName, failed) {
   const plural = failed.length === 1 ? 'sibling' : 'siblings';
@@ -236,6 +242,7 @@ module.exports = {
   emittedOrphans,
   orphanOptions,
   describeFailures,
+  describeNothing,
   describeSkipped,
   describeOrphansFailed,
   describePasses,

@@ -15,6 +15,7 @@ const {
   emittedOrphans,
   orphanOptions,
   describeFailures,
+  describeNothing,
   describeSkipped,
   describeOrphansFailed,
   describePasses,
@@ -94,9 +95,7 @@ function tamble(options) {
         if (skipped.length > 0) this.warn(describeSkipped(NAME, skipped));
         if (orphansFailed.length > 0) this.warn(describeOrphansFailed(NAME, orphansFailed));
         if (found === 0) {
-          this.warn(
-            `no file in ${escapePath(directory)} matches ${runOptions.fileExtensions.map(escapePath).join(', ')}: nothing to compress`,
-          );
+          this.warn(describeNothing(directory, runOptions.fileExtensions, patterns));
           return;
         }
         // Vite's logger leaves it out below its logLevel "info".

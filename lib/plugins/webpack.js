@@ -17,6 +17,7 @@ const {
   emittedOrphans,
   orphanOptions,
   describeFailures,
+  describeNothing,
   describeSkipped,
   describeOrphansFailed,
   describePasses,
@@ -119,9 +120,7 @@ class TamblePlugin {
         compilation.warnings.push(new WebpackError(describeOrphansFailed(NAME, orphansFailed)));
       if (found === 0) {
         compilation.warnings.push(
-          new WebpackError(
-            `${NAME}: no file in ${escapePath(directory)} matches ${this.runOptions.fileExtensions.map(escapePath).join(', ')}: nothing to compress`,
-          ),
+          new WebpackError(`${NAME}: ${describeNothing(directory, this.runOptions.fileExtensions, this.patterns)}`),
         );
         return;
       }

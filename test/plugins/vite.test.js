@@ -473,3 +473,43 @@ test("Vite 5's --ssr build gets no siblings, its client build does", async (t) =
   assert.ok(listFiles(server).includes('entry-server.mjs'), listFiles(server).join(' '));
   assert.deepEqual(siblingsBelow(server), []);
 });
+
+test("vite build: include and exclude in Vite's own forms (a glob, a regular expression, an array); none matching is a warning", async (t) => {
+  const cases = [
+    ["{ include: 'assets/*.js' }", (f) => /^assets\/.*\.js$/.test(f)],
+    ['{ include: /\\.(css|html)$/ }', (f) => /\.(css|html)$/.test(f)],
+    ["{ exclude: ['**/*.html', /^assets\\//] }", (f) => !/\.html$/.test(f) && !f.startsWith('assets/')],
+    ["{ include: 'nothing/**' }", () => false],
+  ];
+  for (const [options, kept] of cases) {
+    await t.test(options, async () => {
+      const dir = makeProject(
+        {
+          ...sources,
+          'vite.config.mjs': `import tamble from 'orvel-tamble/vite';\nexport default { plugins: [tamble(${options})] };\n`,
+        },
+        ['vite'],
+      );
+      try {
+        const result = await runIn(dir, VITE, ['build']);
+        assert.equal(result.status, 0, result.stdout + result.stderr);
+        const dist = path.join(dir, 'dist');
+        const files = listFiles(dist);
+        const listed = files.filter((f) => /\.(html|js|css|txt)$/.test(f));
+        assert.deepEqual(
+          files.filter((f) => f.endsWith('.br')).map((f) => f.slice(0, -3)),
+          listed.filter(kept),
+        );
+        assertSiblings(dist, listed.filter(kept));
+        if (listed.filter(kept).length === 0) {
+          assert.match(
+            result.stdout + result.stderr,
+            /matches .* and the include and exclude patterns: nothing to compress/,
+          );
+        }
+      } finally {
+        removeProject(dir);
+      }
+    });
+  }
+});

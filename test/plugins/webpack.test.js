@@ -405,3 +405,30 @@ test('webpack build: a rebuild takes its streams from the cache; the cache optio
   assert.equal(off.status, 0, off.stdout + off.stderr);
   assert.doesNotMatch(off.stdout, /cache/);
 });
+
+test("webpack build: test, include and exclude in webpack's own forms (a regular expression, a prefix, an array)", async (t) => {
+  const cases = [
+    ['{ test: /\\.txt$/ }', ['stamp.txt']],
+    ["{ include: 'main' }", ['main.js']],
+    ["{ exclude: [/\\.txt$/, 'nothing'] }", ['main.js']],
+    ["{ test: [/\\.js$/, /\\.txt$/], exclude: 'stamp' }", ['main.js']],
+  ];
+  for (const [options, kept] of cases) {
+    await t.test(options, async () => {
+      const text = config({}).replace('new TamblePlugin({})', `new TamblePlugin(${options})`);
+      const dir = makeProject({ ...sources, 'webpack.config.js': text }, DEPENDENCIES);
+      try {
+        const result = await runIn(dir, WEBPACK, ['build']);
+        assert.equal(result.status, 0, result.stdout + result.stderr);
+        const dist = path.join(dir, 'dist');
+        assert.deepEqual(
+          listFiles(dist).filter((f) => /\.(br|gz)$/.test(f)),
+          kept.flatMap((f) => [`${f}.br`, `${f}.gz`]),
+        );
+        assertSiblings(dist, kept);
+      } finally {
+        removeProject(dir);
+      }
+    });
+  }
+});

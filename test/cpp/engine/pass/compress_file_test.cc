@@ -6,6 +6,8 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,6 +93,38 @@ TEST_F(GrownFile, WaitsForRoomWithItsRealSizeAndIsThenCompressedWhole) {
   grown.resize(kGrown, 0);
   EXPECT_TRUE(test::gunzip(test::read_bytes(dir_ / "grown.js.gz")) == grown);
   EXPECT_EQ(memory.in_flight(), 0u);
+}
+
+// The boundaries of skip_larger and min_ratio, as JavaScript divides.
+TEST(CompressFile, TooLargeKeepsAStreamOfAtMostTheRatio) {
+  struct Case {
+    bool skip_larger;
+    std::optional<double> min_ratio;
+    std::uint64_t stream;
+    std::uint64_t source;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {false, std::nullopt, 2000, 1000, false},
+      {true, std::nullopt, 999, 1000, false},
+      {true, std::nullopt, 1000, 1000, true},
+      {false, 1.0, 1000, 1000, false},
+      {false, 1.0, 1001, 1000, true},
+      {false, 0.8, 800, 1000, false},
+      {false, 0.8, 801, 1000, true},
+      {false, 0.1, 1, 10, false},
+      {false, 0.7, 7, 10, false},
+      {false, 1.0, 20, 0, true},
+      {true, 0.9, 950, 1000, true},
+      {true, 0.9, 900, 1000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stream) + "/" + std::to_string(c.source));
+    FileSettings settings;
+    settings.skip_larger = c.skip_larger;
+    settings.min_ratio = c.min_ratio;
+    EXPECT_EQ(too_large(settings, c.stream, c.source), c.dropped);
+  }
 }
 
 }  // namespace
