@@ -64,6 +64,15 @@ function contenders(addons) {
       command: nodeScript('tamble.js'),
       env: { ...process.env, TAMBLE_BENCH_SPLIT: '0' },
     },
+    // The portable engine (lib/portable), as where no native addon loads:
+    // every stream whole, on Node.js's zlib.
+    {
+      id: 'tamble-portable',
+      label: 'orvel-tamble, portable engine',
+      inProcess: true,
+      command: nodeScript('tamble.js'),
+      env: { ...process.env, TAMBLE_ENGINE: 'portable', TAMBLE_BENCH_SPLIT: '0' },
+    },
     ...addons.map(({ name, file }) => ({
       id: `tamble:${name}`,
       label: `orvel-tamble ${name}`,

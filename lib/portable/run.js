@@ -208,6 +208,7 @@ async function runPass(run, pass) {
     files.map(async (file) => {
       const job = {
         path: file.path,
+        size: file.size,
         format: pass,
         skipLarger: options.skipLarger,
         threshold: options.threshold,
