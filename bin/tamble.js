@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 'use strict';
-// tamble <directory> [--ext .html,.css,...] [--no-brotli] [--no-gzip] [--zstd] [--incremental] [--keep-larger] [--quiet] [--json]
-// Pre-compresses a tree of static files; see `tamble --help`.
+// tamble <directory> [options]: pre-compresses a tree of static files; see
+// `tamble --help` (its options: lib/option-table.js).
 
 const { main } = require('../lib/cli/main.js');
 
