@@ -14,10 +14,11 @@ TEST(ListedPaths, OnlyPathsBelowTheRootAreListable) {
     bool listable;
   };
   const Case cases[] = {
-      {"a.js", true},       {"assets/app.js", true}, {".well-known/x.json", true}, {"a..b.js", true},
-      {"...", true},        {"", false},             {"/etc/passwd", false},       {"../a.js", false},
-      {"a/../../b", false}, {"..", false},           {"./a.js", false},            {"a/./b", false},
-      {"a//b", false},      {"a/", false},           {std::string("a\0b", 3), false},
+      {"a.js", true},         {"assets/app.js", true}, {".well-known/x.json", true},
+      {"a..b.js", true},      {"...", true},           {"", false},
+      {"/etc/passwd", false}, {"../a.js", false},      {"a/../../b", false},
+      {"..", false},          {"./a.js", false},       {"a/./b", false},
+      {"a//b", false},        {"a/", false},           {std::string("a\0b", 3), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -28,8 +29,8 @@ TEST(ListedPaths, OnlyPathsBelowTheRootAreListable) {
 TEST(ListedPaths, KeepsTheListedFilesInTheirOrderEachOnce) {
   const auto found = [](std::string root, std::string relative) {
     const std::string path = root + "/" + relative;
-    return FoundFile{path, static_cast<std::uint32_t>(root.size() + 1),
-                     static_cast<std::uint32_t>(path.rfind('/') + 1), 10};
+    return FoundFile{path, static_cast<std::uint32_t>(root.size() + 1), static_cast<std::uint32_t>(path.rfind('/') + 1),
+                     10};
   };
   std::vector<FoundFile> files = {found("dist", "b.js"), found("dist", "sub/a.js"), found("dist", "a.js"),
                                   found("dist", "sub/b.js")};
