@@ -5,6 +5,7 @@
 
 #include "support/fresh_process_support.h"
 #include "support/logging_support.h"
+#include "support/report_recorder.h"
 #include "support/run_support.h"
 #include "support/test_support.h"
 
@@ -395,6 +396,42 @@ TEST(CompressPassSplit, AStreamThatFailsItsCheckGivesWayToTheWholeStream) {
     }
     return failures + test::compare(errors, expected);
   });
+}
+
+// The whole stream that stands in for a split one that failed its check is
+// not stored in the cache (under the key of a run that splits): the next
+// run splits again and checks again, rather than take it as the split
+// stream. A sound split stream is stored and then found.
+TEST_F(CompressPass, AWholeStreamThatReplacedAFailedSplitOneIsNotCached) {
+  const test::ByteVector content = test::text_bytes(50 * 1000);
+  test::write_file(dir_ / "app.js", std::string(content.begin(), content.end()));
+  test::write_file(dir_ / "small.js", "small");
+  test::TempDir cache_dir;
+  const auto encoded = brotli_compress(content);
+  ASSERT_TRUE(encoded.has_value());
+  const test::ByteVector whole(encoded->begin(), encoded->end());
+  // The sibling and the end report's cache hits of one run.
+  const auto run = [&](bool damaged) {
+    FileSettings settings = split_settings(2, 2);
+    settings.damage_split_streams = damaged;
+    settings.cache = RunCache::open(cache_dir.path().string(), UINT64_MAX);
+    auto ends = std::make_shared<test::ReportRecorder>();
+    const Compressor compressor({.root_dir = dir_.path().string(),
+                                 .extensions = {".js"},
+                                 .batch_size = 4,
+                                 .pools = runtime_.blocking(),
+                                 .files = std::move(settings),
+                                 .observer = ends});
+    EXPECT_TRUE(test::run_on(runtime_, compress(compressor, CompressionType::Brotli)).has_value());
+    return std::pair{test::read_bytes(dir_ / "app.js.br"), ends->reports().back().cache_hits};
+  };
+  EXPECT_EQ(run(true), std::pair(whole, std::size_t{0}));
+  EXPECT_EQ(run(true), std::pair(whole, std::size_t{1})) << "small.js from the cache, app.js checked again";
+  const auto [split, hits] = run(false);
+  EXPECT_EQ(hits, 1u);
+  EXPECT_NE(split, whole);
+  EXPECT_EQ(test::unbrotli(split), content);
+  EXPECT_EQ(run(true), std::pair(split, std::size_t{2})) << "the sound split stream, from the cache";
 }
 
 // The incremental record says whether a sibling is a split stream, not its

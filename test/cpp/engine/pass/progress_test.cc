@@ -1,47 +1,31 @@
 #include "engine/pass/compress_pass.h"
 #include "engine/pass/progress.h"
 
+#include "support/report_recorder.h"
 #include "support/run_support.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 
 namespace tamble {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps every report, as the addon's poster hands them over.
-class Recorder final : public ProgressObserver {
- public:
-  void report(ProgressReport report) override {
-    std::lock_guard lock(mutex_);
-    reports_.push_back(std::move(report));
-  }
-  std::vector<ProgressReport> reports() {
-    std::lock_guard lock(mutex_);
-    return reports_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<ProgressReport> reports_;
-};
-
 class PassProgressTest : public ::testing::Test {
  protected:
   Runtime runtime_{2, 2, 2};
   test::TempDir dir_;
-  std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+  std::shared_ptr<test::ReportRecorder> recorder_ = std::make_shared<test::ReportRecorder>();
 
-  bool pass(CompressionType type, std::vector<std::string> extensions) {
+  bool pass(CompressionType type, std::vector<std::string> extensions, FileSettings files = {}) {
     const Compressor compressor({.root_dir = dir_.path().string(),
                                  .extensions = std::move(extensions),
                                  .batch_size = 2,
                                  .pools = runtime_.blocking(),
+                                 .files = std::move(files),
                                  .observer = recorder_});
     return test::run_on(runtime_, compress(compressor, type)).has_value();
   }
@@ -84,6 +68,26 @@ TEST_F(PassProgressTest, TheEndReportCountsEveryFileAndEachFailureIsReportedOnce
   EXPECT_EQ(failed[0].error.kind(), IoErrorKind::IsADirectory);
 }
 
+// A file whose sibling is kept as it was (incremental), or that rightly
+// gets none (not smaller), is done too: its bytes count, and the pass ends
+// at all its bytes.
+TEST_F(PassProgressTest, FilesKeptUnchangedOrNotSmallerCountTheirBytes) {
+  test::write_file(dir_ / "page.txt", std::string(5000, 'p'));
+  test::write_file(dir_ / "tiny.txt", "t");
+  const FileSettings settings{.incremental = true, .skip_larger = true};
+  for (const std::size_t unchanged : {0, 1}) {
+    SCOPED_TRACE(unchanged == 0 ? "first run" : "second run");
+    recorder_ = std::make_shared<test::ReportRecorder>();
+    ASSERT_TRUE(pass(CompressionType::Gzip, {".txt"}, settings));
+    const ProgressReport end = recorder_->reports().back();
+    EXPECT_EQ(end.files_unchanged, unchanged);
+    EXPECT_EQ(end.files_not_smaller, 1u);
+    EXPECT_EQ(end.files_done, 2u);
+    EXPECT_EQ(end.bytes_total, 5001u);
+    EXPECT_EQ(end.bytes_done, end.bytes_total);
+  }
+}
+
 TEST_F(PassProgressTest, APassWithoutFilesEndsWithAReportOfNone) {
   test::write_file(dir_ / "README", "no extension");
   ASSERT_FALSE(pass(CompressionType::Brotli, {".js"}));
@@ -95,7 +99,7 @@ TEST_F(PassProgressTest, APassWithoutFilesEndsWithAReportOfNone) {
 }
 
 TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<test::ReportRecorder>();
   PassProgress progress(recorder, CompressionType::Brotli, 3, 100);
   EXPECT_TRUE(progress.tick());  // nothing done yet: no report
   progress.directories_failed({DirectoryError{"d/sub", IoError::from_errno(EIO)}});

@@ -3,13 +3,13 @@
 #include "engine/pass/compress_pass.h"
 #include "engine/pass/progress.h"
 
+#include "support/report_recorder.h"
 #include "support/run_support.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 
 namespace tamble {
 namespace {
@@ -40,22 +40,6 @@ TEST(Shard, TheSameOnEveryMachine) {
   }
 }
 
-class Totals final : public ProgressObserver {
- public:
-  void report(ProgressReport report) override {
-    std::lock_guard lock(mutex_);
-    if (report.pass_ended) total_ += report.files_total;
-  }
-  std::size_t total() {
-    std::lock_guard lock(mutex_);
-    return total_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::size_t total_ = 0;
-};
-
 TEST(ShardPass, EachFileInExactlyOneShardAndAnEmptyShardIsDone) {
   Runtime runtime{2, 2, 2};
   test::TempDir dir;
@@ -65,7 +49,7 @@ TEST(ShardPass, EachFileInExactlyOneShardAndAnEmptyShardIsDone) {
     names.push_back((i % 3 == 0 ? "sub/" : i % 3 == 1 ? "sub/deeper/" : "") + std::to_string(i) + ".js");
     test::write_file(dir / names.back(), "file " + std::to_string(i));
   }
-  const auto totals = std::make_shared<Totals>();
+  const auto totals = std::make_shared<test::ReportRecorder>();
   // The root spelled another way: shards go by the path below it.
   const std::string roots[] = {dir.path().string(), dir.path().string() + "/", dir.path().string() + "/./sub/.."};
   for (std::uint32_t k = 1; k <= 4; ++k) {
@@ -82,7 +66,11 @@ TEST(ShardPass, EachFileInExactlyOneShardAndAnEmptyShardIsDone) {
       if (mine) fs::remove(dir.path() / (name + ".gz"));
     }
   }
-  EXPECT_EQ(totals->total(), names.size());
+  std::size_t total = 0;
+  for (const ProgressReport& report : totals->reports()) {
+    if (report.pass_ended) total += report.files_total;
+  }
+  EXPECT_EQ(total, names.size());
 
   // A shard that gets no file: done, not NoFiles.
   test::TempDir one;

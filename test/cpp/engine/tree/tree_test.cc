@@ -1,6 +1,7 @@
 #include "engine/tree/tree.h"
 
 #include "engine/tree/file_io.h"
+#include "engine/tree/find_files.h"
 
 #include "support/fresh_process_support.h"
 #include "support/test_support.h"
@@ -9,6 +10,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -39,6 +42,27 @@ TEST(Tree, AFileRootIsHeldWithoutProc) {
     if (!read || read->content != test::to_bytes("the file")) return "the file root read another file";
     return "";
   });
+}
+
+// A file root that may not be read is listed and fails when it is read, as
+// an unreadable file in a tree does: it is not a root that cannot be
+// opened (whose walk would find nothing, and the run "no files").
+TEST(Tree, AFileRootThatMayNotBeReadIsListedToFailWhenRead) {
+  test::TempDir dir;
+  test::write_file(dir / "secret.js", "nobody may read it");
+  fs::create_symlink(dir / "secret.js", dir / "entry.js");
+  fs::permissions(dir.path() / "secret.js", fs::perms::none);
+  const test::WithoutPermissionOverride unprivileged;
+  for (const char* root : {"secret.js", "entry.js"}) {
+    SCOPED_TRACE(root);
+    const Tree tree = Tree::open(dir / root);
+    EXPECT_FALSE(tree.open_error().has_value());
+    ASSERT_TRUE(tree.is_file_root());
+    EXPECT_EQ(tree.file_error(), EACCES);
+    const FoundFiles found = find_files(tree, {".js"});
+    ASSERT_EQ(found.files.size(), 1u);
+    EXPECT_EQ(found.files[0].path, dir / root);
+  }
 }
 
 // A link at a file root is followed when it is the running user's or
