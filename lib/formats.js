@@ -46,7 +46,12 @@ const FORMATS = Object.freeze(
 // keep small streams (`cacheKeepsSmall`).
 const SMALL_UNCACHED_SIZE = 4096;
 
+/** The row of the format named `name`. */
+function formatNamed(name) {
+  return FORMATS.find((f) => f.name === name);
+}
+
 // { brotli: '.br', gzip: '.gz', zstd: '.zst' }
 const SUFFIXES = Object.freeze(Object.fromEntries(FORMATS.map((f) => [f.name, f.suffix])));
 
-module.exports = { FORMATS, SUFFIXES, SMALL_UNCACHED_SIZE };
+module.exports = { FORMATS, SUFFIXES, SMALL_UNCACHED_SIZE, formatNamed };

@@ -29,7 +29,7 @@
 const os = require('node:os');
 
 const { escapePath } = require('./escape-path.js');
-const { SUFFIXES } = require('./formats.js');
+const { SUFFIXES, formatNamed } = require('./formats.js');
 const { checkGlob } = require('./select-paths.js');
 
 // The text-like web formats that servers pre-compress in practice. Already
@@ -224,7 +224,13 @@ const OPTION_TABLE = Object.freeze([
   {
     key: 'zstd',
     type: 'boolean',
-    command: { flag: 'zstd', help: ['also write .zst siblings (zstd level 19, 8 MiB window)'], default: false },
+    command: {
+      flag: 'zstd',
+      help: [
+        `also write .zst siblings (zstd level ${formatNamed('zstd').level}, ${2 ** (formatNamed('zstd').windowLog - 20)} MiB window)`,
+      ],
+      default: false,
+    },
     plugin: { default: false },
   },
   {

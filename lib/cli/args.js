@@ -6,7 +6,7 @@
 const { parseArgs } = require('node:util');
 
 const { escapePath } = require('../escape-path.js');
-const { FORMATS } = require('../formats.js');
+const { FORMATS, formatNamed } = require('../formats.js');
 const { OPTION_TABLE, DEFAULT_EXTENSIONS, UsageError, commandFlags, helpLines } = require('../option-table.js');
 
 // The flags, for util.parseArgs.
@@ -119,7 +119,7 @@ function runOptions(options) {
 const USAGE = `Usage: tamble <directory> [options]
 
 Writes next to every listed file in directory a Brotli sibling (file.br,
-quality 11) and a gzip sibling (file.gz, level 9), none that would not be
+quality ${formatNamed('brotli').level}) and a gzip sibling (file.gz, level ${formatNamed('gzip').level}), none that would not be
 smaller than the file, then prints how much they save. Source files are never
 modified.
 

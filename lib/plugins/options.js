@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { OPTION_TABLE } = require('../option-table.js');
+const { formatNamed } = require('../formats.js');
 
 // The rows the plugins take or set, each with its option's name: the
 // required ones, then the switches, then the rest, each in table order.
@@ -24,11 +25,13 @@ const CACHE_BELOW_PROJECT = path.join('node_modules', '.cache', 'orvel-tamble');
 // (docs/plugins.md has the whole table).
 const FORMATS_FIXED =
   'orvel-tamble writes .br and .gz (and .zst with zstd: true) in one plugin; leave one out with brotli: false or gzip: false';
+const [brotli, gzip, zstd] = ['brotli', 'gzip', 'zstd'].map(formatNamed);
+const SETTINGS_FIXED = `the settings are fixed: Brotli quality ${brotli.level} (window ${brotli.windowLog}), gzip level ${gzip.level}, zstd level ${zstd.level}`;
 const WAY_OVER = {
   algorithm: FORMATS_FIXED,
   algorithms: FORMATS_FIXED,
-  compressionOptions: 'the settings are fixed: Brotli quality 11 (window 22), gzip level 9, zstd level 19',
-  level: 'the settings are fixed: Brotli quality 11 (window 22), gzip level 9, zstd level 19',
+  compressionOptions: SETTINGS_FIXED,
+  level: SETTINGS_FIXED,
   filename: 'a sibling is always named <file>.br, <file>.gz or <file>.zst, where servers look for it',
   deleteOriginalAssets: 'no file is ever removed or changed: a server needs the file beside its siblings',
   skipIfLargerOrEqual: 'write skipLarger (on by default): no sibling that is not smaller than its file',

@@ -40,3 +40,21 @@ test("lib/formats.js holds the rows of the native engine's format table, in its 
     small.split('*').reduce((product, n) => product * Number(n), 1),
   );
 });
+
+test('the types and docs/api.md name each format with the level and window of its row', () => {
+  const root = path.join(__dirname, '..', '..');
+  for (const file of ['index.d.ts', 'plugin-options.d.ts', 'docs/api.md']) {
+    const text = fs.readFileSync(path.join(root, file), 'utf8');
+    for (const f of FORMATS) {
+      // The sentence that names the sibling, and the lines it runs on to.
+      const lines = text.split('\n');
+      const at = lines.findIndex((l) => l.includes(`\`<file>${f.suffix}\``));
+      assert.ok(at >= 0, `${file}: a line of <file>${f.suffix}`);
+      const line = lines.slice(at, at + 3).join(' ');
+      assert.match(line, new RegExp(`(quality|level) ${f.level}\\b`), `${file}: ${f.name}'s level`);
+      if (f.windowLog !== 0) {
+        assert.match(line, new RegExp(`window (${f.windowLog}\\b|(is )?at most ${2 ** (f.windowLog - 20)} MiB)`), file);
+      }
+    }
+  }
+});
