@@ -753,6 +753,19 @@ test('--include and --exclude (picomatch, repeated), --threshold and --min-ratio
     assert.deepEqual(withSiblings(dir), expected, args.join(' '));
     for (const name of expected) assertDecodes(path.join(dir, name), ['.br', '.gz']);
   }
+  // --json counts the files below the threshold, and only with one.
+  const dir = makeTree(files);
+  t.after(() => removeTree(dir));
+  const below = JSON.parse((await tamble([dir, '--threshold', '1K', '--json'])).stdout);
+  assert.deepEqual(
+    below.formats.map((f) => [f.format, f.files, f.written, f.belowThreshold]),
+    [
+      ['brotli', 7, 6, 1],
+      ['gzip', 7, 6, 1],
+    ],
+  );
+  const plain = JSON.parse((await tamble([dir, '--json'])).stdout);
+  assert.ok(plain.formats.every((f) => !('belowThreshold' in f)));
 });
 
 test('--shard k/n: each file in one shard of n, the summary names the shard, and a shard without files succeeds', async (t) => {
