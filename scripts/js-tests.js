@@ -25,7 +25,13 @@ const SLOW_FILES = [
   'test/hardening/changing-files.test.js',
   'test/hardening/kill.test.js',
   'test/hardening/limits.test.js',
+  'test/portable/rerun.test.js',
 ];
+
+// The suites whose own code is JavaScript (bundlers, packaging, the docs'
+// examples, the portable engine): they reach the addon only through what
+// the other suites test, so the ASan run leaves them out.
+const JAVASCRIPT_ONLY_SUITES = ['plugins', 'package', 'docs', 'portable'];
 
 // The *.test.js and *.test.mjs files below a directory, sorted, outside the
 // fixtures and the C++, fuzzing and sanitizer trees.
@@ -53,9 +59,15 @@ function suiteTests(suites) {
   return suites.flatMap((s) => jsTests(path.join(root, 'test', s))).sort();
 }
 
+const relativeName = (file) => path.relative(root, file).split(path.sep).join('/');
+const inSuites = (file, suites) => suites.some((s) => relativeName(file).startsWith(`test/${s}/`));
+
 function isSlow(file) {
-  const relative = path.relative(root, file).split(path.sep).join('/');
-  return SLOW_SUITES.some((s) => relative.startsWith(`test/${s}/`)) || SLOW_FILES.includes(relative);
+  return inSuites(file, SLOW_SUITES) || SLOW_FILES.includes(relativeName(file));
 }
 
-module.exports = { JS_CONCURRENCY, jsTests, allJsTests, suiteTests, isSlow };
+function isJavaScriptOnly(file) {
+  return inSuites(file, JAVASCRIPT_ONLY_SUITES);
+}
+
+module.exports = { JS_CONCURRENCY, jsTests, allJsTests, suiteTests, isSlow, isJavaScriptOnly };

@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// npm run prebuilds [-- --arch=x64,arm64]: builds the portable addons that the
+// npm run prebuilds [-- --arch=x64,arm64] [-- --configure-only]: builds the portable addons that the
 // npm package ships, prebuilds/linux-<arch>/node.napi.glibc.node, with every
 // library linked statically, and checks each with readelf before it is kept.
 // arm64 is cross-built with Debian's g++-aarch64-linux-gnu. Runs before
-// `npm pack` (prepack).
+// `npm pack` (prepack). --configure-only configures the build trees and stops
+// (CI then builds them beside its other builds).
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -15,9 +16,13 @@ const { checkBinary } = require('./check-binary.js');
 const { onPath } = require('./check-build-tools.js');
 
 const root = path.join(__dirname, '..');
-const jobs = String(typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length);
+// CMAKE_BUILD_PARALLEL_LEVEL sets the compile jobs (CI builds beside others).
+const jobs =
+  process.env.CMAKE_BUILD_PARALLEL_LEVEL ||
+  String(typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length);
 const archArg = process.argv.slice(2).find((a) => a.startsWith('--arch='));
 const arches = archArg ? archArg.slice('--arch='.length).split(',') : PREBUILT_ARCHES;
+const configureOnly = process.argv.includes('--configure-only');
 
 const CROSS = {
   arm64: {
@@ -68,6 +73,7 @@ for (const arch of arches) {
     '-DTAMBLE_BUILD_TESTS=OFF',
     ...configureArgs(arch),
   ]);
+  if (configureOnly) continue;
   run('cmake', ['--build', buildDir, '--target', 'orvel_tamble', '--parallel', jobs]);
   const built = path.join(buildDir, 'Release', 'orvel_tamble.node');
   const { needed, glibc, problems } = checkBinary(built, arch);
