@@ -24,13 +24,48 @@ function readWhole(file) {
     const st = fs.fstatSync(fd);
     if (st.isDirectory()) throw Object.assign(new Error('is a directory'), { code: 'EISDIR' });
     if (!st.isFile()) throw Object.assign(new Error('not a regular file'), { code: 'EINVAL' });
-    return { content: fs.readFileSync(fd), mode: st.mode & 0o666 };
+    return { content: fs.readFileSync(fd), like: { mode: st.mode & 0o666, uid: st.uid, gid: st.gid } };
   } finally {
     fs.closeSync(fd);
   }
 }
 
-function writeSibling(sibling, stream, mode) {
+// The sibling's mode, as the native engine gives it to a source without an
+// ACL: the source's read and write bits; where the sibling could not get the
+// source's group, nothing for its group and "other" no more than the
+// source's group had; without the owner, no class more than the owner had.
+function siblingMode(mode, given) {
+  const owner = (mode >> 6) & 0o6;
+  let group = (mode >> 3) & 0o6;
+  let other = mode & 0o6;
+  if (!given.group) {
+    other &= group;
+    group = 0;
+  }
+  if (!given.owner) {
+    group &= owner;
+    other &= owner;
+  }
+  return (owner << 6) | (group << 3) | other;
+}
+
+// The source's owner and group where the process may give them (the owner
+// only as root), then the mode for what the sibling has.
+function giveLike(fd, like) {
+  if (process.platform !== 'win32') {
+    try {
+      fs.fchownSync(fd, like.uid, like.gid);
+    } catch {
+      try {
+        fs.fchownSync(fd, -1, like.gid);
+      } catch {}
+    }
+  }
+  const st = fs.fstatSync(fd);
+  fs.fchmodSync(fd, siblingMode(like.mode, { owner: st.uid === like.uid, group: st.gid === like.gid }));
+}
+
+function writeSibling(sibling, stream, like) {
   const slash = sibling.lastIndexOf(0x2f);
   const directory = slash < 0 ? Buffer.alloc(0) : sibling.subarray(0, slash + 1);
   const temporary = Buffer.concat([
@@ -41,8 +76,7 @@ function writeSibling(sibling, stream, mode) {
   try {
     try {
       for (let at = 0; at < stream.length;) at += fs.writeSync(fd, stream, at);
-      // The source's read and write bits, whatever the umask.
-      fs.fchmodSync(fd, mode);
+      giveLike(fd, like);
     } finally {
       fs.closeSync(fd);
     }
@@ -64,7 +98,7 @@ function writeSibling(sibling, stream, mode) {
 async function compressFile({ path, format, skipLarger, threshold, minRatio, cache }) {
   const outcome = { cache: null };
   try {
-    const { content, mode } = readWhole(path);
+    const { content, like } = readWhole(path);
     const kind = FORMATS[format];
     const sibling = Buffer.concat([path, Buffer.from(kind.suffix)]);
     // Too small to be worth a sibling: none, and none left from before.
@@ -88,7 +122,7 @@ async function compressFile({ path, format, skipLarger, threshold, minRatio, cac
       fs.rmSync(sibling, { force: true });
       outcome.kind = 'notSmaller';
     } else {
-      writeSibling(sibling, stream, mode);
+      writeSibling(sibling, stream, like);
       Object.assign(outcome, { kind: 'written', read: content.length, written: stream.length });
     }
     if (outcome.cache === 'miss') {

@@ -6,6 +6,7 @@
 // without a native addon gets.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -14,6 +15,7 @@ const { makeTree, removeTree } = require('../support/tree.js');
 const { sampleText } = require('../support/text.js');
 const { runNode, reports } = require('../support/child.js');
 const { platformEnv } = require('../support/fake-platform.js');
+const { readableCopy } = require('../support/other-user.js');
 const { errorCases, passThroughCases, undescribableCases } = require('../boundary/fixtures/decode-cases.js');
 const { runTambler: portableRunTambler } = require('../../lib/portable/run.js');
 
@@ -298,4 +300,51 @@ test('on a machine without a native addon the package runs the portable engine, 
   );
   const source = fs.readFileSync(path.join(dir, 'dist', 'a.js'));
   assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(dir, 'dist', 'a.js.gz'))).equals(source));
+});
+
+test("a sibling gets the source's owner and group where the runner may give them, else narrower bits, as from the native engine", async (t) => {
+  if (process.getuid?.() !== 0 || spawnSync('setpriv', ['--version']).error) {
+    t.skip('needs root and setpriv(1) to run as another user');
+    return;
+  }
+  const copy = readableCopy(t);
+  // [mode, owner, group] of each source; the runner is 1000:1000, in no other group.
+  const sources = {
+    'given.js': [0o644, 1000, 1000],
+    'group-not-given.js': [0o640, 1000, 1],
+    'other-for-group.js': [0o604, 1000, 1],
+    'owner-not-given.js': [0o044, 1003, 1000],
+  };
+  const trees = ['native', 'portable'].map((name) => {
+    const dir = path.join(copy.dir, name);
+    fs.mkdirSync(dir, { mode: 0o755 });
+    fs.chownSync(dir, 1000, 1000);
+    for (const [rel, [mode, uid, gid]] of Object.entries(sources)) {
+      fs.writeFileSync(path.join(dir, rel), sampleText(5_000, rel.length));
+      fs.chownSync(path.join(dir, rel), uid, gid);
+      fs.chmodSync(path.join(dir, rel), mode);
+    }
+    return dir;
+  });
+  const script = `require(${JSON.stringify(path.join(copy.dir, 'index.js'))}).runTambler({ brotli: true, gzip: true, fileExtensions: ['.js'], batchSize: 0 }, process.argv[1])`;
+  for (const [dir, engine] of [
+    [trees[0], ''],
+    [trees[1], 'portable'],
+  ]) {
+    const run = spawnSync('setpriv', ['--reuid=1000', '--regid=1000', '--clear-groups', copy.node, '-e', script, dir], {
+      env: { ...copy.env, TAMBLE_ENGINE: engine, TAMBLE_LOG: 'off' },
+      encoding: 'utf8',
+    });
+    assert.equal(run.status, 0, run.stderr);
+  }
+  const owners = (dir) =>
+    Object.keys(sources).flatMap((rel) =>
+      ['br', 'gz'].map((ext) => {
+        const st = fs.statSync(path.join(dir, `${rel}.${ext}`));
+        return [`${rel}.${ext}`, (st.mode & 0o7777).toString(8), st.uid, st.gid];
+      }),
+    );
+  assert.deepEqual(owners(trees[1]), owners(trees[0]));
+  // The group's members may not read the 0604 source: nor its sibling, whose "other" they are.
+  assert.equal(owners(trees[1]).find(([f]) => f === 'other-for-group.js.br')[1], '600');
 });
