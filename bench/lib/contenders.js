@@ -8,9 +8,10 @@ const path = require('node:path');
 const { EXTENSIONS } = require('./corpus');
 const { CPUS, commandExists } = require('./machine');
 
-// The engine cuts the Brotli stream of a larger file into parts
-// (src/engine/base/split_plan.h): its .br is not zlib's stream.
-const SPLIT_ABOVE = 1024 * 1024;
+// The engine may cut the Brotli stream of a file of 1.5 MiB or more (two
+// parts of 768 KiB at least) into parts where its pass's plan says so
+// (src/engine/base/split_plan.h): such a .br is not zlib's stream.
+const SPLIT_ABOVE = 1.5 * 1024 * 1024 - 1;
 
 // Where a build tool writes its output tree for the work copy `dir`.
 function outputOf(dir) {

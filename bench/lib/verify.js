@@ -44,9 +44,10 @@ const SPLIT_ALLOWANCE = 1.005;
 // (or wrote). `referenceByRel` (optional) maps a relative path to its
 // reference .br digest and sizes; `keeps` (optional) which siblings the
 // contender may leave out by design; `splitAbove` (optional) the size above
-// which the contender cuts a file's Brotli stream into parts, whose .br is
-// then another stream than the reference's: it counts as split, and as
-// over when it is more than SPLIT_ALLOWANCE times the reference's bytes.
+// which the contender may cut a file's Brotli stream into parts: a .br
+// there that is another stream than the reference's counts as split, and
+// as over when it is more than SPLIT_ALLOWANCE times the reference's
+// bytes; one that is the reference's was encoded whole.
 // Returns totals and the first few failures.
 function verifyTree(master, work, files, referenceByRel, keeps = null, splitAbove = null) {
   const result = {
@@ -88,7 +89,7 @@ function verifyTree(master, work, files, referenceByRel, keeps = null, splitAbov
     }
     if (br) result.brBytes += br.length;
     if (gz) result.gzBytes += gz.length;
-    if (br && ref && splitAbove !== null && original.length > splitAbove) {
+    if (br && ref && splitAbove !== null && original.length > splitAbove && sha1(br) !== ref.brSha) {
       result.brSplit++;
       result.brSplitBytes += br.length;
       result.brSplitReferenceBytes += ref.brBytes;

@@ -143,7 +143,7 @@ test('a build tool may leave out only the siblings that would not have paid', as
   }
 });
 
-test('above the split size a .br is weighed against the reference, not compared', (t) => {
+test('above the split size a .br other than the reference is weighed against it, not compared', (t) => {
   const reference = zlib.brotliCompressSync(CONTENT, BROTLI_OPTIONS);
   // [name, .br written, over the allowance]
   const cases = [
@@ -169,7 +169,8 @@ test('above the split size a .br is weighed against the reference, not compared'
     const split = verifyTree(tree.master, tree.work, tree.files, byRel, null, CONTENT.length - 1);
     assert.equal(split.ok, true, name);
     assert.equal(split.brMismatches, 0, name);
-    assert.equal(split.brSplit, 1, name);
+    // The reference itself: a file the plan left whole.
+    assert.equal(split.brSplit, br.equals(reference) ? 0 : 1, name);
     assert.equal(split.brSplitOver, over ? 1 : 0, `${name}: ${br.length} vs ${reference.length}`);
     // At the split size itself the file is not split.
     const whole = verifyTree(tree.master, tree.work, tree.files, byRel, null, CONTENT.length);
