@@ -273,5 +273,10 @@ export interface TamblerPath {
  * A pending run keeps the process alive. If the calling thread's environment
  * goes away first (a worker terminated, `process.exit()`), the Promise never
  * settles.
+ *
+ * Where no native addon loads (macOS, Windows, a Linux without a fitting
+ * binary), or with `TAMBLE_ENGINE=portable`, a portable engine in
+ * JavaScript runs instead, with the same arguments, errors, reports and
+ * siblings but what docs/guarantees.md lists, and says so once.
  */
 export function runTambler(options: TamblerOptions, directory: string): Promise<void>;
