@@ -99,6 +99,36 @@ describe('dictionary-compressed siblings', () => {
     assert.deepEqual(fs.readdirSync(dist).sort(), ['a.js', 'a.js.br']);
   });
 
+  it('with a cache, a second run takes every delta from it and encodes none', async (t) => {
+    const old = sampleText(40_000, 4);
+    const dir = makeTree({ 'dist/a.js': edited(old), 'old.js': old, 'cache/.keep': '' });
+    t.after(() => removeTree(dir));
+    const dist = path.join(dir, 'dist');
+    const dictionary = path.join(dir, 'old.js');
+    const options = {
+      ...base,
+      zstd: true,
+      cache: path.join(dir, 'cache'),
+      dictionaries: [{ file: 'a.js', dictionary }],
+    };
+    const tail = (run) => run.lines.slice(-2).map((line) => line.replace(/^.*compressor: /, ''));
+    const first = await runOnce(options, dist);
+    assert.deepEqual(tail(first), [
+      'dcb      1 deltas written, 0 not smaller, 0 cache hits, 1 cache misses',
+      'dcz      1 deltas written, 0 not smaller, 0 cache hits, 1 cache misses',
+    ]);
+    const delta = deltaName(path.join(dist, 'a.js'), dictionary, 'dcb');
+    const bytes = fs.readFileSync(delta);
+    fs.rmSync(delta);
+    const second = await runOnce(options, dist);
+    assert.deepEqual(tail(second), [
+      'dcb      1 deltas written, 0 not smaller, 1 cache hits, 0 cache misses',
+      'dcz      1 deltas written, 0 not smaller, 1 cache hits, 0 cache misses',
+    ]);
+    assert.deepEqual(fs.readFileSync(delta), bytes);
+    assert.deepEqual(decodeDelta(delta, dictionary), fs.readFileSync(path.join(dist, 'a.js')));
+  });
+
   it('fails a pair alone, with its paths, and writes the others', async (t) => {
     const old = sampleText(20_000, 3);
     const dir = makeTree({ 'dist/good.js': edited(old), 'dist/sub/x.js': old, 'old.js': old, 'outside.js': old });

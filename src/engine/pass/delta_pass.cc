@@ -7,6 +7,7 @@
 #include "engine/pass/shard.h"
 #include "engine/tree/file_io.h"
 #include "engine/tree/open_beneath.h"
+#include "engine/tree/sibling_record.h"
 #include "logging/debug_string.h"
 #include "logging/log.h"
 
@@ -53,6 +54,8 @@ struct DeltaJob {
 struct DeltaCounts {
   std::atomic<std::size_t> written[2] = {0, 0};
   std::atomic<std::size_t> not_smaller[2] = {0, 0};
+  std::atomic<std::size_t> cache_hits[2] = {0, 0};
+  std::atomic<std::size_t> cache_misses[2] = {0, 0};
 };
 
 std::size_t index_of(DeltaFormat format) { return format == DeltaFormat::Dcb ? 0 : 1; }
@@ -151,12 +154,32 @@ void read_pair(DeltaJob& job) {
   if (job.dictionary.content.empty()) job.error = IoError::custom(IoErrorKind::InvalidInput, "empty dictionary");
 }
 
+// Any thread. Whether a stream from the cache begins with the header of
+// `format` for `digest` (the entry itself is checked when read).
+bool names_dictionary(DeltaFormat format, const Bytes& stream, const Sha256Digest& digest) {
+  const std::span<const std::uint8_t> magic = delta_magic(format);
+  return stream.size() > delta_header_size(format) && std::equal(magic.begin(), magic.end(), stream.begin()) &&
+         std::equal(digest.begin(), digest.end(), stream.begin() + static_cast<std::ptrdiff_t>(magic.size()));
+}
+
 // Runs on a compute pool thread. The digest of the bytes just read, then
-// each format's stream, checked before anything may name it.
-void encode_pair(DeltaJob& job, const std::vector<DeltaFormat>& formats) {
+// each format's stream, from the run's cache or encoded and checked before
+// anything may name it (and then kept in the cache).
+void encode_pair(DeltaJob& job, const std::vector<DeltaFormat>& formats, RunCache* cache, DeltaCounts& counts) {
   const Sha256Digest digest = sha256(job.dictionary.content);
   job.digest_hex = hex_text(digest);
+  const bool cached = cache != nullptr && !cache->given_up();
+  const std::string source_digest = cached ? content_digest(job.source.content) : std::string();
   for (DeltaFormat format : formats) {
+    if (cached) {
+      auto found = cache->find_delta(format, source_digest, job.digest_hex, job.source.content.size());
+      if (found && names_dictionary(format, *found, digest)) {
+        counts.cache_hits[index_of(format)].fetch_add(1, std::memory_order_relaxed);
+        job.streams.emplace_back(format, std::move(*found));
+        continue;
+      }
+      counts.cache_misses[index_of(format)].fetch_add(1, std::memory_order_relaxed);
+    }
     auto stream = compress_delta(format, job.source.content, job.dictionary.content, digest);
     if (!stream) {
       job.error = stream.error();
@@ -173,6 +196,7 @@ void encode_pair(DeltaJob& job, const std::vector<DeltaFormat>& formats) {
                                     "the " + std::string(extension(format)) + " stream does not decode to the file");
         return;
     }
+    if (cached) cache->store_delta(format, source_digest, job.digest_hex, *stream);
     job.streams.emplace_back(format, std::move(*stream));
   }
   job.dictionary.content = Bytes();
@@ -285,7 +309,9 @@ asio::awaitable<void> lane(std::shared_ptr<PassShared> shared) {
       co_await std::move(read);
     }
     if (!job->error) {
-      asio::awaitable<void> encoded = on(pools.compute, [job, shared] { encode_pair(*job, shared->formats); });
+      asio::awaitable<void> encoded = on(pools.compute, [job, shared] {
+        encode_pair(*job, shared->formats, shared->compressor.settings().cache.get(), shared->counts);
+      });
       co_await std::move(encoded);
     }
     if (!job->error) {
@@ -296,14 +322,22 @@ asio::awaitable<void> lane(std::shared_ptr<PassShared> shared) {
   }
 }
 
-std::string counts_text(DeltaFormat format, const DeltaCounts& counts) {
+std::string counts_text(DeltaFormat format, const DeltaCounts& counts, bool cached) {
+  const std::size_t i = index_of(format);
   std::string text(extension(format));
   text.resize(8, ' ');
   text += ' ';
-  text += std::to_string(counts.written[index_of(format)].load());
+  text += std::to_string(counts.written[i].load());
   text += " deltas written, ";
-  text += std::to_string(counts.not_smaller[index_of(format)].load());
+  text += std::to_string(counts.not_smaller[i].load());
   text += " not smaller";
+  if (cached) {
+    text += ", ";
+    text += std::to_string(counts.cache_hits[i].load());
+    text += " cache hits, ";
+    text += std::to_string(counts.cache_misses[i].load());
+    text += " cache misses";
+  }
   return text;
 }
 
@@ -358,7 +392,8 @@ asio::awaitable<void> compress_deltas(Compressor compressor, std::vector<Options
                         {{"message", "deltas   compressed " + std::to_string(shared->pairs.size()) + " files in " +
                                          std::to_string(ms.count()) + "ms"}});
     for (DeltaFormat format : shared->formats) {
-      logging::emit_event(LogLevel::Info, kCompressorTarget, {{"message", counts_text(format, shared->counts)}});
+      logging::emit_event(LogLevel::Info, kCompressorTarget,
+                          {{"message", counts_text(format, shared->counts, compressor.settings().cache != nullptr)}});
     }
   }
 }

@@ -72,6 +72,35 @@ std::string RunCache::key(CompressionType type, std::string_view digest, bool sp
   return text;
 }
 
+std::string RunCache::delta_key(DeltaFormat format, std::string_view digest, std::string_view dictionary_hex) {
+  std::string text = key(ordinary_type(format), digest);
+  text += " delta=";
+  text += extension(format);
+  text += " dictionary=sha256:";
+  text += dictionary_hex;
+  return text;
+}
+
+std::optional<Bytes> RunCache::find_delta(DeltaFormat format, std::string_view digest, std::string_view dictionary_hex,
+                                          std::uint64_t source_size) const {
+  if (given_up()) return std::nullopt;
+  try {
+    return store_->find(delta_key(format, digest, dictionary_hex), stream_bound(source_size));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void RunCache::store_delta(DeltaFormat format, std::string_view digest, std::string_view dictionary_hex,
+                           std::span<const std::uint8_t> stream) {
+  if (given_up()) return;
+  try {
+    put(delta_key(format, digest, dictionary_hex), stream);
+  } catch (const std::exception&) {
+    // No memory for the key: this stream is not kept.
+  }
+}
+
 std::optional<Bytes> RunCache::find(CompressionType type, std::string_view digest, std::uint64_t source_size,
                                     bool split_allowed) const {
   if (given_up()) return std::nullopt;
@@ -87,7 +116,16 @@ std::optional<Bytes> RunCache::find(CompressionType type, std::string_view diges
 void RunCache::store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream, bool split) {
   if (given_up()) return;
   try {
-    auto stored = store_->store(key(type, digest, split), stream);
+    put(key(type, digest, split), stream);
+  } catch (const std::exception&) {
+    // No memory for the key: this stream is not kept.
+  }
+}
+
+void RunCache::put(const std::string& key, std::span<const std::uint8_t> stream) {
+  if (given_up()) return;
+  try {
+    auto stored = store_->store(key, stream);
     if (stored) {
       stored_any_.store(true, std::memory_order_relaxed);
       return;

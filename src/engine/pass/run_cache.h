@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/bytes.h"
+#include "engine/base/delta_format.h"
 #include "engine/base/format_table.h"
 #include "engine/cache/cache_store.h"
 
@@ -62,6 +63,17 @@ class RunCache {
   // was encoded in parts.
   void store(CompressionType type, std::string_view digest, std::span<const std::uint8_t> stream, bool split = false);
 
+  // The same for a dictionary-compressed stream of `format` against the
+  // dictionary whose SHA-256 is `dictionary_hex`: the key of the ordinary
+  // format of its encoder, with the delta's format and the dictionary. Its
+  // window follows from the two sizes, which the two digests fix.
+  static std::string delta_key(DeltaFormat format, std::string_view digest, std::string_view dictionary_hex);
+  // Blocking; any blocking thread. find and store for such a stream.
+  std::optional<Bytes> find_delta(DeltaFormat format, std::string_view digest, std::string_view dictionary_hex,
+                                  std::uint64_t source_size) const;
+  void store_delta(DeltaFormat format, std::string_view digest, std::string_view dictionary_hex,
+                   std::span<const std::uint8_t> stream);
+
   // Blocking; I/O thread; at the end of a run. Keeps the entries to the
   // run's size limit, least recently used removed first.
   CacheTrim trim() const;
@@ -81,6 +93,8 @@ class RunCache {
  private:
   // Logs the warning and keeps its text; only the first call counts.
   void give_up(std::string warning);
+  // Keeps `stream` under `key`, as store() does.
+  void put(const std::string& key, std::span<const std::uint8_t> stream);
 
   std::optional<CacheStore> store_;  // none when it could not be opened
   const std::uint64_t max_bytes_;
