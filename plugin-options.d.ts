@@ -13,7 +13,8 @@ export type PathPattern = string | RegExp | ReadonlyArray<string | RegExp>;
 /** Options of the orvel-tamble Vite and webpack plugins. */
 export interface TamblePluginOptions {
   /**
-   * The extensions to compress, each with its leading dot (`'.js'`).
+   * The extensions to compress, with or without the dot (`'.js'` or `'js'`),
+   * as the command's `--ext` takes them.
    * Default: the `tamble` command's list (`.html`, `.css`, `.js`, `.svg`, ...).
    */
   extensions?: readonly string[];
@@ -94,4 +95,9 @@ export interface TamblePluginOptions {
    * docs/dictionaries.md). Needs the cache. Default `false`.
    */
   dictionaries?: boolean | number;
+  /**
+   * `'k/n'` (1 <= k <= n): compress only shard k of n of the output's files,
+   * as the command's `--shard`. Default: every file.
+   */
+  shard?: string;
 }

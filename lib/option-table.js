@@ -22,7 +22,8 @@
 //   plugin     the plugins' option: `name` (default `key`), `type` (in
 //              plugin-options.d.ts, default `type`), `default`,
 //              `check(value)` (a message, or null when right; a switch is
-//              checked to be a boolean); or `set()`: the value they pass
+//              checked to be a boolean), `normalize(value)` (the value
+//              passed on, when not the one given); or `set()`: the value they pass
 //              themselves
 // A new boolean option is one row here (and its key in the engine).
 
@@ -66,10 +67,30 @@ class UsageError extends Error {
 // siblings again on every run (app.js.br.gz, app.js.br.br, ...).
 const SIBLING_EXTENSIONS = Object.freeze(Object.values(SUFFIXES));
 
-// Turns the --ext values ("html,.css, .js") into extensions with their dot.
+// One extension ("html" or ".html") with its dot, or what is wrong with it.
 // The engine compares "." + the text after a name's last dot byte for byte,
 // so an entry with an inner dot (".tar.gz") or a slash could never match:
-// those are refused here rather than silently selecting nothing.
+// those are refused rather than silently selecting nothing.
+function extensionOf(text) {
+  const extension = text.startsWith('.') ? text : `.${text}`;
+  if (extension.length === 1) return { problem: '"." alone is not an extension' };
+  if (extension.includes('/') || extension.includes('\0')) {
+    return { problem: `"${escapePath(text)}" is not a file extension` };
+  }
+  if (extension.indexOf('.', 1) !== -1) {
+    return {
+      problem: `"${escapePath(text)}" can never match: an extension is the text after the last dot of a name`,
+    };
+  }
+  if (SIBLING_EXTENSIONS.includes(extension)) {
+    return {
+      problem: `"${escapePath(text)}" is the extension of the siblings themselves: every run would compress the last run's siblings again`,
+    };
+  }
+  return { extension };
+}
+
+// Turns the --ext values ("html,.css, .js") into extensions with their dot.
 function parseExtensions(values) {
   // A set keeps the first-seen order and stays linear for long lists.
   const extensions = new Set();
@@ -77,25 +98,21 @@ function parseExtensions(values) {
     for (const piece of value.split(',')) {
       const text = piece.trim();
       if (text === '') throw new UsageError(`--ext: empty extension in "${escapePath(value)}"`);
-      const extension = text.startsWith('.') ? text : `.${text}`;
-      if (extension.length === 1) throw new UsageError('--ext: "." alone is not an extension');
-      if (extension.includes('/') || extension.includes('\0')) {
-        throw new UsageError(`--ext: "${escapePath(text)}" is not a file extension`);
-      }
-      if (extension.indexOf('.', 1) !== -1) {
-        throw new UsageError(
-          `--ext: "${escapePath(text)}" can never match: an extension is the text after the last dot of a name`,
-        );
-      }
-      if (SIBLING_EXTENSIONS.includes(extension)) {
-        throw new UsageError(
-          `--ext: "${text}" is the extension of the siblings themselves: every run would compress the last run's siblings again`,
-        );
-      }
+      const { extension, problem } = extensionOf(text);
+      if (problem) throw new UsageError(`--ext: ${problem}`);
       extensions.add(extension);
     }
   }
   return [...extensions];
+}
+
+// The plugins' `extensions`: the same names, one an entry, the dot optional.
+function pluginExtensionsProblem(value) {
+  if (!Array.isArray(value) || !value.every((e) => typeof e === 'string' && e !== '')) {
+    return "\"extensions\" must be an array of extensions, like ['.js', 'css']";
+  }
+  const problem = value.map((e) => extensionOf(e).problem).find(Boolean);
+  return problem ? `"extensions": ${problem}` : null;
 }
 
 const SIZE_UNITS = { '': 1, b: 1, k: 2 ** 10, m: 2 ** 20, g: 2 ** 30, t: 2 ** 40 };
@@ -143,10 +160,16 @@ const patternCheck = (name) => (value) =>
     ? null
     : `"${name}" must be a string, a regular expression or an array of them`;
 
+const SHARD = /^([1-9]\d{0,8})\/([1-9]\d{0,8})$/;
+
+function shardInRange(text) {
+  const [k, n] = text.split('/').map(Number);
+  return k <= n;
+}
+
 // "k/n" with 1 <= k <= n, as runTambler's shard key takes it.
 function parseShard(text) {
-  const match = /^([1-9]\d{0,8})\/([1-9]\d{0,8})$/.exec(text);
-  if (!match || Number(match[1]) > Number(match[2])) {
+  if (!SHARD.test(text) || !shardInRange(text)) {
     throw new UsageError(`--shard: "${text}" is not k/n with 1 <= k <= n (for instance 2/4)`);
   }
   return text;
@@ -190,10 +213,9 @@ const OPTION_TABLE = Object.freeze([
     plugin: {
       name: 'extensions',
       default: DEFAULT_EXTENSIONS,
-      check: (value) =>
-        Array.isArray(value) && value.every((e) => typeof e === 'string' && /^\.[^./]+$/.test(e))
-          ? null
-          : "\"extensions\" must be an array of extensions with their dot, like ['.js', '.css']",
+      check: pluginExtensionsProblem,
+      // Each with its dot, once.
+      normalize: (value) => [...new Set(value.map((e) => extensionOf(e).extension))],
     },
   },
   {
@@ -329,6 +351,12 @@ const OPTION_TABLE = Object.freeze([
       value: '<k/n>',
       help: ['compress only shard k of n of the files, for n CI jobs', 'whose caches a last run merges (see the docs)'],
       parse: parseShard,
+    },
+    plugin: {
+      check: (value) =>
+        value === undefined || (typeof value === 'string' && SHARD.test(value) && shardInRange(value))
+          ? null
+          : '"shard" must be "k/n" with 1 <= k <= n, like "2/4"',
     },
   },
   {

@@ -19,29 +19,49 @@ const { escapePath, bytesBelow } = require('../escape-path.js');
 
 let environmentSet = false;
 
-// The engine's log inside a bundler's output: its warnings and errors only.
-// What it would say at INFO the plugins say once, through the bundler.
-const DEFAULT_LOG_FILTER = 'warn';
-// The cache's one warning reaches the bundler's report instead (its text is
-// in the progress reports): the engine's own line would be a second one.
-const CACHE_QUIET = 'orvel_tamble::cache=error';
-// So do the portable engine's (lib/portable), in `warnings`.
-const PORTABLE_QUIET = 'orvel_tamble::portable=error';
-
 /**
  * Sets NO_COLOR (when the bundler's output is no terminal) and TAMBLE_LOG
- * (to the bundler's quiet level, if it has one, else to warnings and errors)
- * where the user has set neither. Only the first call in a process counts:
- * the engine reads both once, when its first run starts.
+ * to "off" where the user has set neither: everything the engine would log
+ * (a failed file, a directory it could not list, the cache's warning)
+ * reaches the bundler's report from the progress reports, once, through the
+ * bundler. Only the first call in a process counts: the engine reads both
+ * once, when its first run starts.
  */
-function setEngineEnvironment({ colour, logFilter }) {
+function setEngineEnvironment({ colour }) {
   if (environmentSet) return;
   environmentSet = true;
   if (!colour && process.env.NO_COLOR === undefined) process.env.NO_COLOR = '1';
-  if (process.env.TAMBLE_LOG === undefined) {
-    const filter = logFilter ?? DEFAULT_LOG_FILTER;
-    process.env.TAMBLE_LOG = filter === 'warn' ? `${filter},${CACHE_QUIET},${PORTABLE_QUIET}` : filter;
+  if (process.env.TAMBLE_LOG === undefined) process.env.TAMBLE_LOG = 'off';
+}
+
+/**
+ * Whether `directory` holds a file the engine would list: a regular file
+ * below it, reached without following links, whose name's last dot (not its
+ * first character) starts a listed extension. Stops at the first. A run over
+ * a tree without one is the engine's fatal stop, whose report would reach
+ * the console around the bundler's own; the plugins warn instead.
+ */
+function holdsListedFile(directory, extensions) {
+  const wanted = new Set(extensions);
+  const pending = [directory];
+  while (pending.length > 0) {
+    const dir = pending.pop();
+    let entries;
+    try {
+      entries = fs.readdirSync(dir, { withFileTypes: true });
+    } catch {
+      // What cannot be read is the engine's to report.
+      return true;
+    }
+    for (const entry of entries) {
+      if (entry.isDirectory()) pending.push(path.join(dir, entry.name));
+      else if (entry.isFile()) {
+        const dot = entry.name.lastIndexOf('.');
+        if (dot > 0 && wanted.has(entry.name.slice(dot))) return true;
+      }
+    }
   }
+  return false;
 }
 
 /** A path for messages (a string or its bytes), escaped: relative to the working directory when below it. */
@@ -77,6 +97,7 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
   if (FORMATS.every((format) => !runOptions[format.name])) return nothing;
   require('../../index.js');
   const { runTambler, portable } = require('../engine.js').chooseEngine();
+  if (!holdsListedFile(directory, runOptions.fileExtensions)) return nothing;
   const record = createRunRecord();
   // dictionaries: the builds kept in the cache directory, paired by name.
   const dictionaryWarnings = [];
@@ -184,11 +205,17 @@ function describeNothing(directory, extensions, patterns) {
   return `no file in ${escapePath(directory)} matches ${extensions.map(escapePath).join(', ')}${also}: nothing to compress`;
 }
 
+// A message's own prefix: none where the bundler names the plugin itself
+// (Vite's "[plugin orvel-tamble]").
+function prefix(pluginName) {
+  return pluginName ? `${pluginName}: ` : '';
+}
+
 /** One line per failed sibling, for the bundler's error report. */
 function describeFailures(pluginName, failed) {
   const plural = failed.length === 1 ? 'sibling' : 'siblings';
   return [
-    `${pluginName}: ${failed.length} ${plural} not written:`,
+    `${prefix(pluginName)}${failed.length} ${plural} not written:`,
     ...failed.map((f) => `  ${f.file} (${f.format}): ${f.error}`),
   ].join('\n');
 }
@@ -197,7 +224,7 @@ function describeFailures(pluginName, failed) {
 function describeOrphansFailed(pluginName, orphans) {
   const plural = orphans.length === 1 ? 'orphan' : 'orphans';
   return [
-    `${pluginName}: ${orphans.length} ${plural} not removed:`,
+    `${prefix(pluginName)}${orphans.length} ${plural} not removed:`,
     ...orphans.map((o) => `  ${o.file}: ${o.error}`),
   ].join('\n');
 }
@@ -206,7 +233,7 @@ function describeOrphansFailed(pluginName, orphans) {
 function describeSkipped(pluginName, skipped) {
   const plural = skipped.length === 1 ? 'path' : 'paths';
   return [
-    `${pluginName}: ${skipped.length} ${plural} skipped, their files got no sibling:`,
+    `${prefix(pluginName)}${skipped.length} ${plural} skipped, their files got no sibling:`,
     ...skipped.map((s) => `  ${s.file}: ${s.error}`),
   ].join('\n');
 }

@@ -70,7 +70,8 @@ function tamblerOptions(options, pluginName) {
     const message =
       type === 'boolean' ? (typeof value === 'boolean' ? null : `"${name}" must be a boolean`) : plugin.check(value);
     if (message !== null) throw new TypeError(`${pluginName}: ${message}`);
-    if (value !== undefined) result[key] = Array.isArray(value) ? [...value] : value;
+    if (value !== undefined)
+      result[key] = plugin.normalize ? plugin.normalize(value) : Array.isArray(value) ? [...value] : value;
   }
   return result;
 }

@@ -24,9 +24,6 @@ const { escapePath } = require('../escape-path.js');
 
 const NAME = 'orvel-tamble';
 
-// Vite's logLevel, as the engine's log filter.
-const LOG_FILTERS = { silent: 'off', error: 'error', warn: 'warn' };
-
 // Sizes and times as Vite writes them in its build report.
 const VITE_STYLE = {
   size: (bytes) => `${(bytes / 1000).toFixed(2)} kB`,
@@ -74,7 +71,7 @@ function tamble(options) {
         const environment = this.environment;
         if (environment ? environment.config.consumer === 'server' : config.build.ssr) return;
         const directory = outputOptions.dir ?? path.dirname(outputOptions.file);
-        setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[config.logLevel] });
+        setEngineEnvironment({ colour: Boolean(process.stdout.isTTY) });
         const own = runOptions.removeOrphans ? emittedOrphans(directory, emittedFiles(config, bundle), runOptions) : [];
         if (own.length > 0) {
           config.logger.info(
@@ -91,16 +88,17 @@ function tamble(options) {
           { base: config.base },
         );
         for (const warning of warnings) this.warn(warning);
-        if (cacheWarning) this.warn(`${NAME}: ${cacheWarning}`);
-        if (skipped.length > 0) this.warn(describeSkipped(NAME, skipped));
-        if (orphansFailed.length > 0) this.warn(describeOrphansFailed(NAME, orphansFailed));
+        // this.warn and this.error name the plugin themselves.
+        if (cacheWarning) this.warn(cacheWarning);
+        if (skipped.length > 0) this.warn(describeSkipped(null, skipped));
+        if (orphansFailed.length > 0) this.warn(describeOrphansFailed(null, orphansFailed));
         if (found === 0) {
           this.warn(describeNothing(directory, runOptions.fileExtensions, patterns));
           return;
         }
         // Vite's logger leaves it out below its logLevel "info".
         for (const line of describePasses(passes, VITE_STYLE)) config.logger.info(`${NAME}: ${line}`);
-        if (failed.length > 0) this.error(describeFailures(NAME, failed));
+        if (failed.length > 0) this.error(describeFailures(null, failed));
       },
     },
   };

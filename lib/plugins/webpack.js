@@ -26,9 +26,6 @@ const { escapePath } = require('../escape-path.js');
 
 const NAME = 'TamblePlugin';
 
-// webpack's infrastructure log level, as the engine's log filter.
-const LOG_FILTERS = { none: 'off', error: 'error', warn: 'warn' };
-
 // Sizes and times as webpack writes them in its stats.
 const WEBPACK_STYLE = {
   size(bytes) {
@@ -93,8 +90,7 @@ class TamblePlugin {
       const directory = compilation.outputOptions.path;
       if (!(await writesToDisk(compiler.outputFileSystem, directory))) return;
       const { WebpackError } = compiler.webpack;
-      const level = compiler.options.infrastructureLogging && compiler.options.infrastructureLogging.level;
-      setEngineEnvironment({ colour: Boolean(process.stdout.isTTY), logFilter: LOG_FILTERS[level] });
+      setEngineEnvironment({ colour: Boolean(process.stdout.isTTY) });
       const logger = compilation.getLogger(NAME);
       // Every asset of this compilation, emitted now or kept from the last one.
       const assets = compilation.getAssets().map((asset) => asset.name);

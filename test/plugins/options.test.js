@@ -125,3 +125,49 @@ test('threshold, minRatio and the patterns: what the plugins take and refuse', (
     message: 'orvel-tamble/vite: "test" is webpack\'s option: write include (globs or regular expressions) instead',
   });
 });
+
+test('extensions: with or without the dot, as the command takes them; what can never match refused', () => {
+  const ok = [
+    [
+      ['html', '.css', 'js'],
+      ['.html', '.css', '.js'],
+    ],
+    [['.js', 'js'], ['.js']],
+    [['map'], ['.map']],
+  ];
+  for (const [extensions, expected] of ok) {
+    assert.deepEqual(tamblerOptions({ extensions }, 'test').fileExtensions, expected, JSON.stringify(extensions));
+  }
+  const refused = [
+    [['.'], /"\." alone is not an extension/],
+    [['tar.gz'], /"tar\.gz" can never match/],
+    [['a/b'], /is not a file extension/],
+    [['br'], /the extension of the siblings themselves/],
+    [[''], /must be an array of extensions/],
+    ['.js', /must be an array of extensions/],
+    [[3], /must be an array of extensions/],
+  ];
+  for (const [extensions, message] of refused) {
+    assert.throws(
+      () => tamblerOptions({ extensions }, 'orvel-tamble/vite'),
+      (error) => {
+        assert.ok(error instanceof TypeError);
+        assert.match(error.message, /^orvel-tamble\/vite: "extensions"/);
+        assert.match(error.message, message);
+        return true;
+      },
+    );
+  }
+});
+
+test('shard: "k/n" as the command takes it, passed on; anything else refused', () => {
+  assert.equal(tamblerOptions({ shard: '2/4' }, 'test').shard, '2/4');
+  assert.equal('shard' in tamblerOptions({}, 'test'), false);
+  for (const shard of ['5/4', '0/2', '2', 2, '1/0', ' 1/2']) {
+    assert.throws(
+      () => tamblerOptions({ shard }, 'orvel-tamble/webpack'),
+      /^TypeError: orvel-tamble\/webpack: "shard" must be "k\/n"/,
+      String(shard),
+    );
+  }
+});

@@ -158,13 +158,17 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
         'public/blocked.txt.gz/keep': 'x',
       },
       status: 1,
-      output: /orvel-tamble: 1 sibling not written:\s+.*dist\/blocked\.txt \(\.gz\): Is a directory \(os error 21\)/,
+      // Vite names the plugin: no prefix of the plugin's own.
+      output: /\b1 sibling not written:\s+.*dist\/blocked\.txt \(\.gz\): Is a directory \(os error 21\)/,
+      noOutput: /orvel-tamble: 1 sibling|ERROR/,
     },
     {
       name: 'no listed file',
       files: { 'vite.config.mjs': config({ extensions: ['.xyz'] }) },
       status: 0,
       output: /no file in .*dist matches \.xyz: nothing to compress/,
+      // One warning: neither the engine's ERROR line nor its stopped run's report.
+      noOutput: /ERROR|run stopped|NoFiles/,
     },
     {
       name: 'logLevel "warn": no summary either',
@@ -192,6 +196,28 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
         if (c.noOutput) assert.doesNotMatch(result.stdout + result.stderr, c.noOutput);
         if (c.status === 0 && !c.output) assertSiblings(path.join(dir, 'dist'), ['index.html']);
         if (c.name === 'a failed sibling') assertSiblings(path.join(dir, 'dist'), ['index.html']);
+      } finally {
+        removeProject(dir);
+      }
+    });
+  }
+});
+
+test('vite build: extensions without their dot and a shard, as the command takes them; a warning with one prefix', async (t) => {
+  for (const [label, vite] of MAJORS) {
+    await t.test(label, async () => {
+      const options = { extensions: ['html', '.txt'], cache: 'index.html/cache', shard: '1/1' };
+      const dir = makeProject({ ...sources, 'vite.config.mjs': config(options) }, [['vite', vite]]);
+      try {
+        const result = await runIn(dir, VITE, ['build']);
+        const output = result.stdout + result.stderr;
+        assert.equal(result.status, 0, output);
+        assertSiblings(path.join(dir, 'dist'), ['index.html', 'robots.txt', 'stamp.txt']);
+        assert.equal(listFiles(path.join(dir, 'dist')).filter((f) => f.endsWith('.js.br')).length, 0, 'no .js listed');
+        const warnings = output.split('\n').filter((line) => line.includes('not used: Not a directory'));
+        assert.equal(warnings.length, 1, output);
+        assert.match(warnings[0], /\[plugin:? orvel-tamble\] cache ".*index\.html\/cache" not used/);
+        assert.doesNotMatch(warnings[0], /orvel-tamble: cache/);
       } finally {
         removeProject(dir);
       }
@@ -285,8 +311,9 @@ test('vite build: names escaped in the error, a warning for what the walk skippe
         assert.doesNotMatch(output, /\x1b\]0;|\x07/, 'nothing a terminal obeys');
         assert.match(
           output,
-          /orvel-tamble: 1 path skipped, their files got no sibling:\s+dist\/locked\/: Permission denied \(os error 13\)/,
+          /\[plugin orvel-tamble\] 1 path skipped, their files got no sibling:\s+dist\/locked\/: Permission denied \(os error 13\)/,
         );
+        assert.doesNotMatch(output, /orvel-tamble: 1 path|ERROR/);
       } finally {
         removeProject(dir);
       }

@@ -184,6 +184,8 @@ test('webpack build: a sibling that cannot be written is an error by name; nothi
         const result = await runIn(dir, WEBPACK, ['build']);
         assert.equal(result.status, c.status, result.stdout + result.stderr);
         assert.match(result.stdout + result.stderr, c.output);
+        // Said once, through webpack: no engine log line, no stopped run's report.
+        assert.doesNotMatch(result.stdout + result.stderr, / ERROR |run stopped|NoFiles/);
         if (c.status !== 0) assertSiblings(path.join(dir, 'dist'), []);
       } finally {
         removeProject(dir);
