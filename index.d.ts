@@ -213,6 +213,19 @@ export interface TamblerProgress {
   bytesTotal: number;
   /** The same for the files done so far (written, kept, none, or failed). */
   bytesDone: number;
+  /** The same for the files begun so far, those done included. */
+  bytesAdmitted: number;
+  /**
+   * The share of the pass's work done, 0 to 1, by the engine's estimate: the
+   * CPU time spent against each file's cost a byte (a large file being
+   * encoded counts as it goes). Absent until the pass has an estimate.
+   */
+  shareDone?: number;
+  /**
+   * The milliseconds the pass has left by that estimate, at the pace so far.
+   * Absent (with `shareDone`) until the pass has an estimate.
+   */
+  msLeft?: number;
   /**
    * What the pass's walk left out although it may hold listed files, in its
    * first report: directories it may not read (`error` "Permission denied

@@ -93,6 +93,8 @@ class Progress {
       filesNotSmaller: 0,
       bytesTotal: files.reduce((sum, f) => sum + f.size, 0),
       bytesDone: 0,
+      // Counted as each file ends: the pool takes every file at once.
+      bytesAdmitted: 0,
       skipped: [],
       orphansRemoved: [],
       orphansFailed: [],
@@ -138,6 +140,8 @@ class Progress {
   end() {
     clearInterval(this.timer);
     this.report.ended = true;
+    // No estimate while the pass runs; its end has done all of its work.
+    if (this.report.filesTotal > 0) Object.assign(this.report, { shareDone: 1, msLeft: 0 });
     this.send();
   }
 }
@@ -236,6 +240,7 @@ async function runPass(run, pass) {
       const r = progress.report;
       r.filesDone += 1;
       r.bytesDone += file.size;
+      r.bytesAdmitted += file.size;
       if (cacheUse === 'hit') r.cacheHits += 1;
       if (cacheUse === 'miss') r.cacheMisses += 1;
       if (outcome.kind === 'written') {

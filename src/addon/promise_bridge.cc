@@ -93,7 +93,8 @@ Status set_skipped(napi_env env, napi_value object, const std::vector<SkippedPat
 
 // Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
 // bytesRead, bytesWritten, failed, failedDirectories, filesUnchanged,
-// filesNotSmaller, bytesTotal, bytesDone, skipped, orphansRemoved,
+// filesNotSmaller, bytesTotal, bytesDone, bytesAdmitted, shareDone and
+// msLeft (once the pass has an estimate), skipped, orphansRemoved,
 // orphansFailed, with a threshold filesBelowThreshold, and with a cache cacheHits, cacheMisses and, once it was
 // given up, cacheWarning }.
 Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
@@ -117,6 +118,11 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   }
   TAMBLE_TRY(set_number(env, object, "bytesTotal", static_cast<double>(report.bytes_total)));
   TAMBLE_TRY(set_number(env, object, "bytesDone", static_cast<double>(report.bytes_done)));
+  TAMBLE_TRY(set_number(env, object, "bytesAdmitted", static_cast<double>(report.bytes_admitted)));
+  if (report.estimate) {
+    TAMBLE_TRY(set_number(env, object, "shareDone", report.estimate->share));
+    TAMBLE_TRY(set_number(env, object, "msLeft", static_cast<double>(report.estimate->left.count())));
+  }
   TAMBLE_TRY(set_skipped(env, object, report.skipped));
   TAMBLE_TRY(set_paths(env, object, "orphansRemoved", report.orphans_removed));
   TAMBLE_TRY(set_failures(env, object, "orphansFailed", report.orphans_failed));

@@ -92,6 +92,8 @@ describe('onProgress', () => {
       );
     }
     for (const r of reports) {
+      // The estimate's two keys come together, once the pass has one.
+      const estimated = 'msLeft' in r ? ['shareDone', 'msLeft'] : [];
       assert.deepEqual(Object.keys(r), [
         'pass',
         'ended',
@@ -105,10 +107,16 @@ describe('onProgress', () => {
         'filesNotSmaller',
         'bytesTotal',
         'bytesDone',
+        'bytesAdmitted',
+        ...estimated,
         'skipped',
         'orphansRemoved',
         'orphansFailed',
       ]);
+      assert.ok(r.bytesAdmitted >= r.bytesDone && r.bytesAdmitted <= r.bytesTotal, JSON.stringify(r));
+      if (estimated.length > 0) assert.ok(r.shareDone >= 0 && r.shareDone <= 1 && r.msLeft >= 0, JSON.stringify(r));
+      // A pass's end: every file begun and done, nothing left.
+      if (r.ended) assert.deepEqual([r.bytesAdmitted, r.shareDone, r.msLeft], [r.bytesTotal, 1, 0]);
     }
   });
 
@@ -130,6 +138,7 @@ describe('onProgress', () => {
         filesNotSmaller: 0,
         bytesTotal: 0,
         bytesDone: 0,
+        bytesAdmitted: 0,
         skipped: [],
         orphansRemoved: [],
         orphansFailed: [],

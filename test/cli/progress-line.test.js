@@ -11,7 +11,7 @@ function drawn(reports) {
   let written = '';
   const stream = { columns: 200, write: (text) => (written = text) };
   let clock = 0;
-  const line = new ProgressLine(stream, { delayMs: 0, now: () => clock });
+  const line = new ProgressLine(stream, { delayMs: 0, now: () => clock, timers: false });
   for (const [at, report] of reports) {
     clock = at;
     line.update({ pass: 'brotli', filesDone: 0, filesTotal: 0, bytesDone: 0, bytesTotal: 0, ...report });
@@ -50,4 +50,47 @@ test('the share and the time left follow the bytes done, not the files', () => {
     ],
   ];
   for (const [reports, text] of cases) assert.equal(drawn(reports), text);
+});
+
+test("the engine's estimate, counted down between its reports; the clock moves without one", () => {
+  const writes = [];
+  const stream = { columns: 200, write: (text) => writes.push(text.replace(ERASE, '')) };
+  let clock = 0;
+  const line = new ProgressLine(stream, { delayMs: 500, now: () => clock, timers: false });
+  const report = { pass: 'brotli', filesDone: 0, filesTotal: 1, bytesDone: 0, bytesTotal: 6e6 };
+  const at = (ms, draw) => {
+    clock = ms;
+    draw();
+    return writes.at(-1);
+  };
+  // Before half a second nothing; then the line, even before any report.
+  assert.equal(
+    at(300, () => line.draw()),
+    undefined,
+  );
+  assert.equal(
+    at(500, () => line.draw()),
+    'tamble: listing files, 0.5 s',
+  );
+  assert.equal(
+    at(600, () => line.update({ ...report, msLeft: 3000 })),
+    'tamble: brotli 0/1 files 0%, 0.6 s, about 3.0 s left',
+  );
+  assert.equal(
+    at(1600, () => line.draw()),
+    'tamble: brotli 0/1 files 0%, 1.6 s, about 2.0 s left',
+  );
+  assert.equal(
+    at(4000, () => line.draw()),
+    'tamble: brotli 0/1 files 0%, 4.0 s, about 0.0 s left',
+  );
+  assert.equal(
+    at(4100, () => line.update({ ...report, msLeft: 900 })),
+    'tamble: brotli 0/1 files 0%, 4.1 s, about 0.9 s left',
+  );
+  assert.equal(
+    at(5000, () => line.update({ ...report, filesDone: 1, bytesDone: 6e6, ended: true, msLeft: 0 })),
+    'tamble: brotli 1/1 files 100%, 5.0 s',
+  );
+  line.clear();
 });

@@ -3,6 +3,7 @@
 // than its encoder reads comes from here; formats/ holds the encoders.
 #pragma once
 
+#include "engine/base/brotli_cost.h"
 #include "engine/base/options.h"
 
 #include <array>
@@ -44,6 +45,8 @@ struct FormatRow {
   bool splits;
   // The option that turns its pass on.
   bool Options::*enabled;
+  // One core's estimated nanoseconds for a byte encoded whole (encode_cost.h).
+  std::uint64_t nanos_per_byte;
 };
 
 // Gzip: libdeflate makes a small file's stream in about the time the cache
@@ -56,10 +59,10 @@ struct FormatRow {
 // either serve both; zstd's have not been compared.
 inline constexpr std::array<FormatRow, 3> kFormats{{
     {CompressionType::Brotli, "brotli", "Brotli", "br", "brotli quality=11 window=22 mode=generic", 11, 22, 16, true,
-     false, true, &Options::brotli},
-    {CompressionType::Gzip, "gzip", "Gzip", "gz", "gzip level=9", 9, 0, 16, false, false, false, &Options::gzip},
+     false, true, &Options::brotli, kBrotliNanosPerByte},
+    {CompressionType::Gzip, "gzip", "Gzip", "gz", "gzip level=9", 9, 0, 16, false, false, false, &Options::gzip, 25},
     {CompressionType::Zstd, "zstd", "Zstd", "zst", "zstd level=19 window=23 checksum=1", 19, 23, 128, true, true, false,
-     &Options::zstd},
+     &Options::zstd, 250},
 }};
 
 // Sources up to this size have no entry in the cache for a format whose row

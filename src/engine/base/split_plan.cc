@@ -88,6 +88,16 @@ std::vector<std::uint64_t> part_bounds(std::uint64_t size, std::uint64_t parts, 
   return bounds;
 }
 
+std::uint64_t split_cost(std::uint64_t size, std::uint64_t parts, const SplitPlan& plan) {
+  if (parts <= 1) return brotli_cost(size);
+  const std::vector<std::uint64_t> bounds = part_bounds(size, parts, plan);
+  std::uint64_t cost = 0;
+  for (std::uint64_t k = 0; k < parts; ++k) {
+    cost += brotli_part_cost(bounds[k + 1] - bounds[k], std::min(bounds[k], plan.prefix_cap));
+  }
+  return cost;
+}
+
 std::vector<std::uint64_t> plan_parts(std::span<const std::uint64_t> sizes, std::size_t cpus, const SplitPlan& plan) {
   std::vector<std::uint64_t> parts(sizes.size(), 1);
   if (cpus <= 1) return parts;

@@ -58,4 +58,8 @@ std::vector<std::uint64_t> part_bounds(std::uint64_t size, std::uint64_t parts, 
 std::vector<std::uint64_t> plan_parts(std::span<const std::uint64_t> sizes, std::size_t cpus,
                                       const SplitPlan& plan = kSplitPlan);
 
+// Any thread. One core's estimated nanoseconds (brotli_cost.h) for a file of
+// `size` bytes cut into `parts` parts, each part's prefix indexed again.
+std::uint64_t split_cost(std::uint64_t size, std::uint64_t parts, const SplitPlan& plan = kSplitPlan);
+
 }  // namespace tamble

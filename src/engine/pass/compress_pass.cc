@@ -1,5 +1,6 @@
 #include "engine/pass/compress_pass.h"
 
+#include "engine/base/encode_cost.h"
 #include "engine/pass/admission.h"
 #include "engine/pass/compress_file.h"
 #include "engine/tree/find_files.h"
@@ -70,6 +71,11 @@ struct PassState {
 
   void report(Outcome outcome) { channel.try_send(asio::error_code{}, std::move(outcome)); }
 
+  // The estimated nanoseconds of the file at `index` (encode_cost.h).
+  std::uint64_t work_of(std::size_t index) const {
+    return encode_cost(type, files[index].size, parts.empty() ? 1 : parts[index]);
+  }
+
   // In admission order; a lane takes the next one.
   std::vector<FoundFile> files;
   // Split Brotli: each file's planned parts, in the same order; empty when
@@ -122,6 +128,9 @@ void take_next(std::shared_ptr<PassState> state) {
     if (!grant) {
       const IoError error = IoError::from_errno(ENOMEM);
       if (state->progress) {
+        // Begun and done at once.
+        state->progress->file_admitted(state->files[state->next].size, state->work_of(state->next));
+        state->progress->work_finished(state->work_of(state->next));
         FoundFile& file = state->files[state->next];
         state->progress->file_failed(file.size, std::move(file.path), error);
       }
@@ -130,6 +139,7 @@ void take_next(std::shared_ptr<PassState> state) {
       continue;
     }
     const std::size_t index = state->next++;
+    if (state->progress) state->progress->file_admitted(state->files[index].size, state->work_of(index));
     // An observer is told which file failed: the list keeps its path.
     FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
     lock.unlock();
@@ -158,6 +168,7 @@ CacheUse cache_use(const FileOutcome& outcome) {
 // and its memory given back (which let the waiting lanes try again):
 // counts its outcome and takes the lane's next file.
 void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome outcome) {
+  if (state->progress) state->progress->work_finished(state->work_of(index));
   if (const CacheUse use = cache_use(outcome); use != CacheUse::None) {
     (use == CacheUse::Hit ? state->cache_hits : state->cache_misses).fetch_add(1, std::memory_order_relaxed);
     if (state->progress) state->progress->file_cached(use == CacheUse::Hit);
@@ -331,12 +342,24 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   if (compressor.paths()) keep_listed(files, *compressor.paths());
   if (compressor.shard()) keep_shard(files, *compressor.shard());
   const bool cached = compressor.settings().cache != nullptr;
+  // Planned from the files this pass lists (a shard plans its own).
+  std::vector<std::uint64_t> parts;
+  if (type == CompressionType::Brotli && compressor.settings().split_brotli) {
+    std::vector<std::uint64_t> sizes;
+    sizes.reserve(files.size());
+    for (const FoundFile& file : files) sizes.push_back(file.size);
+    parts = plan_parts(sizes, compressor.settings().split_cpus, compressor.settings().split_plan);
+  }
   std::shared_ptr<PassProgress> progress;
   if (compressor.observer()) {
     std::uint64_t bytes = 0;
-    for (const FoundFile& file : files) bytes += file.size;
+    std::uint64_t work = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      bytes += files[i].size;
+      work += encode_cost(type, files[i].size, parts.empty() ? 1 : parts[i]);
+    }
     progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes,
-                                              compressor.settings().cache, compressor.settings().threshold > 0);
+                                              compressor.settings().cache, compressor.settings().threshold > 0, work);
     progress->directories_failed(std::move(walked.found.errors));
     progress->paths_skipped(std::move(walked.found.skipped));
     progress->orphans(std::move(walked.orphans_removed), std::move(walked.orphans_failed));
@@ -372,14 +395,6 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     };
   }
   memory.offer_budget(walked.memory_budget, std::move(cgroup_budget));
-  // Planned from the files this pass lists (a shard plans its own).
-  std::vector<std::uint64_t> parts;
-  if (type == CompressionType::Brotli && compressor.settings().split_brotli) {
-    std::vector<std::uint64_t> sizes;
-    sizes.reserve(listed);
-    for (const FoundFile& file : files) sizes.push_back(file.size);
-    parts = plan_parts(sizes, compressor.settings().split_cpus, compressor.settings().split_plan);
-  }
   const auto state =
       std::make_shared<PassState>(std::move(files), std::move(parts), std::move(walked.tree), compressor.pools(), type,
                                   compressor.settings(), executor, lanes, walked.memory_cgroup, progress);

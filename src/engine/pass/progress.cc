@@ -4,6 +4,13 @@
 
 namespace tamble {
 
+void PassProgress::file_admitted(std::uint64_t listed, std::uint64_t work) {
+  admitted_bytes_.fetch_add(listed, std::memory_order_relaxed);
+  admitted_work_.fetch_add(work, std::memory_order_relaxed);
+}
+
+void PassProgress::work_finished(std::uint64_t work) { finished_work_.fetch_add(work, std::memory_order_relaxed); }
+
 void PassProgress::file_written(std::uint64_t listed, std::uint64_t read, std::uint64_t written) {
   done_bytes_.fetch_add(listed, std::memory_order_relaxed);
   read_.fetch_add(read, std::memory_order_relaxed);
@@ -60,12 +67,15 @@ void PassProgress::file_cached(bool hit) {
   (hit ? cache_hits_ : cache_misses_).fetch_add(1, std::memory_order_relaxed);
 }
 
-bool PassProgress::tick() {
+bool PassProgress::tick(std::chrono::steady_clock::time_point now) {
   std::lock_guard lock(mutex_);
   if (ended_) return false;
+  // The first tick reports the pass as it begins, and one a second at least
+  // carries the estimate on while a large file is being encoded.
   if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() || !failed_directories_.empty() ||
-      !skipped_.empty() || !orphans_removed_.empty() || !orphans_failed_.empty()) {
-    report_locked(false);
+      !skipped_.empty() || !orphans_removed_.empty() || !orphans_failed_.empty() ||
+      now - reported_at_ >= kProgressHeartbeat) {
+    report_locked(false, now);
   }
   return true;
 }
@@ -74,10 +84,10 @@ void PassProgress::end() {
   std::lock_guard lock(mutex_);
   if (ended_) return;
   ended_ = true;
-  report_locked(true);
+  report_locked(true, std::chrono::steady_clock::now());
 }
 
-void PassProgress::report_locked(bool ended) {
+void PassProgress::report_locked(bool ended, std::chrono::steady_clock::time_point now) {
   ProgressReport report;
   report.type = type_;
   report.pass_ended = ended;
@@ -99,6 +109,11 @@ void PassProgress::report_locked(bool ended) {
   report.cache_misses = cache_misses_.load(std::memory_order_relaxed);
   report.failed = std::exchange(failed_, {});
   report.failed_directories = std::exchange(failed_directories_, {});
+  report.bytes_admitted = admitted_bytes_.load(std::memory_order_relaxed);
+  reported_at_ = now;
+  report.estimate = estimate_pass(PassWork{total_work_, finished_work_.load(std::memory_order_relaxed),
+                                           admitted_work_.load(std::memory_order_relaxed),
+                                           process_cpu_time() - started_cpu_, reported_at_ - started_});
   reported_done_ = report.files_done;
   observer_->report(std::move(report));
 }

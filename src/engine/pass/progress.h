@@ -5,6 +5,7 @@
 #include "engine/base/io_error.h"
 #include "engine/base/format_table.h"
 #include "engine/pass/run_cache.h"
+#include "engine/pass/time_left.h"
 #include "engine/tree/find_files.h"
 
 #include <atomic>
@@ -52,6 +53,11 @@ struct ProgressReport {
   std::size_t cache_hits = 0;    // streams taken from the cache
   std::size_t cache_misses = 0;  // streams encoded and stored there
   std::string cache_warning;     // why the run goes on without the cache, once it does
+  // The sizes the walk saw of the files begun (those done included), and
+  // the share of the pass's work done and the time it has left by its
+  // estimate (time_left.h), once it has one.
+  std::uint64_t bytes_admitted = 0;
+  std::optional<PassEstimate> estimate;
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -63,23 +69,37 @@ class ProgressObserver {
   virtual void report(ProgressReport report) = 0;
 };
 
-// How often a running pass reports, at most.
+// How often a running pass reports, at most; and at least, while it runs,
+// so that its estimate of the time left goes on.
 inline constexpr std::chrono::milliseconds kProgressInterval{100};
+inline constexpr std::chrono::milliseconds kProgressHeartbeat{250};
 
 // One pass's counters: its file operations count, its ticker and its end
 // report. Shared by the pass, its lanes and its ticker.
 class PassProgress {
  public:
-  // `total` files of `total_bytes` bytes, as the walk saw them; `cache`:
-  // the run's, when it was given one; `threshold`: the run has one.
+  // `total` files of `total_bytes` bytes and `total_work` estimated
+  // nanoseconds (encode_cost.h), as the walk saw them; `cache`: the run's,
+  // when it was given one; `threshold`: the run has one. The pass's clocks
+  // start here.
   PassProgress(std::shared_ptr<ProgressObserver> observer, CompressionType type, std::size_t total,
-               std::uint64_t total_bytes, std::shared_ptr<const RunCache> cache = nullptr, bool threshold = false)
+               std::uint64_t total_bytes, std::shared_ptr<const RunCache> cache = nullptr, bool threshold = false,
+               std::uint64_t total_work = 0)
       : observer_(std::move(observer)),
         type_(type),
         total_(total),
         total_bytes_(total_bytes),
+        total_work_(total_work),
         cache_(std::move(cache)),
-        threshold_(threshold) {}
+        threshold_(threshold),
+        started_(std::chrono::steady_clock::now()),
+        started_cpu_(process_cpu_time()) {}
+
+  // Runs on a runtime worker or a pool thread, where a lane takes a file
+  // whose size the walk saw as `listed` and whose work is estimated as
+  // `work` nanoseconds; and at the file's end, before it is counted.
+  void file_admitted(std::uint64_t listed, std::uint64_t work);
+  void work_finished(std::uint64_t work);
 
   // Run on an I/O or compute pool thread, at the end of a file whose size
   // the walk saw as `listed`.
@@ -99,22 +119,30 @@ class PassProgress {
   void orphans(std::vector<std::string> removed, std::vector<FailedFile> failed);
 
   // Runs on a runtime worker thread: reports what changed since the last
-  // report, if anything did. False once the pass has ended: the ticker stops.
-  bool tick();
+  // report, if anything did, and at the first tick and a heartbeat after
+  // the last report in any case. False once the pass has ended: the ticker
+  // stops.
+  bool tick(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
   // Runs on a runtime worker thread: the pass's last report. Later ticks
   // report nothing.
   void end();
 
  private:
   // Called with mutex_ held, so that reports never overlap or reorder.
-  void report_locked(bool ended);
+  void report_locked(bool ended, std::chrono::steady_clock::time_point now);
 
   const std::shared_ptr<ProgressObserver> observer_;
   const CompressionType type_;
   const std::size_t total_;
   const std::uint64_t total_bytes_;
+  const std::uint64_t total_work_;
   const std::shared_ptr<const RunCache> cache_;
   const bool threshold_;
+  const std::chrono::steady_clock::time_point started_;
+  const std::chrono::nanoseconds started_cpu_;
+  std::atomic<std::uint64_t> admitted_bytes_{0};
+  std::atomic<std::uint64_t> admitted_work_{0};
+  std::atomic<std::uint64_t> finished_work_{0};
   std::atomic<std::size_t> done_{0};
   std::atomic<std::uint64_t> done_bytes_{0};
   std::atomic<std::uint64_t> read_{0};
@@ -125,13 +153,14 @@ class PassProgress {
   std::atomic<std::size_t> cache_hits_{0};
   std::atomic<std::size_t> cache_misses_{0};
   std::mutex mutex_;
-  std::vector<FailedFile> failed_;              // guarded by mutex_
-  std::vector<FailedFile> failed_directories_;  // guarded by mutex_
-  std::vector<SkippedPath> skipped_;            // guarded by mutex_
-  std::vector<std::string> orphans_removed_;    // guarded by mutex_
-  std::vector<FailedFile> orphans_failed_;      // guarded by mutex_
-  std::size_t reported_done_ = 0;               // guarded by mutex_
-  bool ended_ = false;                          // guarded by mutex_
+  std::vector<FailedFile> failed_;                       // guarded by mutex_
+  std::vector<FailedFile> failed_directories_;           // guarded by mutex_
+  std::vector<SkippedPath> skipped_;                     // guarded by mutex_
+  std::vector<std::string> orphans_removed_;             // guarded by mutex_
+  std::vector<FailedFile> orphans_failed_;               // guarded by mutex_
+  std::size_t reported_done_ = 0;                        // guarded by mutex_
+  std::chrono::steady_clock::time_point reported_at_{};  // guarded by mutex_; none yet: the epoch
+  bool ended_ = false;                                   // guarded by mutex_
 };
 
 }  // namespace tamble

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/encode_cost.h"
+
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace tamble {
@@ -98,24 +102,34 @@ TEST_F(PassProgressTest, APassWithoutFilesEndsWithAReportOfNone) {
   EXPECT_EQ(reports[0].files_done, 0u);
 }
 
-TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
+TEST(PassProgressCounters, TicksReportTheStartChangesAndAHeartbeatThenNothingAfterTheEnd) {
   auto recorder = std::make_shared<test::ReportRecorder>();
   PassProgress progress(recorder, CompressionType::Brotli, 3, 100);
-  EXPECT_TRUE(progress.tick());  // nothing done yet: no report
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(progress.tick(start));                      // the pass as it begins
+  EXPECT_TRUE(progress.tick(start + kProgressInterval));  // nothing done yet: no report
   progress.directories_failed({DirectoryError{"d/sub", IoError::from_errno(EIO)}});
   progress.paths_skipped({SkippedPath{"d/locked", IoError::from_errno(EACCES), true}});
   progress.orphans({"old.js.br"}, {FailedFile{"ro/old.css.br", IoError::from_errno(EACCES)}});
   progress.file_written(11, 10, 4);
   progress.file_failed(30, "b.js", IoError::from_errno(EACCES));
-  EXPECT_TRUE(progress.tick());
-  EXPECT_TRUE(progress.tick());  // unchanged: no report
+  EXPECT_TRUE(progress.tick(start + 2 * kProgressInterval));
+  EXPECT_TRUE(progress.tick(start + 3 * kProgressInterval));  // unchanged: no report
+  // Unchanged, but a heartbeat after the last report: one more, as it was.
+  EXPECT_TRUE(progress.tick(start + 2 * kProgressInterval + kProgressHeartbeat));
   progress.file_written(25, 20, 5);
   progress.end();
   EXPECT_FALSE(progress.tick());
   progress.end();
 
-  const auto reports = recorder->reports();
-  ASSERT_EQ(reports.size(), 2u);
+  auto reports = recorder->reports();
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports[0].files_done, 0u);
+  EXPECT_FALSE(reports[0].pass_ended);
+  EXPECT_EQ(reports[2].files_done, 2u);
+  EXPECT_TRUE(reports[2].failed.empty() && reports[2].skipped.empty());
+  reports.erase(reports.begin(), reports.begin() + 1);
+  reports.erase(reports.begin() + 1);
   EXPECT_EQ(reports[0].files_done, 2u);
   EXPECT_EQ(reports[0].bytes_read, 10u);
   ASSERT_EQ(reports[0].failed.size(), 1u);
@@ -139,6 +153,80 @@ TEST(PassProgressCounters, TicksReportOnlyChangesAndNothingAfterTheEnd) {
   EXPECT_EQ(reports[1].bytes_written, 9u);
   EXPECT_TRUE(reports[1].failed.empty());
   EXPECT_TRUE(reports[1].pass_ended);
+}
+
+// Admitted and finished work bound what the CPU time says is done; the pace
+// so far gives the rest. Nanoseconds of estimated work throughout.
+TEST(PassTimeLeft, FromTheCpuTimeHeldBetweenTheFilesFinishedAndBegun) {
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  struct Case {
+    const char* what;
+    PassWork work;
+    std::optional<milliseconds> left;
+  };
+  constexpr std::uint64_t s = 1'000'000'000;
+  const Case cases[] = {
+      {"nothing begun", {100 * s, 0, 0, seconds(0), seconds(1)}, std::nullopt},
+      {"no work at all", {0, 0, 0, seconds(1), seconds(1)}, std::nullopt},
+      // One large file in flight: its CPU time is the work done.
+      {"a fifth done on one core", {100 * s, 0, 100 * s, seconds(20), seconds(20)}, milliseconds(80'000)},
+      {"a fifth done on 10 cores", {100 * s, 0, 100 * s, seconds(20), seconds(2)}, milliseconds(8'000)},
+      // The machine slower than the estimate: no more than nine tenths of
+      // what was begun.
+      {"held below the work begun", {100 * s, 0, 10 * s, seconds(50), seconds(9)}, milliseconds(91'000)},
+      // Faster: no less than was finished.
+      {"held at the work finished", {100 * s, 50 * s, 60 * s, seconds(10), seconds(10)}, milliseconds(10'000)},
+      {"all done", {100 * s, 100 * s, 100 * s, seconds(90), seconds(9)}, milliseconds(0)},
+  };
+  for (const Case& c : cases) {
+    const auto estimate = estimate_pass(c.work);
+    EXPECT_EQ(estimate.has_value(), c.left.has_value()) << c.what;
+    if (estimate && c.left) {
+      EXPECT_EQ(estimate->left, *c.left) << c.what;
+    }
+  }
+}
+
+// The estimate a third of the way through a simulated pass of the
+// benchmark's bundle corpus (20 files, 0.5 to 3 MB spread geometrically),
+// largest first on 4 lanes, at the engine's own cost a byte but with every
+// file taking 1.5 times as long as estimated: within a factor of two of
+// what is left.
+TEST(PassTimeLeft, WithinAFactorOfTwoOnASimulatedBundlePass) {
+  std::vector<std::uint64_t> sizes;
+  for (int i = 0; i < 20; ++i) sizes.push_back(static_cast<std::uint64_t>(500'000 * std::pow(6.0, i / 19.0)));
+  std::sort(sizes.rbegin(), sizes.rend());
+  constexpr double kSlower = 1.5;
+  constexpr std::size_t kLanes = 4;
+  // Each file's start and end on the first free lane, in nanoseconds.
+  std::vector<double> lanes(kLanes, 0), starts, ends;
+  std::uint64_t total = 0;
+  for (std::uint64_t size : sizes) {
+    auto lane = std::min_element(lanes.begin(), lanes.end());
+    starts.push_back(*lane);
+    *lane += kSlower * static_cast<double>(encode_cost(CompressionType::Brotli, size));
+    ends.push_back(*lane);
+    total += encode_cost(CompressionType::Brotli, size);
+  }
+  const double end = *std::max_element(ends.begin(), ends.end());
+  for (double at : {0.2 * end, 0.35 * end, 0.5 * end}) {
+    PassWork work{total, 0, 0, {}, std::chrono::nanoseconds(static_cast<std::int64_t>(at))};
+    double cpu = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      const double cost = static_cast<double>(encode_cost(CompressionType::Brotli, sizes[i]));
+      if (starts[i] < at) work.admitted += static_cast<std::uint64_t>(cost);
+      if (ends[i] <= at) work.finished += static_cast<std::uint64_t>(cost);
+      cpu += std::clamp(at - starts[i], 0.0, ends[i] - starts[i]);
+    }
+    work.cpu = std::chrono::nanoseconds(static_cast<std::int64_t>(cpu));
+    const auto left = estimate_pass(work);
+    ASSERT_TRUE(left.has_value());
+    const double real = (end - at) / 1e6;
+    const double estimate = static_cast<double>(left->left.count());
+    EXPECT_GT(estimate, real / 2) << "at " << at / end;
+    EXPECT_LT(estimate, real * 2) << "at " << at / end;
+  }
 }
 
 }  // namespace
