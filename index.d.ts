@@ -180,6 +180,14 @@ export interface TamblerOptions {
    * `InvalidArg` otherwise); without `removeOrphans` it does nothing.
    */
   keepOrphansSince?: number | undefined;
+  /**
+   * Encode on at most this many CPUs: the files in flight, the parts of a
+   * split file and the encoder threads follow it, and it never raises them
+   * above the CPUs the process may use (its affinity mask and cgroup quota).
+   * A whole number from 1 to 1024 (`NumberExpected`, `InvalidArg`
+   * otherwise); all the CPUs the process may use when absent.
+   */
+  cpus?: number | undefined;
 }
 
 /** One report of a run in progress, given to `onProgress`. */

@@ -100,4 +100,9 @@ export interface TamblePluginOptions {
    * as the command's `--shard`. Default: every file.
    */
   shard?: string;
+  /**
+   * Encode on at most this many CPUs (never more than the build may use), as
+   * the command's `--cpus`: a shared CI runner keeps the rest. Default: all.
+   */
+  cpus?: number;
 }

@@ -167,6 +167,16 @@ function shardInRange(text) {
   return k <= n;
 }
 
+const MAX_CPUS = 1024;
+
+// A whole number from 1 to 1024, as runTambler's cpus key takes it.
+function parseCpus(text) {
+  if (!/^[1-9]\d{0,3}$/.test(text) || Number(text) > MAX_CPUS) {
+    throw new UsageError(`--cpus: "${text}" is not a whole number from 1 to ${MAX_CPUS}`);
+  }
+  return Number(text);
+}
+
 // "k/n" with 1 <= k <= n, as runTambler's shard key takes it.
 function parseShard(text) {
   if (!SHARD.test(text) || !shardInRange(text)) {
@@ -480,6 +490,22 @@ const OPTION_TABLE = Object.freeze([
   },
   // webpack's own: the plugins check it, the webpack plugin matches it.
   { key: 'test', commandOnly: true, type: 'PathPattern', plugin: { check: patternCheck('test') } },
+  {
+    key: 'cpus',
+    type: 'number',
+    command: {
+      flag: 'cpus',
+      value: '<n>',
+      help: ['encode on at most n CPUs (never more than the process', 'may use; default: all of those)'],
+      parse: parseCpus,
+    },
+    plugin: {
+      check: (value) =>
+        value === undefined || (Number.isInteger(value) && value >= 1 && value <= MAX_CPUS)
+          ? null
+          : `"cpus" must be a whole number from 1 to ${MAX_CPUS}`,
+    },
+  },
   // The command's own switches.
   {
     key: 'quiet',

@@ -131,6 +131,20 @@ function nonEmptyText(key) {
   };
 }
 
+// A whole number of CPUs from 1 to 1024.
+function toCpus(value) {
+  if (typeof value !== 'number') {
+    throw fail(
+      'NumberExpected',
+      `Failed to convert a napi value of type ${typeName(value)} into the native 64-bit float type`,
+    );
+  }
+  if (!(value >= 1 && value <= 1024) || value !== Math.floor(value)) {
+    throw fail('InvalidArg', 'Expected a whole number of CPUs from 1 to 1024');
+  }
+  return value;
+}
+
 // A whole number of `unit`s from 0 to 2^53.
 const toWhole = (unit) => (value) => {
   if (typeof value !== 'number') {
@@ -224,6 +238,7 @@ const VALUED = {
   minRatio: { convert: toRatio, absent: () => undefined },
   paths: { convert: toPaths, absent: () => undefined },
   keepOrphansSince: { convert: toWhole('milliseconds'), absent: () => undefined },
+  cpus: { convert: toCpus, absent: () => undefined },
 };
 
 // runTambler's opt-in keys in the order it reads them (lib/option-table.js);

@@ -206,7 +206,8 @@ async function runPass(run, pass) {
   }
 
   const start = performance.now();
-  run.pool ??= new Pool(availableCpus());
+  // A cap lowers the CPUs, never raises them.
+  run.pool ??= new Pool(Math.min(availableCpus(), options.cpus ?? Infinity));
   const counts = { unchanged: 0, notSmaller: 0, belowThreshold: 0, hits: 0, misses: 0 };
   await Promise.all(
     files.map(async (file) => {

@@ -269,6 +269,25 @@ Status read_optional_whole(napi_env env, napi_value options, const char* key, co
   return {};
 }
 
+// The opt-in cpus key: undefined (or no key) leaves `cpus` empty; any other
+// value must be a whole number from 1 to 1024.
+Status read_optional_cpus(napi_env env, napi_value options, const char* key, std::optional<std::uint32_t>& cpus) {
+  napi_value value = nullptr;
+  napi_valuetype type = napi_undefined;
+  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
+  if (type == napi_undefined) return {};
+  double number = 0;
+  if (napi_status s = napi_get_value_double(env, value, &number); s != napi_ok) {
+    return fail(s, "Failed to convert a napi value of type " + value_type_name(type) +
+                       " into the native 64-bit float type on Options." + key);
+  }
+  if (!(number >= 1 && number <= 1024) || number != std::floor(number)) {
+    return fail(napi_invalid_arg, std::string("Expected a whole number of CPUs from 1 to 1024 on Options.") + key);
+  }
+  cpus = static_cast<std::uint32_t>(number);
+  return {};
+}
+
 // An opt-in count of bytes: undefined (or no key) leaves `bytes` as it is.
 Status read_optional_bytes(napi_env env, napi_value options, const char* key, std::uint64_t& bytes) {
   std::optional<std::uint64_t> whole;
@@ -457,6 +476,7 @@ Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_pr
   TAMBLE_TRY(read_optional_ratio(env, value, "minRatio", options.min_ratio));
   TAMBLE_TRY(read_optional_paths(env, value, "paths", options.paths));
   TAMBLE_TRY(read_optional_whole(env, value, "keepOrphansSince", "milliseconds", options.keep_orphans_since_ms));
+  TAMBLE_TRY(read_optional_cpus(env, value, "cpus", options.cpus));
   return options;
 }
 

@@ -293,11 +293,13 @@ Result<napi_value> start_run(napi_env env, Options options, std::string director
   try {
     std::shared_ptr<ProgressObserver> observer;
     if (on_progress != nullptr) observer = std::make_shared<ProgressPoster>(channel);
+    // A run given fewer CPUs than the process may use encodes on a pool of
+    // that many threads.
+    const BlockingPools pools = runtime.get()->blocking(options.cpus);
     // The task only starts on a worker: nothing of the run happens here.
-    asio::co_spawn(
-        runtime.get()->workers(),
-        run_task(runtime.get()->blocking(), std::move(options), std::move(directory), channel, std::move(observer)),
-        RunWatcher{channel});
+    asio::co_spawn(runtime.get()->workers(),
+                   run_task(pools, std::move(options), std::move(directory), channel, std::move(observer)),
+                   RunWatcher{channel});
   } catch (const std::exception& e) {
     // Nothing will post: let the channel go so it does not hold the loop.
     static_cast<void>(napi_release_threadsafe_function(function, napi_tsfn_release));

@@ -116,6 +116,7 @@ describe('keys are read in order, each completely before the next', () => {
         'minRatio',
         'paths',
         'keepOrphansSince',
+        'cpus',
       ],
     ],
     [

@@ -202,6 +202,10 @@ test('usage errors: one line on stderr, exit 2, nothing written', async (t) => {
     [['--min-ratio', '1.2', '.'], /--min-ratio: "1.2" is not a ratio/],
     [['--include', '', '.'], /--include: the pattern must not be empty/],
     [['--exclude', 'a/[b', '.'], /--exclude: "a\/\[b" is not a glob/],
+    ...['0', '1025', '1.5', '-2', '02', 'all'].map((n) => [
+      ['--cpus', n, '.'],
+      /--cpus: ".*" is not a whole number from 1 to 1024/,
+    ]),
   ];
   for (const [args, message] of cases) {
     const result = await tamble(args, { cwd: dir });

@@ -171,3 +171,18 @@ test('shard: "k/n" as the command takes it, passed on; anything else refused', (
     );
   }
 });
+
+test("cpus: a whole number from 1 to 1024, passed on as the command's --cpus", () => {
+  const { parseCommandLine, runOptions } = require('../../lib/cli/args.js');
+  assert.equal(runOptions(parseCommandLine(['--cpus', '2', 'dist'])).cpus, 2);
+  assert.equal('cpus' in runOptions(parseCommandLine(['dist'])), false);
+  assert.equal(tamblerOptions({ cpus: 4 }, 'test').cpus, 4);
+  assert.equal('cpus' in tamblerOptions({}, 'test'), false);
+  for (const cpus of [0, 1025, 1.5, '2']) {
+    assert.throws(
+      () => tamblerOptions({ cpus }, 'orvel-tamble/vite'),
+      /^TypeError: orvel-tamble\/vite: "cpus" must be a whole number from 1 to 1024/,
+      String(cpus),
+    );
+  }
+});

@@ -54,6 +54,9 @@ struct Options {
   // With remove_orphans: an orphan modified or changed at or after this
   // time (milliseconds since the epoch) is kept, a file of this build.
   std::optional<std::uint64_t> keep_orphans_since_ms = std::nullopt;
+  // At most this many CPUs for the run's encoders (1 to 1024), never more
+  // than the process may use; all of those when absent.
+  std::optional<std::uint32_t> cpus = std::nullopt;
 };
 
 }  // namespace tamble

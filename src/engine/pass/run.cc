@@ -63,7 +63,9 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   const bool zstd = options.zstd;
   // batchSize is decoded for the caller's sake only: the window follows the
   // CPUs the process may use, as do the parts of one split file at once.
-  const std::optional<std::size_t> cpus = available_cpus();
+  std::optional<std::size_t> cpus = available_cpus();
+  // A cap lowers the CPUs, never raises them.
+  if (options.cpus) cpus = std::min<std::size_t>(cpus.value_or(*options.cpus), *options.cpus);
   settings.split_brotli = options.split_brotli;
   settings.split_cpus = cpus.value_or(1);
   settings.part_jobs = cpus.value_or(1);

@@ -4,6 +4,7 @@
 #include "engine/runtime/worker_threads.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace tamble {
 namespace {
@@ -35,6 +36,23 @@ Runtime::Runtime(std::size_t workers, std::size_t io_threads, std::size_t comput
 
 Runtime::~Runtime() { shutdown(); }
 
+BlockingPools Runtime::blocking(std::optional<std::uint32_t> cpus) {
+  BlockingPools pools{io_.get_executor(), compute_.get_executor(), &memory_};
+  if (!cpus || *cpus >= compute_.size()) return pools;
+  std::lock_guard lock(capped_mutex_);
+  auto& pool = capped_[*cpus];
+  if (!pool) {
+    try {
+      pool = std::make_unique<ThreadPool>(*cpus);
+    } catch (const std::system_error&) {
+      capped_.erase(*cpus);
+      return pools;
+    }
+  }
+  pools.compute = pool->get_executor();
+  return pools;
+}
+
 void Runtime::shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
@@ -45,8 +63,16 @@ void Runtime::shutdown() {
   workers_.stop();
   io_.stop();
   compute_.stop();
+  {
+    std::lock_guard lock(capped_mutex_);
+    for (auto& [count, pool] : capped_) pool->stop();
+  }
   io_.join();
   compute_.join();
+  {
+    std::lock_guard lock(capped_mutex_);
+    for (auto& [count, pool] : capped_) pool->join();
+  }
   workers_.join();
   // The jobs waiting for memory are dropped now, while the executors that
   // their passes' channels belong to still exist.

@@ -14,6 +14,11 @@
 #include <asio/awaitable.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace tamble {
 
@@ -44,7 +49,11 @@ class Runtime {
   ~Runtime();
 
   PoolExecutor workers() { return workers_.get_executor(); }
-  BlockingPools blocking() { return {io_.get_executor(), compute_.get_executor(), &memory_}; }
+  // The pools of a run; one given `cpus` fewer than the compute pool's
+  // threads encodes on a pool of that many, made at its first use and kept
+  // for every later run given as many (the shared pool where it cannot be
+  // started). Any thread.
+  BlockingPools blocking(std::optional<std::uint32_t> cpus = std::nullopt);
 
   // Stops the workers and drops every pending task: suspended coroutines are
   // destroyed without resuming and their completion handlers never run.
@@ -61,6 +70,10 @@ class Runtime {
   ThreadPool workers_;
   ThreadPool io_;
   ThreadPool compute_;
+  // Compute pools of fewer threads, by their count; destroyed before the
+  // workers too.
+  std::mutex capped_mutex_;
+  std::map<std::uint32_t, std::unique_ptr<ThreadPool>> capped_;  // guarded by capped_mutex_
   bool shut_down_ = false;
 };
 
