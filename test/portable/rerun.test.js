@@ -7,15 +7,19 @@
 // skipped by name.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 
 const { runNode } = require('../support/child.js');
 
 const root = path.join(__dirname, '..', '..');
+// Every test of the plugins, and the command's own (its other files test
+// pure functions).
 const FILES = [
-  'test/plugins/vite.test.js',
-  'test/plugins/webpack.test.js',
-  'test/plugins/vite-ssr.test.js',
+  ...fs
+    .readdirSync(path.join(root, 'test', 'plugins'))
+    .filter((name) => name.endsWith('.test.js'))
+    .map((name) => `test/plugins/${name}`),
   'test/cli/cli.test.js',
 ];
 
