@@ -30,13 +30,17 @@ function listFiles(directory) {
   const walk = (relative) => {
     let entries;
     try {
-      entries = fs.readdirSync(relative === '' ? directory : path.join(directory, relative), { withFileTypes: true });
+      entries = fs.readdirSync(relative === '' ? directory : path.join(directory, relative), {
+        withFileTypes: true,
+        encoding: 'buffer',
+      });
     } catch {
       return;
     }
     for (const entry of entries) {
-      if (entry.name.includes('\uFFFD')) continue;
-      const name = relative === '' ? entry.name : `${relative}/${entry.name}`;
+      const text = entry.name.toString('utf8');
+      if (!Buffer.from(text, 'utf8').equals(entry.name)) continue;
+      const name = relative === '' ? text : `${relative}/${text}`;
       if (entry.isDirectory()) walk(name);
       else if (entry.isFile()) files.push(name);
     }

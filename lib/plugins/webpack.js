@@ -68,7 +68,7 @@ class TamblePlugin {
 
   // test, include and exclude as compression-webpack-plugin matches them:
   // webpack's own matchObject, on the path below the output directory.
-  paths(compiler, directory) {
+  listedPaths(compiler, directory) {
     if (!this.patterns) return {};
     const { matchObject } = compiler.webpack.ModuleFilenameHelpers;
     return { paths: selectPaths(directory, (file) => matchObject(this.patterns, file)) };
@@ -105,7 +105,7 @@ class TamblePlugin {
         {
           ...withCache(this.runOptions, compiler.context),
           ...orphanOptions(this.runOptions, own, buildStartedAt),
-          ...this.paths(compiler, directory),
+          ...this.listedPaths(compiler, directory),
         },
         { base: compilation.outputOptions.publicPath },
       );
