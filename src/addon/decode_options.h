@@ -26,9 +26,9 @@ struct Arguments {
 Result<Arguments> decode_arguments(napi_env env, napi_callback_info info);
 
 // Runs on the JavaScript thread. Reads gzip, brotli, fileExtensions and
-// batchSize, then the opt-in onProgress, zstd, incremental and skipLarger
-// (undefined there means absent), in that order, each completely before the
-// next; a failure names the key (" on Options.K"). `on_progress` receives
+// batchSize, then the opt-in keys (undefined there means absent) in the
+// order lib/option-table.js lists them, each completely before the next; a
+// failure names the key (" on Options.K"). `on_progress` receives
 // the onProgress function, or nullptr.
 Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_progress);
 

@@ -41,6 +41,15 @@ test("lib/formats.js holds the rows of the native engine's format table, in its 
   );
 });
 
+test("index.d.ts: a progress report's pass is one of the formats", () => {
+  const text = fs.readFileSync(path.join(__dirname, '..', '..', 'index.d.ts'), 'utf8');
+  const union = /^ {2}pass: (.+);$/m.exec(text)[1];
+  assert.deepEqual(
+    union.split(' | '),
+    FORMATS.map((f) => `'${f.name}'`),
+  );
+});
+
 test('the types and docs/api.md name each format with the level and window of its row', () => {
   const root = path.join(__dirname, '..', '..');
   for (const file of ['index.d.ts', 'plugin-options.d.ts', 'docs/api.md']) {
