@@ -8,8 +8,9 @@
 // the order it reads them (a new key goes last), then the command's own
 // switches. The command's help lists them in this order (but `helpAfter`);
 // the plugins check the required ones, then the switches, then the rest.
-//   key        runTambler's key; with `commandOnly`, the name under which
-//              parseCommandLine returns the command's own switch
+//   key        runTambler's key; with `commandOnly`, no key of runTambler
+//              but the name of the command's own switch (under which
+//              parseCommandLine returns it) or of the plugins' own option
 //   type       its type in index.d.ts
 //   required   runTambler throws without it
 //   command    the `tamble` command's flag: `flag`, `short`, `value` (the

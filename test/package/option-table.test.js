@@ -82,3 +82,18 @@ test("docs/api.md's keys and defaults: every runTambler key, with the command's 
     }
   }
 });
+
+test("docs/plugins.md's table of options: every option of the plugins, with its default", () => {
+  const section = /\| Option \| Default \| Meaning \|\n\|---\|---\|---\|\n((?:\|.*\n)+)/.exec(
+    read('docs/plugins.md'),
+  )[1];
+  const documented = section
+    .trim()
+    .split('\n')
+    .map((line) => line.split(' | ').map((cell) => cell.replace(/^\| | \|$/g, '')));
+  assert.deepEqual(documented.map(([name]) => name.slice(1, -1)).sort(), pluginRows.map(pluginName).sort());
+  for (const [name, fallback] of documented) {
+    const row = pluginRows.find((r) => `\`${pluginName(r)}\`` === name);
+    if (row.type === 'boolean') assert.equal(fallback, `\`${row.plugin.default}\``, name);
+  }
+});
