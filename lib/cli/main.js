@@ -208,11 +208,16 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_FAILED;
   }
   if (progress) progress.clear();
-  if (plan) finishDictionaries({ directory, files: plan.files });
+  const deltas = plan ? finishDictionaries({ directory, files: plan.files }) : null;
   const run = { directory, elapsedMs: performance.now() - started, shard: options.shard, ...record };
 
   if (json) out(jsonSummary(run));
   else if (!quiet) for (const line of renderSummary(run, { colour })) out(line);
+  if (deltas && !json && !quiet) {
+    out(
+      `${deltas.deltas} dictionary ${deltas.deltas === 1 ? 'delta' : 'deltas'} (${deltas.bytes} bytes), manifest ${escapePath(deltas.manifest)}`,
+    );
+  }
   if (quiet) {
     // A warning is no information to drop: the cache not used loses every
     // later run's savings without a sign.

@@ -95,12 +95,14 @@ function keepBuild(store, directory, files, keep) {
 }
 
 // After the run: the manifest beside the output (or at `manifest`), and,
-// with a store, this build kept for the next.
+// with a store, this build kept for the next. Returns the manifest's path
+// and how many deltas the output holds, and their bytes.
 function finishDictionaries({ directory, files, store, keep = DEFAULT_KEEP, base = '/', manifest }) {
   const deltaFiles = listFiles(directory, (name) => /\.[0-9a-f]{64}\.dc[bz]$/.test(name));
   const written = writeManifest(directory, files, { base, deltaFiles, to: manifest });
   if (store !== undefined) keepBuild(store, directory, files, keep);
-  return written;
+  const bytes = deltaFiles.reduce((sum, name) => sum + fs.statSync(path.join(directory, name)).size, 0);
+  return { manifest: written, deltas: deltaFiles.length, bytes };
 }
 
 // The pairs whose file is among `paths` (runTambler's: the files an include

@@ -135,10 +135,11 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
       error: d.error,
     })),
   ];
+  let deltas = null;
   if (plan) {
     // The URL path the output is served under: an absolute public path, else the site's root.
     const root = typeof base === 'string' && base.startsWith('/') ? base.replace(/\/?$/, '/') : '/';
-    finishDictionaries({ directory, files: plan.files, store: plan.store, keep: plan.keep, base: root });
+    deltas = finishDictionaries({ directory, files: plan.files, store: plan.store, keep: plan.keep, base: root });
   }
   return {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),
@@ -148,7 +149,14 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
     skipped: record.skipped.map(skippedEntry),
     orphansFailed: record.orphansFailed.map((f) => ({ file: shownPath(f.pathBytes), error: f.error })),
     passes: record.passes,
+    deltas,
   };
+}
+
+/** With dictionaries: the summary's line of the deltas in the output, and of the manifest. */
+function describeDeltas(deltas, { size }) {
+  const count = `${deltas.deltas} ${deltas.deltas === 1 ? 'delta' : 'deltas'}`;
+  return `dictionaries ${count}, ${size(deltas.bytes)}, manifest ${shownPath(deltas.manifest)}`;
 }
 
 function skippedEntry(s) {
@@ -273,5 +281,6 @@ module.exports = {
   describeSkipped,
   describeOrphansFailed,
   describePasses,
+  describeDeltas,
   shownPath,
 };

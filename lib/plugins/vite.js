@@ -19,6 +19,7 @@ const {
   describeSkipped,
   describeOrphansFailed,
   describePasses,
+  describeDeltas,
 } = require('./compress.js');
 const { escapePath } = require('../escape-path.js');
 
@@ -78,7 +79,7 @@ function tamble(options) {
             `${NAME}: orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
           );
         }
-        const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
+        const { found, failed, skipped, orphansFailed, passes, deltas, cacheWarning, warnings } = await compressOutput(
           directory,
           {
             ...withCache(runOptions, config.root),
@@ -98,6 +99,7 @@ function tamble(options) {
         }
         // Vite's logger leaves it out below its logLevel "info".
         for (const line of describePasses(passes, VITE_STYLE)) config.logger.info(`${NAME}: ${line}`);
+        if (deltas) config.logger.info(`${NAME}: ${describeDeltas(deltas, VITE_STYLE)}`);
         if (failed.length > 0) this.error(describeFailures(null, failed));
       },
     },

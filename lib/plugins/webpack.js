@@ -21,6 +21,7 @@ const {
   describeSkipped,
   describeOrphansFailed,
   describePasses,
+  describeDeltas,
 } = require('./compress.js');
 const { escapePath } = require('../escape-path.js');
 
@@ -100,7 +101,7 @@ class TamblePlugin {
           `orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
         );
       }
-      const { found, failed, skipped, orphansFailed, passes, cacheWarning, warnings } = await compressOutput(
+      const { found, failed, skipped, orphansFailed, passes, deltas, cacheWarning, warnings } = await compressOutput(
         directory,
         {
           ...withCache(this.runOptions, compiler.context),
@@ -122,6 +123,7 @@ class TamblePlugin {
       }
       // In the stats, as "LOG from TamblePlugin"; their logging level may leave it out.
       for (const line of describePasses(passes, WEBPACK_STYLE)) logger.info(line);
+      if (deltas) logger.info(describeDeltas(deltas, WEBPACK_STYLE));
       if (failed.length > 0) compilation.errors.push(new WebpackError(describeFailures(NAME, failed)));
     });
   }

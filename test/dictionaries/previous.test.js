@@ -29,9 +29,10 @@ describe('previous versions', () => {
     });
     t.after(() => removeTree(dir));
     const dist = path.join(dir, 'dist');
-    const args = [bin, '--quiet', '--zstd', '--dictionaries', path.join(dir, 'prev'), dist];
-    const result = spawnSync(process.execPath, args, { encoding: 'utf8' });
+    const args = [bin, '--zstd', '--dictionaries', path.join(dir, 'prev'), dist];
+    const result = spawnSync(process.execPath, args, { encoding: 'utf8', env: { ...process.env, TAMBLE_LOG: 'off' } });
     assert.equal(result.status, 0, result.stderr);
+    assert.match(result.stdout, /\n2 dictionary deltas \(\d+ bytes\), manifest .*tamble-dictionaries\.json\n$/);
     const delta = `assets/index-BBBB2222.js.${hex(version(1))}`;
     for (const ext of ['dcb', 'dcz']) assert.ok(fs.existsSync(path.join(dist, `${delta}.${ext}`)), ext);
     const manifest = JSON.parse(fs.readFileSync(path.join(dist, 'tamble-dictionaries.json'), 'utf8'));
@@ -60,6 +61,7 @@ describe('previous versions', () => {
       fs.writeFileSync(path.join(dist, `assets/app-${String(n).repeat(8)}.js`), version(n));
       const outcome = await compressOutput(dist, options, { base: '/shop' });
       assert.deepEqual(outcome.failed, []);
+      assert.equal(outcome.deltas.deltas, n - 1 > 2 ? 2 : n - 1);
       return fs.readdirSync(path.join(dist, 'assets')).filter((name) => name.endsWith('.dcb'));
     };
     assert.deepEqual(await build(1), []);
