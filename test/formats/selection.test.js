@@ -13,6 +13,7 @@ const { makeTree, removeTree, tempDir } = require('../support/tree.js');
 const { indexPath } = require('../support/child.js');
 const { sampleText, noise } = require('../support/text.js');
 const { runOnce, assertSibling } = require('./fixtures/formats.js');
+const { filesCompressed } = require('../support/pass-summaries.js');
 
 const base = { gzip: true, brotli: true, zstd: true, fileExtensions: ['.js'], batchSize: 4 };
 const EXTS = ['br', 'gz', 'zst'];
@@ -142,7 +143,7 @@ describe('threshold and minRatio', () => {
         assert.deepEqual(skippedLines(run), line === null ? [] : labels.map((label) => `${label} ${line}`));
       }
       // Every file is still counted by the summary.
-      assert.match(run.lines.find((l) => /brotli +compressed/.test(l)) ?? '', /compressed 5 files in/);
+      assert.equal(filesCompressed(run.lines.join('\n'), 'brotli'), 5);
     });
   }
 
@@ -178,7 +179,7 @@ describe('paths', () => {
     const paths = ['sub/b.js', 'sub/b.js', 'link/x.js', 'x.js', 'missing.js', 'sub/c.css'];
     const run = await runOnce({ ...base, zstd: false, paths }, dir);
     assert.deepEqual(run.outcome, ['resolved undefined']);
-    assert.match(run.lines.find((l) => /brotli +compressed/.test(l)) ?? '', /compressed 1 files in/);
+    assert.equal(filesCompressed(run.lines.join('\n'), 'brotli'), 1);
     assert.deepEqual(present(dir, 'sub/b.js'), ['br', 'gz']);
     for (const name of ['a.js', 'sub/c.css', 'x.js']) assert.deepEqual(present(dir, name), [], name);
     assert.deepEqual(fs.readdirSync(outside), ['x.js']);
