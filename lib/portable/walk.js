@@ -89,45 +89,49 @@ async function walk(root, extensions, orphanSuffix) {
     else if (!SILENT.has(error.code)) found.errors.push({ path, error });
   };
 
-  // Depth first, pre-order, in the order the directory lists its entries.
+  // Depth first, pre-order, in the order the directory lists its entries:
+  // each directory's entries (subdirectories and the sizes of its listed
+  // files) are asked for all at once, and what they give is taken in order.
+  // Resolves to the steps that record it, in that order.
   const visit = async (directory, shown, ancestors) => {
     let entries;
     try {
       const dirSt = await fs.promises.stat(directory);
       const id = `${dirSt.dev}:${dirSt.ino}`;
-      if (ancestors.has(id)) return; // a bind-mount loop
+      if (ancestors.has(id)) return []; // a bind-mount loop
       ancestors = new Set(ancestors).add(id);
       entries = await fs.promises.readdir(directory, { withFileTypes: true, encoding: 'buffer' });
     } catch (error) {
-      return failed(shown, error, true);
+      return [() => failed(shown, error, true)];
     }
     const names = suffix ? new Set(entries.map((e) => e.name.toString('latin1'))) : null;
-    for (const entry of entries) {
+    const steps = entries.map((entry) => {
       const path = join(shown, entry.name);
-      if (
-        path.length >= PATH_MAX &&
-        (entry.isDirectory() || (entry.isFile() && hasWantedExtension(entry.name, extensions)))
-      ) {
-        failed(path, TOO_LONG, entry.isDirectory());
-      } else if (entry.isDirectory()) {
-        await visit(path, path, ancestors);
-      } else if (entry.isFile()) {
-        if (hasWantedExtension(entry.name, extensions)) {
-          try {
-            const fileSt = await fs.promises.lstat(path);
-            if (fileSt.isFile()) found.files.push({ path, size: fileSt.size, belowRoot });
-          } catch (error) {
-            failed(path, error, false);
-          }
-        }
-        if (suffix && entry.name.length > suffix.length && entry.name.subarray(-suffix.length).equals(suffix)) {
-          const of = entry.name.subarray(0, -suffix.length);
-          if (hasWantedExtension(of, extensions) && !names.has(of.toString('latin1'))) found.orphans.push(path);
-        }
+      const listed = entry.isFile() && hasWantedExtension(entry.name, extensions);
+      if (path.length >= PATH_MAX && (entry.isDirectory() || listed)) {
+        return [() => failed(path, TOO_LONG, entry.isDirectory())];
       }
-    }
+      if (entry.isDirectory()) return visit(path, path, ancestors);
+      if (!entry.isFile()) return [];
+      const orphan =
+        suffix !== null &&
+        entry.name.length > suffix.length &&
+        entry.name.subarray(-suffix.length).equals(suffix) &&
+        hasWantedExtension(entry.name.subarray(0, -suffix.length), extensions) &&
+        !names.has(entry.name.subarray(0, -suffix.length).toString('latin1'));
+      const orphanStep = orphan ? [() => found.orphans.push(path)] : [];
+      if (!listed) return orphanStep;
+      return fs.promises.lstat(path).then(
+        (fileSt) => [
+          ...(fileSt.isFile() ? [() => found.files.push({ path, size: fileSt.size, belowRoot })] : []),
+          ...orphanStep,
+        ],
+        (error) => [() => failed(path, error, false), ...orphanStep],
+      );
+    });
+    return (await Promise.all(steps)).flat();
   };
-  await visit(base.length === 0 ? Buffer.from('/') : base, base, new Set());
+  for (const step of await visit(base.length === 0 ? Buffer.from('/') : base, base, new Set())) step();
   return found;
 }
 
