@@ -28,9 +28,10 @@ void warn(const std::string& message, std::source_location where = std::source_l
   logging::log_record(logging::LogLevel::Warn, kCacheTarget, message, kCacheTarget, where.file_name(), where.line());
 }
 
-// Room for any stream of a file of `size` bytes: every encoder's worst case
-// is a little above the input. A longer entry is not read.
-std::uint64_t stream_bound(std::uint64_t size) { return size + size / 64 + 4096; }
+// The longest stream read from an entry for a file of `size` bytes: every
+// encoder's worst case is a little above the input (stream_bound, the room
+// a job is admitted with, is wider). A longer entry is not read.
+std::uint64_t longest_entry(std::uint64_t size) { return size + size / 64 + 4096; }
 
 }  // namespace
 
@@ -85,7 +86,7 @@ std::optional<Bytes> RunCache::find_delta(DeltaFormat format, std::string_view d
                                           std::uint64_t source_size) const {
   if (given_up()) return std::nullopt;
   try {
-    return store_->find(delta_key(format, digest, dictionary_hex), stream_bound(source_size));
+    return store_->find(delta_key(format, digest, dictionary_hex), longest_entry(source_size));
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -105,9 +106,9 @@ std::optional<Bytes> RunCache::find(CompressionType type, std::string_view diges
                                     bool split_allowed) const {
   if (given_up()) return std::nullopt;
   try {
-    auto whole = store_->find(key(type, digest), stream_bound(source_size));
+    auto whole = store_->find(key(type, digest), longest_entry(source_size));
     if (whole || !split_allowed || type != CompressionType::Brotli) return whole;
-    return store_->find(key(type, digest, true), stream_bound(source_size));
+    return store_->find(key(type, digest, true), longest_entry(source_size));
   } catch (const std::exception&) {
     return std::nullopt;  // no memory for the key: encoded, as for any miss
   }
