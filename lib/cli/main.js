@@ -218,6 +218,8 @@ async function runCommand(argv, env, output, fail) {
       `${deltas.deltas} dictionary ${deltas.deltas === 1 ? 'delta' : 'deltas'} (${deltas.bytes} bytes), manifest ${escapePath(deltas.manifest)}`,
     );
   }
+  // The portable engine's warnings, which the log does not show here.
+  if (json) for (const warning of run.warnings) fail(warning);
   if (quiet) {
     // A warning is no information to drop: the cache not used loses every
     // later run's savings without a sign.

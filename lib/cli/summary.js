@@ -204,6 +204,8 @@ function jsonSummary(run) {
     directory: escapePath(run.directory),
     ...(run.shard ? { shard: run.shard } : {}),
     ...(cached ? { cacheWarning: run.cacheWarning ?? null } : {}),
+    // Only from the portable engine, where no native addon loads.
+    ...(run.warnings?.length > 0 ? { warnings: run.warnings } : {}),
     elapsedMs: Math.round(run.elapsedMs),
     files: filesListed(run),
     failedFiles: failedFiles(run),

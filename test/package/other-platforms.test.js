@@ -88,6 +88,17 @@ test('runTambler and tamble write the siblings with the portable engine, which s
     assert.ok(command.stdout.includes(notice(line)), command.stdout);
     assertSiblings(dir, ['a.html']);
   }
+  // Its warning survives --quiet, and --json carries it too.
+  const { machine, line } = machines[0];
+  const quiet = node([path.join(root, 'bin', 'tamble.js'), '--quiet', dir], machine);
+  assert.equal(quiet.status, 0, quiet.stderr);
+  assert.equal(quiet.stdout, '');
+  assert.equal(quiet.stderr, `tamble: ${notice(line)}, about 1.3 times slower than the native addon\n`);
+  const json = node([path.join(root, 'bin', 'tamble.js'), '--json', dir], machine);
+  assert.equal(json.status, 0, json.stderr);
+  assert.deepEqual(JSON.parse(json.stdout).warnings, [`${notice(line)}, about 1.3 times slower than the native addon`]);
+  assert.equal(json.stderr, quiet.stderr);
+
   // The source-build command refuses at once where no build can run.
   const refused = node([path.join(root, 'bin', 'orvel-tamble-build.js')], 'darwin arm64');
   assert.equal(
