@@ -78,11 +78,11 @@ void finish_on_io(Job job, FileOutcome outcome) {
   asio::post(io, [done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
 }
 
-// Whether a whole or a split stream serves: a Brotli pass that splits takes
+// Whether a whole or a split stream serves: a pass that splits (Brotli) takes
 // either, whatever its plan for the file now (the plan follows the tree and
 // the CPUs; any split stream of the same bytes decodes to them).
 bool split_allowed(const FileSettings& settings, CompressionType type) {
-  return type == CompressionType::Brotli && settings.split_brotli;
+  return format_row(type).splits && settings.split_brotli;
 }
 
 // What incremental makes of the sibling already there.

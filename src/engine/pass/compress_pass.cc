@@ -344,7 +344,7 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   const bool cached = compressor.settings().cache != nullptr;
   // Planned from the files this pass lists (a shard plans its own).
   std::vector<std::uint64_t> parts;
-  if (type == CompressionType::Brotli && compressor.settings().split_brotli) {
+  if (format_row(type).splits && compressor.settings().split_brotli) {
     std::vector<std::uint64_t> sizes;
     sizes.reserve(files.size());
     for (const FoundFile& file : files) sizes.push_back(file.size);

@@ -107,7 +107,7 @@ std::optional<Bytes> RunCache::find(CompressionType type, std::string_view diges
   if (given_up()) return std::nullopt;
   try {
     auto whole = store_->find(key(type, digest), longest_entry(source_size));
-    if (whole || !split_allowed || type != CompressionType::Brotli) return whole;
+    if (whole || !split_allowed || !format_row(type).splits) return whole;
     return store_->find(key(type, digest, true), longest_entry(source_size));
   } catch (const std::exception&) {
     return std::nullopt;  // no memory for the key: encoded, as for any miss

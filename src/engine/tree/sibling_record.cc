@@ -90,7 +90,7 @@ bool record_matches(int fd, const struct stat& st, CompressionType type, std::st
   std::string whole = record_prefix(type, digest, st, false);
   whole += kSiblingField;
   std::string split;
-  if (split_allowed && type == CompressionType::Brotli) {
+  if (split_allowed && format_row(type).splits) {
     split = record_prefix(type, digest, st, true);
     split += kSiblingField;
   }
