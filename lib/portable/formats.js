@@ -8,11 +8,9 @@
 
 const zlib = require('node:zlib');
 
-const { FORMATS: SHARED } = require('../formats.js');
+const { FORMATS: SHARED, formatNamed: row } = require('../formats.js');
 
 const ARCHITECTURES = { x64: 'x86_64', arm64: 'aarch64' };
-
-const row = (name) => SHARED.find((f) => f.name === name);
 
 // Each format's encoder: its library's version, as the cache key names it,
 // and the encoding of a whole buffer.
