@@ -74,7 +74,6 @@ function openCache(directory) {
       if (error.code !== 'EEXIST') throw error;
     }
     if (!fs.lstatSync(sub).isDirectory()) throw Object.assign(new Error('not a directory'), { code: 'ENOTDIR' });
-    fs.accessSync(sub, fs.constants.W_OK | fs.constants.X_OK);
   }
 }
 
@@ -169,43 +168,39 @@ async function storeEntry(directory, key, stream) {
  * Removes entries, least recently used first, until the rest fit in
  * `maxBytes`, and temporary files left more than an hour ago.
  */
-function trimCache(directory, maxBytes) {
-  const entries = [];
-  let total = 0;
+async function trimCache(directory, maxBytes) {
   const now = Date.now();
-  for (const digit of DIGITS) {
-    const sub = path.join(directory, digit);
-    let names;
-    try {
-      names = fs.readdirSync(sub);
-    } catch {
-      continue;
-    }
-    for (const name of names) {
-      const entry = name.length === 32 && name[0] === digit && /^[0-9a-f]+$/.test(name);
-      const temporary = name.startsWith(TEMPORARY_PREFIX);
-      if (!entry && !temporary) continue;
-      let st;
-      try {
-        st = fs.lstatSync(path.join(sub, name), { bigint: true });
-      } catch {
-        continue;
-      }
-      if (!st.isFile()) continue;
-      if (temporary) {
-        if (now - Number(st.mtimeMs) > TEMPORARY_AGE_MS) fs.rmSync(path.join(sub, name), { force: true });
-        continue;
-      }
-      entries.push({ file: path.join(sub, name), mtime: st.mtimeNs, size: Number(st.size) });
-      total += Number(st.size);
-    }
-  }
+  // Every entry's size and time asked for at once, off the JavaScript thread.
+  const listed = await Promise.all(
+    [...DIGITS].map(async (digit) => {
+      const sub = path.join(directory, digit);
+      const names = await fs.promises.readdir(sub).catch(() => []);
+      const found = await Promise.all(
+        names.map(async (name) => {
+          const entry = name.length === 32 && name[0] === digit && /^[0-9a-f]+$/.test(name);
+          const temporary = name.startsWith(TEMPORARY_PREFIX);
+          if (!entry && !temporary) return null;
+          const file = path.join(sub, name);
+          const st = await fs.promises.lstat(file, { bigint: true }).catch(() => null);
+          if (!st?.isFile()) return null;
+          if (temporary) {
+            if (now - Number(st.mtimeMs) > TEMPORARY_AGE_MS) await fs.promises.rm(file, { force: true });
+            return null;
+          }
+          return { file, mtime: st.mtimeNs, size: Number(st.size) };
+        }),
+      );
+      return found.filter((e) => e !== null);
+    }),
+  );
+  const entries = listed.flat();
+  let total = entries.reduce((sum, e) => sum + e.size, 0);
   if (total <= maxBytes) return;
   entries.sort((a, b) => (a.mtime < b.mtime ? -1 : a.mtime > b.mtime ? 1 : 0));
   for (const e of entries) {
     if (total <= maxBytes) break;
     total -= e.size;
-    fs.rmSync(e.file, { force: true });
+    await fs.promises.rm(e.file, { force: true });
   }
 }
 

@@ -329,7 +329,7 @@ async function run(decoded) {
       log('INFO', RUN_TARGET, `starting ${pass} compression`);
       await runPass(state, pass);
     }
-    if (state.cache?.storedAny) trimCache(state.cache.directory, state.cache.maxBytes);
+    if (state.cache?.storedAny) await trimCache(state.cache.directory, state.cache.maxBytes);
   } catch (error) {
     if (error instanceof FatalStop) throw error.rejection;
     throw error;

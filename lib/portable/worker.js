@@ -65,6 +65,16 @@ function giveLike(fd, like) {
   fs.fchmodSync(fd, siblingMode(like.mode, { owner: st.uid === like.uid, group: st.gid === like.gid }));
 }
 
+// Removes the sibling of a file that is to have none; one that is not there
+// is fine, a directory there fails the file.
+function removeSibling(sibling) {
+  try {
+    fs.unlinkSync(sibling);
+  } catch (error) {
+    if (error.code !== 'ENOENT') throw error;
+  }
+}
+
 function writeSibling(sibling, stream, like) {
   const slash = sibling.lastIndexOf(0x2f);
   const directory = slash < 0 ? Buffer.alloc(0) : sibling.subarray(0, slash + 1);
@@ -103,7 +113,7 @@ async function compressFile({ path, format, skipLarger, threshold, minRatio, cac
     const sibling = Buffer.concat([path, Buffer.from(kind.suffix)]);
     // Too small to be worth a sibling: none, and none left from before.
     if (content.length < threshold) {
-      fs.rmSync(sibling, { force: true });
+      removeSibling(sibling);
       outcome.kind = 'belowThreshold';
       return outcome;
     }
@@ -119,7 +129,7 @@ async function compressFile({ path, format, skipLarger, threshold, minRatio, cac
       (skipLarger && stream.length >= content.length) ||
       (minRatio !== undefined && !(stream.length / content.length <= minRatio));
     if (tooLarge) {
-      fs.rmSync(sibling, { force: true });
+      removeSibling(sibling);
       outcome.kind = 'notSmaller';
     } else {
       writeSibling(sibling, stream, like);
