@@ -74,6 +74,8 @@ const tree = () => ({
   'css/site.css': sampleText(8_000, 5),
   // A directory where the gzip sibling would go: one failed file.
   'css/site.css.gz': null,
+  // And one where a sibling not smaller than its file would be removed.
+  'js/tiny.js.br': null,
 });
 
 function addLinks(dir) {
@@ -129,7 +131,7 @@ test('the same siblings, log lines and progress reports as the native engine', a
 
   const files = listFiles(path.join(native, 'dist'));
   assert.deepEqual(listFiles(path.join(portable, 'dist')), files, 'the same files, and no temporary one left');
-  assert.ok(files.includes('js/app.js.br') && !files.includes('js/tiny.js.br') && !files.includes('old.js.br'));
+  assert.ok(files.includes('js/app.js.br') && files.includes('js/tiny.js.br/') && !files.includes('old.js.br'));
   assert.ok(files.includes('fresh.js.br'));
   for (const rel of files.filter((f) => f.endsWith('.br'))) {
     const ours = fs.readFileSync(path.join(portable, 'dist', rel));
@@ -149,7 +151,7 @@ test('the same siblings, log lines and progress reports as the native engine', a
   assert.deepEqual(
     a.passes.map((p) => [p.pass, p.filesTotal, p.filesNotSmaller, p.failed.length, p.orphansRemoved]),
     [
-      ['brotli', 5, 1, 0, ['dist/old.js.br']],
+      ['brotli', 5, 0, 1, ['dist/old.js.br']],
       ['gzip', 5, 1, 1, []],
     ],
   );
