@@ -188,6 +188,12 @@ export interface TamblerOptions {
    * otherwise); all the CPUs the process may use when absent.
    */
   cpus?: number | undefined;
+  /**
+   * Each progress report names the siblings written since the previous
+   * report (`written`, with their file's size and their own): a per-file
+   * list, as the command's `--verbose` prints. Default `false`.
+   */
+  reportFiles?: boolean | undefined;
 }
 
 /** One report of a run in progress, given to `onProgress`. */
@@ -234,6 +240,11 @@ export interface TamblerProgress {
    * Absent (with `shareDone`) until the pass has an estimate.
    */
   msLeft?: number;
+  /**
+   * With `reportFiles`: the siblings written since the previous report, each
+   * with its file's bytes (`bytesRead`) and its own (`bytesWritten`).
+   */
+  written?: (TamblerPath & { bytesRead: number; bytesWritten: number })[];
   /**
    * What the pass's walk left out although it may hold listed files, in its
    * first report: directories it may not read (`error` "Permission denied

@@ -105,4 +105,9 @@ export interface TamblePluginOptions {
    * the command's `--cpus`: a shared CI runner keeps the rest. Default: all.
    */
   cpus?: number;
+  /**
+   * List every sibling written, with its file's size and its own, in the
+   * bundler's log (as vite-plugin-compression2 does). Default `false`.
+   */
+  verbose?: boolean;
 }

@@ -507,6 +507,16 @@ const OPTION_TABLE = Object.freeze([
           : `"cpus" must be a whole number from 1 to ${MAX_CPUS}`,
     },
   },
+  {
+    key: 'reportFiles',
+    type: 'boolean',
+    command: {
+      flag: 'verbose',
+      help: ["also list every sibling written, with its file's size", 'and its own'],
+      default: false,
+    },
+    plugin: { name: 'verbose', default: false },
+  },
   // The command's own switches.
   {
     key: 'quiet',

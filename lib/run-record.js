@@ -27,7 +27,9 @@ function bytesOf(entry) {
  * pathBytes, pass, error }]; `skipped`: [{ path, pathBytes, error,
  * directory }], each path once whichever passes skipped it; `orphansRemoved`:
  * [{ path, pathBytes, pass, suffix }] and `orphansFailed`: the same with
- * `error` (removeOrphans); `cacheWarning`: why the run went on without its
+ * `error` (removeOrphans); `written`: [{ path, pathBytes, pass, suffix,
+ * bytesRead, bytesWritten }], each sibling written (reportFiles only);
+ * `cacheWarning`: why the run went on without its
  * cache, or null; `warnings`: what the portable engine said of itself and
  * of the options it left out (each once in a process).
  */
@@ -39,6 +41,7 @@ function createRunRecord(listener, { now = () => performance.now() } = {}) {
     skipped: [],
     orphansRemoved: [],
     orphansFailed: [],
+    written: [],
     cacheWarning: null,
     warnings: [],
   };
@@ -100,6 +103,17 @@ function createRunRecord(listener, { now = () => performance.now() } = {}) {
       if (skippedPaths.has(key)) continue;
       skippedPaths.add(key);
       record.skipped.push({ path: s.path, pathBytes: bytes, error: s.error, directory: s.directory });
+    }
+    // reportFiles: every sibling written, with its file's bytes and its own.
+    for (const w of report.written ?? []) {
+      record.written.push({
+        path: w.path,
+        pathBytes: bytesOf(w),
+        pass: report.pass,
+        suffix: pass.suffix,
+        bytesRead: w.bytesRead,
+        bytesWritten: w.bytesWritten,
+      });
     }
     for (const o of report.orphansRemoved ?? []) {
       pass.orphansRemoved += 1;

@@ -13,6 +13,7 @@ const { createRunRecord, foundNothing } = require('../run-record.js');
 const { ProgressLine } = require('./progress-line.js');
 const {
   renderSummary,
+  renderWritten,
   jsonSummary,
   jsonFailure,
   skippedName,
@@ -209,10 +210,20 @@ async function runCommand(argv, env, output, fail) {
   }
   if (progress) progress.clear();
   const deltas = plan ? finishDictionaries({ directory, files: plan.files }) : null;
-  const run = { directory, elapsedMs: performance.now() - started, shard: options.shard, ...record };
+  const run = {
+    directory,
+    elapsedMs: performance.now() - started,
+    shard: options.shard,
+    verbose: options.reportFiles,
+    ...record,
+  };
 
   if (json) out(jsonSummary(run));
-  else if (!quiet) for (const line of renderSummary(run, { colour })) out(line);
+  else if (!quiet) {
+    // --verbose: every sibling written, then the summary.
+    if (options.reportFiles) for (const line of renderWritten(run)) out(line);
+    for (const line of renderSummary(run, { colour })) out(line);
+  }
   if (deltas && !json && !quiet) {
     out(
       `${deltas.deltas} dictionary ${deltas.deltas === 1 ? 'delta' : 'deltas'} (${deltas.bytes} bytes), manifest ${escapePath(deltas.manifest)}`,

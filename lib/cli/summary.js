@@ -253,7 +253,39 @@ function jsonSummary(run) {
       directory: s.directory,
       error: s.error,
     })),
+    // --verbose only.
+    ...(run.verbose
+      ? {
+          written: run.written.map((w) => ({
+            file: relativeName(w, run.directory),
+            path: escapePath(w.pathBytes),
+            format: w.pass,
+            extension: w.suffix,
+            bytesRead: w.bytesRead,
+            bytesWritten: w.bytesWritten,
+          })),
+        }
+      : {}),
   });
+}
+
+/**
+ * --verbose: one aligned line per sibling written, in the order they were
+ * written: its name below the root with its suffix, its file's size and its
+ * own (`  assets/app.js.br   12.1 KiB → 3.2 KiB`).
+ */
+function renderWritten(run) {
+  const rows = run.written.map((w) => [
+    shorten(`${relativeName(w, run.directory)}${w.suffix}`, NAME_WIDTH_MAX),
+    formatBytes(w.bytesRead),
+    formatBytes(w.bytesWritten),
+  ]);
+  if (rows.length === 0) return [];
+  const widths = [0, 1, 2].map((c) => Math.max(...rows.map((r) => r[c].length)));
+  return rows.map(
+    ([name, before, after]) =>
+      `  ${name.padEnd(widths[0])}   ${before.padStart(widths[1])} → ${after.padStart(widths[2])}`,
+  );
 }
 
 /**
@@ -271,6 +303,7 @@ function jsonFailure({ directory, message, code }) {
 
 module.exports = {
   renderSummary,
+  renderWritten,
   jsonSummary,
   jsonFailure,
   relativeName,

@@ -93,6 +93,7 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
     passes: [],
     cacheWarning: null,
     warnings: [],
+    written: [],
   };
   if (FORMATS.every((format) => !runOptions[format.name])) return nothing;
   require('../../index.js');
@@ -150,6 +151,11 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
     orphansFailed: record.orphansFailed.map((f) => ({ file: shownPath(f.pathBytes), error: f.error })),
     passes: record.passes,
     deltas,
+    written: record.written.map((w) => ({
+      file: `${shownPath(w.pathBytes)}${w.suffix}`,
+      bytesRead: w.bytesRead,
+      bytesWritten: w.bytesWritten,
+    })),
   };
 }
 
@@ -157,6 +163,15 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
 function describeDeltas(deltas, { size }) {
   const count = `${deltas.deltas} ${deltas.deltas === 1 ? 'delta' : 'deltas'}`;
   return `dictionaries ${count}, ${size(deltas.bytes)}, manifest ${shownPath(deltas.manifest)}`;
+}
+
+/**
+ * The `verbose` option's lines: each sibling written with its file's size
+ * and its own, in the bundler's way of writing sizes.
+ */
+function describeWritten(written, { size, arrow = '→' }) {
+  const width = Math.max(0, ...written.map((w) => w.file.length));
+  return written.map((w) => `${w.file.padEnd(width)}  ${size(w.bytesRead)} ${arrow} ${size(w.bytesWritten)}`);
 }
 
 function skippedEntry(s) {
@@ -282,5 +297,6 @@ module.exports = {
   describeOrphansFailed,
   describePasses,
   describeDeltas,
+  describeWritten,
   shownPath,
 };

@@ -20,6 +20,7 @@ const {
   describeOrphansFailed,
   describePasses,
   describeDeltas,
+  describeWritten,
 } = require('./compress.js');
 const { escapePath } = require('../escape-path.js');
 
@@ -79,15 +80,16 @@ function tamble(options) {
             `${NAME}: orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
           );
         }
-        const { found, failed, skipped, orphansFailed, passes, deltas, cacheWarning, warnings } = await compressOutput(
-          directory,
-          {
-            ...withCache(runOptions, config.root),
-            ...orphanOptions(runOptions, own, startedAt),
-            ...(matches ? { paths: selectPaths(directory, matches) } : {}),
-          },
-          { base: config.base },
-        );
+        const { found, failed, skipped, orphansFailed, passes, deltas, cacheWarning, warnings, written } =
+          await compressOutput(
+            directory,
+            {
+              ...withCache(runOptions, config.root),
+              ...orphanOptions(runOptions, own, startedAt),
+              ...(matches ? { paths: selectPaths(directory, matches) } : {}),
+            },
+            { base: config.base },
+          );
         for (const warning of warnings) this.warn(warning);
         // this.warn and this.error name the plugin themselves.
         if (cacheWarning) this.warn(cacheWarning);
@@ -98,6 +100,10 @@ function tamble(options) {
           return;
         }
         // Vite's logger leaves it out below its logLevel "info".
+        // verbose: every sibling first, as Vite lists its own files.
+        if (runOptions.reportFiles) {
+          for (const line of describeWritten(written, VITE_STYLE)) config.logger.info(`${NAME}: ${line}`);
+        }
         for (const line of describePasses(passes, VITE_STYLE)) config.logger.info(`${NAME}: ${line}`);
         if (deltas) config.logger.info(`${NAME}: ${describeDeltas(deltas, VITE_STYLE)}`);
         if (failed.length > 0) this.error(describeFailures(null, failed));

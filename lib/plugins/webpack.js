@@ -22,6 +22,7 @@ const {
   describeOrphansFailed,
   describePasses,
   describeDeltas,
+  describeWritten,
 } = require('./compress.js');
 const { escapePath } = require('../escape-path.js');
 
@@ -101,15 +102,16 @@ class TamblePlugin {
           `orphans kept in this build: it emitted ${escapePath(own[0])}${own.length > 1 ? ` and ${own.length - 1} more like it` : ''}`,
         );
       }
-      const { found, failed, skipped, orphansFailed, passes, deltas, cacheWarning, warnings } = await compressOutput(
-        directory,
-        {
-          ...withCache(this.runOptions, compiler.context),
-          ...orphanOptions(this.runOptions, own, buildStartedAt),
-          ...this.listedPaths(compiler, directory),
-        },
-        { base: compilation.outputOptions.publicPath },
-      );
+      const { found, failed, skipped, orphansFailed, passes, deltas, cacheWarning, warnings, written } =
+        await compressOutput(
+          directory,
+          {
+            ...withCache(this.runOptions, compiler.context),
+            ...orphanOptions(this.runOptions, own, buildStartedAt),
+            ...this.listedPaths(compiler, directory),
+          },
+          { base: compilation.outputOptions.publicPath },
+        );
       for (const warning of warnings) compilation.warnings.push(new WebpackError(`${NAME}: ${warning}`));
       if (cacheWarning) compilation.warnings.push(new WebpackError(`${NAME}: ${cacheWarning}`));
       if (skipped.length > 0) compilation.warnings.push(new WebpackError(describeSkipped(NAME, skipped)));
@@ -122,6 +124,7 @@ class TamblePlugin {
         return;
       }
       // In the stats, as "LOG from TamblePlugin"; their logging level may leave it out.
+      if (this.runOptions.reportFiles) for (const line of describeWritten(written, WEBPACK_STYLE)) logger.info(line);
       for (const line of describePasses(passes, WEBPACK_STYLE)) logger.info(line);
       if (deltas) logger.info(describeDeltas(deltas, WEBPACK_STYLE));
       if (failed.length > 0) compilation.errors.push(new WebpackError(describeFailures(NAME, failed)));

@@ -77,7 +77,7 @@ function callListener(listener, report) {
 
 // The reports of one pass: what changed, every 100 ms, and once at its end.
 class Progress {
-  constructor(listener, pass, files, cache, threshold) {
+  constructor(listener, pass, files, cache, threshold, reportFiles) {
     this.listener = listener;
     this.cache = cache;
     this.report = {
@@ -99,6 +99,7 @@ class Progress {
       orphansRemoved: [],
       orphansFailed: [],
     };
+    if (reportFiles) this.report.written = [];
     if (threshold) this.report.filesBelowThreshold = 0;
     if (cache) Object.assign(this.report, { cacheHits: 0, cacheMisses: 0 });
     this.reportedDone = -1;
@@ -129,6 +130,7 @@ class Progress {
       orphansRemoved: [],
       orphansFailed: [],
     });
+    if (this.report.written) this.report.written = [];
     delete this.report.warnings;
     callListener(this.listener, report);
   }
@@ -187,7 +189,7 @@ async function runPass(run, pass) {
 
   let progress = null;
   if (options.onProgress) {
-    progress = new Progress(options.onProgress, pass, files, run.cache, options.threshold > 0);
+    progress = new Progress(options.onProgress, pass, files, run.cache, options.threshold > 0, options.reportFiles);
     const r = progress.report;
     if (run.warnings.length > 0) r.warnings = run.warnings;
     run.warnings = [];
@@ -247,6 +249,7 @@ async function runPass(run, pass) {
       if (outcome.kind === 'written') {
         r.bytesRead += outcome.read;
         r.bytesWritten += outcome.written;
+        if (r.written) r.written.push({ ...entry(file.path), bytesRead: outcome.read, bytesWritten: outcome.written });
       } else if (outcome.kind === 'notSmaller') {
         r.filesNotSmaller += 1;
       } else if (outcome.kind === 'belowThreshold') {

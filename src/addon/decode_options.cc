@@ -477,6 +477,7 @@ Result<Options> decode_options(napi_env env, napi_value value, napi_value& on_pr
   TAMBLE_TRY(read_optional_paths(env, value, "paths", options.paths));
   TAMBLE_TRY(read_optional_whole(env, value, "keepOrphansSince", "milliseconds", options.keep_orphans_since_ms));
   TAMBLE_TRY(read_optional_cpus(env, value, "cpus", options.cpus));
+  TAMBLE_TRY(read_optional_flag(env, value, "reportFiles", options.report_files));
   return options;
 }
 

@@ -91,12 +91,26 @@ Status set_skipped(napi_env env, napi_value object, const std::vector<SkippedPat
   return check(napi_set_named_property(env, object, "skipped", list));
 }
 
+// Runs on the JavaScript thread: [{ path, pathBytes, bytesRead, bytesWritten }].
+Status set_written(napi_env env, napi_value object, const std::vector<WrittenFile>& files) {
+  napi_value list = nullptr;
+  TAMBLE_TRY(check(napi_create_array_with_length(env, files.size(), &list)));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    auto entry = path_entry(env, files[i].path, nullptr);
+    if (!entry) return std::unexpected(std::move(entry.error()));
+    TAMBLE_TRY(set_number(env, *entry, "bytesRead", static_cast<double>(files[i].read)));
+    TAMBLE_TRY(set_number(env, *entry, "bytesWritten", static_cast<double>(files[i].written)));
+    TAMBLE_TRY(check(napi_set_element(env, list, static_cast<std::uint32_t>(i), *entry)));
+  }
+  return check(napi_set_named_property(env, object, "written", list));
+}
+
 // Runs on the JavaScript thread: { pass, ended, filesDone, filesTotal,
 // bytesRead, bytesWritten, failed, failedDirectories, filesUnchanged,
 // filesNotSmaller, bytesTotal, bytesDone, bytesAdmitted, shareDone and
 // msLeft (once the pass has an estimate), skipped, orphansRemoved,
-// orphansFailed, with a threshold filesBelowThreshold, and with a cache cacheHits, cacheMisses and, once it was
-// given up, cacheWarning }.
+// orphansFailed, with reportFiles written, with a threshold filesBelowThreshold, and with a cache cacheHits,
+// cacheMisses and, once it was given up, cacheWarning }.
 Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   napi_value object = nullptr;
   TAMBLE_TRY(check(napi_create_object(env, &object)));
@@ -126,6 +140,8 @@ Result<napi_value> progress_object(napi_env env, const ProgressReport& report) {
   TAMBLE_TRY(set_skipped(env, object, report.skipped));
   TAMBLE_TRY(set_paths(env, object, "orphansRemoved", report.orphans_removed));
   TAMBLE_TRY(set_failures(env, object, "orphansFailed", report.orphans_failed));
+  // Only with reportFiles.
+  if (report.written_files) TAMBLE_TRY(set_written(env, object, *report.written_files));
   // Only where the run was given a cache: without one, a report is as it
   // always was.
   if (report.cache) {

@@ -117,6 +117,7 @@ describe('keys are read in order, each completely before the next', () => {
         'paths',
         'keepOrphansSince',
         'cpus',
+        'reportFiles',
       ],
     ],
     [

@@ -940,6 +940,28 @@ test('--json when the command fails: still one JSON document, with the error and
   assert.equal(plain.stdout, '');
 });
 
+test('--verbose lists every sibling written with its sizes, before the summary; --json adds them', async (t) => {
+  const dir = makeTree({ 'a.html': text('a'), 'css/b.css': 'b { color: red }\n'.repeat(40), 'tiny.txt': 'x' });
+  t.after(() => removeTree(dir));
+  const size = (rel) => fs.statSync(path.join(dir, rel)).size;
+  const result = await tamble(['--verbose', '--no-gzip', dir], { env: { TAMBLE_LOG: 'off' } });
+  assert.equal(result.status, 0, result.stderr);
+  const listed = lines(result.stdout).filter((line) => / → /.test(line));
+  // tiny.txt gets no sibling (not smaller): not listed.
+  assert.deepEqual(listed.map((line) => line.trim().split(/ +/)[0]).sort(), ['a.html.br', 'css/b.css.br']);
+  assert.match(result.stdout, /a\.html\.br +[\d.]+ (B|KiB) → +[\d.]+ (B|KiB)\n[^]*\ntamble: 3 files in /);
+  const json = JSON.parse((await tamble(['--verbose', '--json', '--no-gzip', dir])).stdout);
+  assert.deepEqual(
+    json.written
+      .map(({ file, extension, bytesRead, bytesWritten }) => [file, extension, bytesRead, bytesWritten])
+      .sort(),
+    ['a.html', 'css/b.css'].map((rel) => [rel, '.br', size(rel), size(`${rel}.br`)]),
+  );
+  // Without --verbose, neither.
+  const plain = await tamble(['--json', '--no-gzip', dir]);
+  assert.equal('written' in JSON.parse(plain.stdout), false);
+});
+
 test('a progress line on a terminal: self-updating on stderr, erased before the summary', async (t) => {
   const script = spawnSync('script', ['--version']);
   const taskset = spawnSync('taskset', ['--version']);

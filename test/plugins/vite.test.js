@@ -203,10 +203,10 @@ test('vite build: a sibling that cannot be written fails the build by name; noth
   }
 });
 
-test('vite build: extensions without their dot and a shard, as the command takes them; a warning with one prefix', async (t) => {
+test('vite build: extensions without their dot, a shard and verbose, as the command takes them; a warning with one prefix', async (t) => {
   for (const [label, vite] of MAJORS) {
     await t.test(label, async () => {
-      const options = { extensions: ['html', '.txt'], cache: 'index.html/cache', shard: '1/1' };
+      const options = { extensions: ['html', '.txt'], cache: 'index.html/cache', shard: '1/1', verbose: true };
       const dir = makeProject({ ...sources, 'vite.config.mjs': config(options) }, [['vite', vite]]);
       try {
         const result = await runIn(dir, VITE, ['build']);
@@ -218,6 +218,13 @@ test('vite build: extensions without their dot and a shard, as the command takes
         assert.equal(warnings.length, 1, output);
         assert.match(warnings[0], /\[plugin:? orvel-tamble\] cache ".*index\.html\/cache" not used/);
         assert.doesNotMatch(warnings[0], /orvel-tamble: cache/);
+        // verbose: each sibling with its file's size and its own, in Vite's units.
+        for (const name of ['index.html.br', 'robots.txt.gz', 'stamp.txt.br']) {
+          assert.match(
+            output,
+            new RegExp(`^orvel-tamble: dist/${name.replace('.', '\\.')} +[\\d.]+ kB → [\\d.]+ kB$`, 'm'),
+          );
+        }
       } finally {
         removeProject(dir);
       }

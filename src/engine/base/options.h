@@ -57,6 +57,9 @@ struct Options {
   // At most this many CPUs for the run's encoders (1 to 1024), never more
   // than the process may use; all of those when absent.
   std::optional<std::uint32_t> cpus = std::nullopt;
+  // Progress reports name each sibling written, with the sizes of the file
+  // and of the sibling.
+  bool report_files = false;
 };
 
 }  // namespace tamble

@@ -183,8 +183,12 @@ void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome 
     }
     state->report(std::move(*failure));
   } else if (auto* written = std::get_if<SiblingWritten>(&outcome)) {
-    if (state->progress)
+    if (state->progress) {
+      if (state->progress->names_written_files()) {
+        state->progress->file_named(state->files[index].path, written->source_size, written->sibling_size);
+      }
       state->progress->file_written(state->files[index].size, written->source_size, written->sibling_size);
+    }
   } else {
     if (std::holds_alternative<SiblingUnchanged>(outcome)) {
       state->unchanged.fetch_add(1, std::memory_order_relaxed);
@@ -360,6 +364,7 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     }
     progress = std::make_shared<PassProgress>(compressor.observer(), type, files.size(), bytes,
                                               compressor.settings().cache, compressor.settings().threshold > 0, work);
+    if (compressor.report_files()) progress->name_written_files();
     progress->directories_failed(std::move(walked.found.errors));
     progress->paths_skipped(std::move(walked.found.skipped));
     progress->orphans(std::move(walked.orphans_removed), std::move(walked.orphans_failed));

@@ -45,6 +45,8 @@ struct RunSettings {
   // Where each pass reads the memory cgroups that limit the process; the
   // process's own when absent.
   std::optional<CgroupSources> cgroups = std::nullopt;
+  // With an observer: each report names the siblings written since the last.
+  bool report_files = false;
 };
 
 class Compressor {
@@ -66,6 +68,7 @@ class Compressor {
   const std::optional<Options::Shard>& shard() const { return settings_.shard; }
   const std::shared_ptr<const std::vector<std::string>>& paths() const { return settings_.paths; }
   const std::optional<CgroupSources>& cgroups() const { return settings_.cgroups; }
+  bool report_files() const { return settings_.report_files; }
 
  private:
   RunSettings settings_;

@@ -9,6 +9,11 @@ void PassProgress::file_admitted(std::uint64_t listed, std::uint64_t work) {
   admitted_work_.fetch_add(work, std::memory_order_relaxed);
 }
 
+void PassProgress::file_named(std::string path, std::uint64_t read, std::uint64_t written) {
+  std::lock_guard lock(mutex_);
+  written_files_.push_back(WrittenFile{std::move(path), read, written});
+}
+
 void PassProgress::work_finished(std::uint64_t work) { finished_work_.fetch_add(work, std::memory_order_relaxed); }
 
 void PassProgress::file_written(std::uint64_t listed, std::uint64_t read, std::uint64_t written) {
@@ -70,8 +75,8 @@ void PassProgress::file_cached(bool hit) {
 bool PassProgress::tick(std::chrono::steady_clock::time_point now) {
   std::lock_guard lock(mutex_);
   if (ended_) return false;
-  // The first tick reports the pass as it begins, and one a second at least
-  // carries the estimate on while a large file is being encoded.
+  // The first tick reports the pass as it begins, and a heartbeat carries
+  // the estimate on while a large file is being encoded.
   if (done_.load(std::memory_order_acquire) != reported_done_ || !failed_.empty() || !failed_directories_.empty() ||
       !skipped_.empty() || !orphans_removed_.empty() || !orphans_failed_.empty() ||
       now - reported_at_ >= kProgressHeartbeat) {
@@ -110,6 +115,7 @@ void PassProgress::report_locked(bool ended, std::chrono::steady_clock::time_poi
   report.failed = std::exchange(failed_, {});
   report.failed_directories = std::exchange(failed_directories_, {});
   report.bytes_admitted = admitted_bytes_.load(std::memory_order_relaxed);
+  if (name_written_) report.written_files = std::exchange(written_files_, {});
   reported_at_ = now;
   report.estimate = estimate_pass(PassWork{total_work_, finished_work_.load(std::memory_order_relaxed),
                                            admitted_work_.load(std::memory_order_relaxed),

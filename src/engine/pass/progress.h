@@ -27,6 +27,13 @@ struct FailedFile {
   IoError error;
 };
 
+// A sibling written: its source's path, and the bytes of both.
+struct WrittenFile {
+  std::string path;
+  std::uint64_t read = 0;
+  std::uint64_t written = 0;
+};
+
 struct ProgressReport {
   CompressionType type = CompressionType::Brotli;
   bool pass_ended = false;
@@ -58,6 +65,8 @@ struct ProgressReport {
   // estimate (time_left.h), once it has one.
   std::uint64_t bytes_admitted = 0;
   std::optional<PassEstimate> estimate;
+  // reportFiles: the siblings written since the previous report; null without.
+  std::optional<std::vector<WrittenFile>> written_files;
 };
 
 // What the caller implements. Runs on a runtime worker thread, never twice
@@ -99,6 +108,11 @@ class PassProgress {
   // whose size the walk saw as `listed` and whose work is estimated as
   // `work` nanoseconds; and at the file's end, before it is counted.
   void file_admitted(std::uint64_t listed, std::uint64_t work);
+  // Reports name each sibling written from now on (reportFiles).
+  void name_written_files() { name_written_ = true; }
+  // Before file_written, when names are asked for: the sibling of `path`.
+  void file_named(std::string path, std::uint64_t read, std::uint64_t written);
+  bool names_written_files() const { return name_written_; }
   void work_finished(std::uint64_t work);
 
   // Run on an I/O or compute pool thread, at the end of a file whose size
@@ -158,6 +172,8 @@ class PassProgress {
   std::vector<SkippedPath> skipped_;                     // guarded by mutex_
   std::vector<std::string> orphans_removed_;             // guarded by mutex_
   std::vector<FailedFile> orphans_failed_;               // guarded by mutex_
+  bool name_written_ = false;                            // set before the lanes start
+  std::vector<WrittenFile> written_files_;               // guarded by mutex_
   std::size_t reported_done_ = 0;                        // guarded by mutex_
   std::chrono::steady_clock::time_point reported_at_{};  // guarded by mutex_; none yet: the epoch
   bool ended_ = false;                                   // guarded by mutex_

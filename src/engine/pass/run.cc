@@ -76,6 +76,7 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   run.remove_orphans = options.remove_orphans;
   run.keep_orphans_since_ms = options.keep_orphans_since_ms;
   run.shard = options.shard;
+  run.report_files = options.report_files;
   if (options.paths) run.paths = std::make_shared<const std::vector<std::string>>(std::move(*options.paths));
   const Compressor compressor(std::move(run));
 
