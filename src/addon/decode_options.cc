@@ -248,19 +248,30 @@ Status read_optional_string(napi_env env, napi_value options, const char* key, s
   return {};
 }
 
-// An opt-in whole number of `unit`s ("bytes"): undefined (or no key) leaves
-// `number` empty; any other value must be a whole number from 0 to 2^53.
-Status read_optional_whole(napi_env env, napi_value options, const char* key, const char* unit,
-                           std::optional<std::uint64_t>& whole) {
+// An opt-in number key: undefined (or no key) leaves `number` empty; any
+// other value must be a number (its range is the caller's to check).
+Status read_optional_number(napi_env env, napi_value options, const char* key, std::optional<double>& number) {
   napi_value value = nullptr;
   napi_valuetype type = napi_undefined;
   if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
   if (type == napi_undefined) return {};
-  double number = 0;
-  if (napi_status s = napi_get_value_double(env, value, &number); s != napi_ok) {
+  double converted = 0;
+  if (napi_status s = napi_get_value_double(env, value, &converted); s != napi_ok) {
     return fail(s, "Failed to convert a napi value of type " + value_type_name(type) +
                        " into the native 64-bit float type on Options." + key);
   }
+  number = converted;
+  return {};
+}
+
+// An opt-in whole number of `unit`s ("bytes"): undefined (or no key) leaves
+// `number` empty; any other value must be a whole number from 0 to 2^53.
+Status read_optional_whole(napi_env env, napi_value options, const char* key, const char* unit,
+                           std::optional<std::uint64_t>& whole) {
+  std::optional<double> read;
+  TAMBLE_TRY(read_optional_number(env, options, key, read));
+  if (!read) return {};
+  const double number = *read;
   if (!(number >= 0 && number <= 9007199254740992.0) || number != std::floor(number)) {
     return fail(napi_invalid_arg,
                 std::string("Expected a whole number of ") + unit + " from 0 to 2^53 on Options." + key);
@@ -272,15 +283,10 @@ Status read_optional_whole(napi_env env, napi_value options, const char* key, co
 // The opt-in cpus key: undefined (or no key) leaves `cpus` empty; any other
 // value must be a whole number from 1 to 1024.
 Status read_optional_cpus(napi_env env, napi_value options, const char* key, std::optional<std::uint32_t>& cpus) {
-  napi_value value = nullptr;
-  napi_valuetype type = napi_undefined;
-  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
-  if (type == napi_undefined) return {};
-  double number = 0;
-  if (napi_status s = napi_get_value_double(env, value, &number); s != napi_ok) {
-    return fail(s, "Failed to convert a napi value of type " + value_type_name(type) +
-                       " into the native 64-bit float type on Options." + key);
-  }
+  std::optional<double> read;
+  TAMBLE_TRY(read_optional_number(env, options, key, read));
+  if (!read) return {};
+  const double number = *read;
   if (!(number >= 1 && number <= 1024) || number != std::floor(number)) {
     return fail(napi_invalid_arg, std::string("Expected a whole number of CPUs from 1 to 1024 on Options.") + key);
   }
@@ -299,15 +305,10 @@ Status read_optional_bytes(napi_env env, napi_value options, const char* key, st
 // The opt-in minRatio key: undefined (or no key) leaves `ratio` empty; any
 // other value must be a number r with 0 < r <= 1.
 Status read_optional_ratio(napi_env env, napi_value options, const char* key, std::optional<double>& ratio) {
-  napi_value value = nullptr;
-  napi_valuetype type = napi_undefined;
-  if (auto read = read_optional_key(env, options, key, value, type); !read) return read;
-  if (type == napi_undefined) return {};
-  double number = 0;
-  if (napi_status s = napi_get_value_double(env, value, &number); s != napi_ok) {
-    return fail(s, "Failed to convert a napi value of type " + value_type_name(type) +
-                       " into the native 64-bit float type on Options." + key);
-  }
+  std::optional<double> read;
+  TAMBLE_TRY(read_optional_number(env, options, key, read));
+  if (!read) return {};
+  const double number = *read;
   if (!(number > 0 && number <= 1)) {
     return fail(napi_invalid_arg, std::string("Expected a ratio r with 0 < r <= 1 on Options.") + key);
   }
