@@ -411,9 +411,9 @@ const OPTION_TABLE = Object.freeze([
       flag: 'dictionaries',
       value: '<dir>',
       help: [
-        'also write dictionary deltas (.dcb, with --zstd .dcz) of each',
-        'file against its version in dir, a previous output, and the',
-        'manifest tamble-dictionaries.json for the server',
+        'also write dictionary deltas (.dcb, with --zstd .dcz) of',
+        'each file against its version in dir, a previous output,',
+        'and the manifest tamble-dictionaries.json for the server',
       ],
       parse(text) {
         if (text === '') throw new UsageError('--dictionaries: the directory must not be empty');
@@ -429,7 +429,8 @@ const OPTION_TABLE = Object.freeze([
       value: '<size>',
       help: [
         'compress only files of at least this size, and remove the',
-        'siblings of smaller ones (K, M, G: units of 1024; default 0)',
+        'siblings of smaller ones (default 0; K, M, G, T: units of',
+        '1024)',
       ],
       parse: (text) => parseSize(text, '--threshold'),
     },
