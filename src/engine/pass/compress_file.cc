@@ -55,6 +55,7 @@ struct FileJob {
 using Job = std::unique_ptr<FileJob>;
 
 void read_stage(Job job);
+void start_encode(Job job);
 void encode_stage(Job job);
 void encoded(Job job, std::expected<Bytes, IoError> stream);
 void write_stage(Job job);
@@ -269,6 +270,10 @@ void read_stage(Job job) {
   }
   job->content = std::move(source->content);
   job->permissions = std::move(source->permissions);
+  if (job->settings.head_start_job) {
+    job->digest = content_digest(job->content);
+    return start_encode(std::move(job));
+  }
   // A stale sibling of a file that gets none would be served in place of
   // the current file: it is removed, without an encoding. The cache is
   // neither asked nor given anything for a file below the threshold.
@@ -307,7 +312,21 @@ void read_stage(Job job) {
     }
     job->cache_use = CacheUse::Miss;
   }
+  // Made at the Brotli pass's end from these very bytes: written as if
+  // encoded here.
+  if (job->type == CompressionType::Gzip && job->settings.gzip_head_start &&
+      job->settings.gzip_head_start->may_hold(job->content.size())) {
+    if (auto stream = job->settings.gzip_head_start->take(job->file.path, job->content)) {
+      return encoded(std::move(job), std::move(*stream));
+    }
+  }
   if (parts > 1) return start_parts(std::move(job), parts);
+  start_encode(std::move(job));
+}
+
+// Runs where the file was read: its encoding, on this compute thread for a
+// small file, else posted to the compute pool.
+void start_encode(Job job) {
   if (job->one_thread) return encode_stage(std::move(job));
   const PoolExecutor compute = job->pools.compute;
   asio::post(compute, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
@@ -328,6 +347,18 @@ void encode_stage(Job job) {
 
 // Runs on a compute pool thread: the file's stream is made (or failed).
 void encoded(Job job, std::expected<Bytes, IoError> stream) {
+  if (job->settings.head_start_job) {
+    // Kept for the gzip pass; a failure is its own to meet and report. The
+    // job's memory goes back first: the stream asks for its own.
+    const std::size_t size = job->content.size();
+    Bytes().swap(job->content);
+    job->grant.reset();
+    if (stream) {
+      job->settings.gzip_head_start->put(job->file.path, std::move(job->digest), size, std::move(*stream),
+                                         *job->pools.memory);
+    }
+    return finish(std::move(job), SiblingUnchanged{});
+  }
   // The source is freed as soon as it is encoded, not when the file ends.
   const std::size_t source_size = job->content.size();
   job->source_size = source_size;

@@ -3,6 +3,7 @@
 
 #include "engine/base/compression_error.h"
 #include "engine/base/format_table.h"
+#include "engine/pass/gzip_head_start.h"
 #include "engine/pass/run_cache.h"
 #include "engine/base/split_plan.h"
 #include "engine/tree/find_files.h"
@@ -78,6 +79,13 @@ struct FileSettings {
   std::function<void(const std::string& path)> split_mismatch = nullptr;
   // Tests only: every split stream is damaged before its check.
   bool damage_split_streams = false;
+  // A run of both Brotli and gzip, without incremental or a cache: its
+  // head start of gzip streams (gzip_head_start.h), from which the gzip
+  // pass takes a file's stream made of the same bytes in place of encoding
+  // it. `head_start_job`: this job only makes a file's gzip stream for the
+  // head start, and writes, reports and logs nothing.
+  std::shared_ptr<GzipHeadStart> gzip_head_start = nullptr;
+  bool head_start_job = false;
 };
 
 // Any thread. How many parts the Brotli stream of a file read with `size`

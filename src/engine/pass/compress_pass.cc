@@ -1,6 +1,7 @@
 #include "engine/pass/compress_pass.h"
 
 #include "engine/base/encode_cost.h"
+#include "engine/formats/file_estimate.h"
 #include "engine/pass/admission.h"
 #include "engine/pass/compress_file.h"
 #include "engine/tree/find_files.h"
@@ -48,12 +49,13 @@ using OutcomeChannel = asio::experimental::concurrent_channel<void(asio::error_c
 // the pass's frame when the pass ends on a fault or the runtime shuts down
 // mid-pass.
 struct PassState {
-  PassState(std::vector<FoundFile> found, std::vector<std::uint64_t> planned, std::shared_ptr<const Tree> walked,
-            BlockingPools blocking, CompressionType kind, FileSettings file_settings,
-            const asio::any_io_executor& executor, std::size_t lanes, bool memory_cgroup,
+  PassState(std::vector<FoundFile> found, std::vector<std::uint64_t> planned, std::vector<FoundFile> ahead,
+            std::shared_ptr<const Tree> walked, BlockingPools blocking, CompressionType kind,
+            FileSettings file_settings, const asio::any_io_executor& executor, std::size_t lanes, bool memory_cgroup,
             std::shared_ptr<PassProgress> counters)
       : files(std::move(found)),
         parts(std::move(planned)),
+        head_start(std::move(ahead)),
         tree(std::move(walked)),
         pools(blocking),
         type(kind),
@@ -81,6 +83,9 @@ struct PassState {
   // Split Brotli: each file's planned parts, in the same order; empty when
   // every file is encoded whole.
   const std::vector<std::uint64_t> parts;
+  // A Brotli pass with a gzip head start: the largest files, whose gzip
+  // streams are made once the lanes have taken every file.
+  const std::vector<FoundFile> head_start;
   const std::shared_ptr<const Tree> tree;
   const BlockingPools pools;
   const CompressionType type;
@@ -104,6 +109,25 @@ struct PassState {
 };
 
 void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome outcome);
+
+// Runs where a Brotli lane found no file left to take: the gzip streams of
+// the pass's largest files, for the gzip pass to take, on compute threads
+// that the pass's last jobs leave free (queued behind every job already
+// posted). Only what fits the memory now: the rest is encoded by the gzip
+// pass as usual.
+void start_head_start(const PassState& state) {
+  FileSettings settings;
+  settings.gzip_head_start = state.settings.gzip_head_start;
+  settings.head_start_job = true;
+  settings.gzip_head_start->expect_from(state.head_start.back().size);
+  for (const FoundFile& file : state.head_start) {
+    auto grant = state.pools.memory->admit(file_estimate(CompressionType::Gzip, file.size),
+                                           [] { return MemoryAdmission::Wake([] {}); });
+    if (!grant) break;
+    compress_file(
+        state.pools, state.tree, file, CompressionType::Gzip, [](FileOutcome) {}, settings, std::move(*grant));
+  }
+}
 
 // Runs on a runtime worker thread (a lane's start), an I/O pool thread or a
 // compute pool thread (the end of the lane's last file, or of another job
@@ -153,7 +177,9 @@ void take_next(std::shared_ptr<PassState> state) {
     compress_file(pools, std::move(tree), std::move(file), type, std::move(done), settings, std::move(*grant));
     return;
   }
+  const bool drained = !state->stopped.load(std::memory_order_relaxed) && state->next >= state->files.size();
   lock.unlock();
+  if (drained && !state->head_start.empty() && state->settings.gzip_head_start->claim()) start_head_start(*state);
   state->report(LaneEnd{});
 }
 
@@ -400,9 +426,22 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
     };
   }
   memory.offer_budget(walked.memory_budget, std::move(cgroup_budget));
-  const auto state =
-      std::make_shared<PassState>(std::move(files), std::move(parts), std::move(walked.tree), compressor.pools(), type,
-                                  compressor.settings(), executor, lanes, walked.memory_cgroup, progress);
+  // The files whose gzip streams alone would take longer than the gzip
+  // pass's work spread over the CPUs (the largest, listed first): the tail
+  // of that pass, made at the end of this one.
+  std::vector<FoundFile> head_start;
+  if (type == CompressionType::Brotli && compressor.settings().gzip_head_start) {
+    const std::size_t cpus = compressor.settings().split_cpus;
+    unsigned __int128 total = 0;
+    for (const FoundFile& file : files) total += file.size;
+    for (const FoundFile& file : files) {
+      if (head_start.size() >= cpus || static_cast<unsigned __int128>(file.size) * cpus <= total) break;
+      head_start.push_back(file);
+    }
+  }
+  const auto state = std::make_shared<PassState>(
+      std::move(files), std::move(parts), std::move(head_start), std::move(walked.tree), compressor.pools(), type,
+      compressor.settings(), executor, lanes, walked.memory_cgroup, progress);
   for (std::size_t i = 0; i < lanes; ++i) take_next(state);
   if (progress) asio::co_spawn(executor, tick(progress), asio::detached);
   for (std::size_t running = lanes; running > 0;) {
@@ -427,6 +466,9 @@ asio::awaitable<std::expected<void, PassError>> compress(Compressor compressor, 
   }
 
   const auto elapsed = std::chrono::steady_clock::now() - start;
+  if (type == CompressionType::Gzip && compressor.settings().gzip_head_start) {
+    compressor.settings().gzip_head_start->close();
+  }
   if (progress) progress->end();
   if (logging::event_enabled(LogLevel::Info, kCompressorTarget, {"message"})) {
     log_in_span(span, LogLevel::Info, "message", summary_text(type, listed, elapsed));

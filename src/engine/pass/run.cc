@@ -69,6 +69,12 @@ asio::awaitable<void> run_tambler(BlockingPools pools, Options options, std::str
   settings.split_brotli = options.split_brotli;
   settings.split_cpus = cpus.value_or(1);
   settings.part_jobs = cpus.value_or(1);
+  // The gzip pass's largest files are encoded at the Brotli pass's end,
+  // where its last jobs leave CPUs free. Not with incremental or a cache,
+  // which may well keep those siblings or find their streams.
+  if (options.brotli && options.gzip && !options.incremental && !options.cache) {
+    settings.gzip_head_start = std::make_shared<GzipHeadStart>();
+  }
   run.root_dir = std::move(directory);
   run.extensions = std::move(options.file_extensions);
   run.batch_size = files_in_flight(cpus);

@@ -1,4 +1,5 @@
 #include "engine/formats/brotli.h"
+#include "engine/formats/compress_data.h"
 #include "engine/pass/compress_file.h"
 #include "engine/pass/compress_pass.h"
 #include "engine/tree/find_files.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <future>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace tamble {
@@ -473,6 +475,45 @@ TEST_F(CompressPass, AnIncrementalRecordTellsASplitStreamFromAWholeOne) {
   ASSERT_TRUE(split_pass(runtime_, dir_.path().string(), settings).has_value());
   ASSERT_EQ(::stat((dir_ / "large.js.br").c_str(), &again), 0);
   EXPECT_EQ(again.st_ino, whole_large.st_ino) << "a whole sibling serves a run that splits";
+}
+
+// With both formats, the gzip streams of the largest files are made at the
+// end of the Brotli pass, and the gzip pass takes each for the very bytes
+// it reads: its siblings are what it would have encoded. A file changed
+// between the passes (same size, other bytes) is encoded from what the gzip
+// pass reads.
+TEST_F(CompressPass, TheGzipPassTakesAHeadStartStreamForTheSameBytesOnly) {
+  const test::ByteVector big = test::text_bytes(200 * 1000);
+  const test::ByteVector before = test::random_bytes(150 * 1000, 1);
+  const test::ByteVector after = test::random_bytes(150 * 1000, 2);
+  test::write_file(dir_ / "big.js", std::string(big.begin(), big.end()));
+  test::write_file(dir_ / "changed.js", std::string(before.begin(), before.end()));
+  for (int i = 0; i < 3; ++i) test::write_file(dir_ / ("small" + std::to_string(i) + ".js"), "let small = 1;");
+  FileSettings settings;
+  settings.split_cpus = 4;  // the two large files each exceed a quarter of the work
+  settings.gzip_head_start = std::make_shared<GzipHeadStart>();
+  const auto pass_of = [&](CompressionType type) {
+    const Compressor compressor({.root_dir = dir_.path().string(),
+                                 .extensions = {".js"},
+                                 .batch_size = 4,
+                                 .pools = runtime_.blocking(),
+                                 .files = settings});
+    return test::run_on(runtime_, compress(compressor, type)).has_value();
+  };
+  ASSERT_TRUE(pass_of(CompressionType::Brotli));
+  // The head start runs on after the pass: wait for its two streams.
+  for (int i = 0; i < 6000 && settings.gzip_head_start->put_count() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(settings.gzip_head_start->put_count(), 2u);
+  test::write_file(dir_ / "changed.js", std::string(after.begin(), after.end()));
+  ASSERT_TRUE(pass_of(CompressionType::Gzip));
+  EXPECT_EQ(settings.gzip_head_start->taken_count(), 1u) << "big.js's alone";
+  const auto whole = compress_data(CompressionType::Gzip, big);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(test::read_bytes(dir_ / "big.js.gz"), test::ByteVector(whole->begin(), whole->end()));
+  EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "changed.js.gz")), after);
+  EXPECT_EQ(test::gunzip(test::read_bytes(dir_ / "small0.js.gz")), test::to_bytes("let small = 1;"));
 }
 
 // The cache keys a Brotli stream by whether splitting was allowed, not by
