@@ -200,6 +200,16 @@ test('a tree without a listed file rejects as on the native engine, with its rep
   assert.match(b.stderr, /^orvel-tamble: run stopped at .+:\ncompressor brotli: NoFiles\n$/);
 });
 
+// The version of third_party/brotli, as the addon's cache keys name it.
+function vendoredBrotli() {
+  const header = fs.readFileSync(
+    path.join(__dirname, '..', '..', 'third_party', 'brotli', 'c', 'common', 'version.h'),
+    'utf8',
+  );
+  const part = (name) => new RegExp(`#define BROTLI_VERSION_${name} (\\d+)`).exec(header)[1];
+  return `${part('MAJOR')}.${part('MINOR')}.${part('PATCH')}`;
+}
+
 test('a cache either engine fills serves the other; shards, paths, threshold and minRatio select the same files', async (t) => {
   const dir = makeProject({
     'a.js': sampleText(20_000, 6),
@@ -210,14 +220,17 @@ test('a cache either engine fills serves the other; shards, paths, threshold and
   const cache = path.join(dir, 'cache');
   const options = { brotli: true, gzip: true, fileExtensions: ['.js', '.css', '.html'], batchSize: 0, cache };
   const counts = (run) => run.passes.map((p) => [p.pass, p.cacheHits, p.cacheMisses]);
-  // The Brotli streams are the same bytes under the same key; each engine's
-  // gzip streams stay its own.
+  // The Brotli streams are the same bytes under the same key where Node.js
+  // runs the Brotli compiled into the addon; a Node.js on another (Debian's
+  // links its system's 1.0.9) keys its streams apart. Each engine's gzip
+  // streams stay its own.
+  const shared = process.versions.brotli === vendoredBrotli() ? 3 : 0;
   assert.deepEqual(counts(await runEngine(PORTABLE, dir, options)), [
     ['brotli', 0, 3],
     ['gzip', 0, 3],
   ]);
   assert.deepEqual(counts(await runEngine(NATIVE, dir, options)), [
-    ['brotli', 3, 0],
+    ['brotli', shared, 3 - shared],
     ['gzip', 0, 3],
   ]);
   assert.deepEqual(counts(await runEngine(PORTABLE, dir, options)), [
@@ -227,7 +240,7 @@ test('a cache either engine fills serves the other; shards, paths, threshold and
   fs.rmSync(cache, { recursive: true });
   await runEngine(NATIVE, dir, options);
   assert.deepEqual(counts(await runEngine(PORTABLE, dir, options)), [
-    ['brotli', 3, 0],
+    ['brotli', shared, 3 - shared],
     ['gzip', 0, 3],
   ]);
   // The selection controls choose alike: the same files, counts and lines.
