@@ -82,6 +82,18 @@ test("webpack build: siblings of the emitted files, the user's plugin still runs
     /LOG from TamblePlugin\n<i> brotli 2 files, [\d.]+ KiB → [\d.]+ (bytes|KiB) in \d+ ms\n<i> gzip 2 files, [\d.]+ KiB → [\d.]+ (bytes|KiB) in \d+ ms\n/;
   assert.match(result.stdout, log);
 
+  // verbose: each sibling with its file's size and its own, before the summary.
+  fs.writeFileSync(path.join(dir, 'webpack.config.js'), config({ verbose: true }));
+  const verbose = await runIn(dir, WEBPACK, ['build']);
+  assert.equal(verbose.status, 0, verbose.stdout + verbose.stderr);
+  for (const name of ['main.js.br', 'main.js.gz', 'stamp.txt.br', 'stamp.txt.gz']) {
+    assert.match(
+      verbose.stdout,
+      new RegExp(`^<i> dist/${name.replace('.', '\\.')} +[\\d.]+ (bytes|KiB) → [\\d.]+ (bytes|KiB)$`, 'm'),
+    );
+  }
+  assert.match(verbose.stdout, /\.gz +[\d.]+ \S+ → [\d.]+ \S+\n<i> brotli 2 files/);
+
   // Stats without logging leave it out.
   fs.writeFileSync(path.join(dir, 'webpack.config.js'), config({}, { extra: "stats: 'errors-warnings'," }));
   const quiet = await runIn(dir, WEBPACK, ['build']);
