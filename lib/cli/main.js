@@ -189,7 +189,11 @@ async function runCommand(argv, env, output, fail) {
     // --include and --exclude: the files they keep, as runTambler's paths.
     const matches = globMatcher(options.include, options.exclude);
     if (matches) call.paths = selectPaths(directory, matches);
-    if (matches && call.dictionaries) call.dictionaries = keepListed(call.dictionaries, call.paths);
+    if (matches && plan) {
+      plan = keepListed(plan, call.paths);
+      if (plan.pairs.length > 0) call.dictionaries = plan.pairs;
+      else delete call.dictionaries;
+    }
     await engine.runTambler(call, directory);
   } catch (error) {
     if (progress) progress.clear();
@@ -209,7 +213,7 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_FAILED;
   }
   if (progress) progress.clear();
-  const deltas = plan ? finishDictionaries({ directory, files: plan.files }) : null;
+  const deltas = plan ? finishDictionaries({ directory, files: plan.files, deltaNames: plan.deltaNames }) : null;
   const run = {
     directory,
     elapsedMs: performance.now() - started,

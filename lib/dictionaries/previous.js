@@ -58,7 +58,15 @@ function planDictionaries({ directory, fileExtensions, previousDir, store }) {
   for (const { file, previous: old } of pairByName(files, [...previous.keys()])) {
     for (const dictionary of previous.get(old)) pairs.push({ file, dictionary });
   }
-  return { files, pairs };
+  // The delta names this run may write (the kept objects are named by their
+  // digest; a previous output's files are read for theirs).
+  const digestOf = (dictionary) =>
+    store !== undefined && previousDir === undefined ? path.basename(dictionary) : sha256(fs.readFileSync(dictionary));
+  const deltaNames = pairs.flatMap(({ file, dictionary }) => {
+    const stem = `${file}.${digestOf(dictionary)}`;
+    return [`${stem}.dcb`, `${stem}.dcz`];
+  });
+  return { files, pairs, deltaNames };
 }
 
 // Keeps the hashed files of this build in `store` (by content), then the
@@ -94,22 +102,27 @@ function keepBuild(store, directory, files, keep) {
   }
 }
 
-// After the run: the manifest beside the output (or at `manifest`), and,
-// with a store, this build kept for the next. Returns the manifest's path
+// After the run: the manifest beside the output (or at `manifest`), naming
+// the deltas of the plan's pairs that stand there, and, with a store, this
+// build kept for the next. Returns the manifest's path
 // and how many deltas the output holds, and their bytes.
-function finishDictionaries({ directory, files, store, keep = DEFAULT_KEEP, base = '/', manifest }) {
-  const deltaFiles = listFiles(directory, (name) => /\.[0-9a-f]{64}\.dc[bz]$/.test(name));
+function finishDictionaries({ directory, files, deltaNames, store, keep = DEFAULT_KEEP, base = '/', manifest }) {
+  // Only the deltas of this run's pairs: one left from an earlier run may
+  // have been made from other bytes under the same name.
+  const deltaFiles = deltaNames.filter((name) => fs.existsSync(path.join(directory, name)));
   const written = writeManifest(directory, files, { base, deltaFiles, to: manifest });
   if (store !== undefined) keepBuild(store, directory, files, keep);
   const bytes = deltaFiles.reduce((sum, name) => sum + fs.statSync(path.join(directory, name)).size, 0);
   return { manifest: written, deltas: deltaFiles.length, bytes };
 }
 
-// The pairs whose file is among `paths` (runTambler's: the files an include
-// or exclude left).
-function keepListed(pairs, paths) {
+// The plan with only the pairs (and delta names) whose file is among
+// `paths` (runTambler's: the files an include or exclude left).
+function keepListed(plan, paths) {
   const listed = new Set(paths);
-  return pairs.filter((pair) => listed.has(pair.file));
+  // "<file>.<64 hex digits>.dcb": the file is all but the last 69 characters.
+  const deltaNames = plan.deltaNames.filter((name) => listed.has(name.slice(0, -69)));
+  return { ...plan, pairs: plan.pairs.filter((pair) => listed.has(pair.file)), deltaNames };
 }
 
 module.exports = { DEFAULT_KEEP, STORE_NAME, planDictionaries, finishDictionaries, keepListed, keptBuilds };

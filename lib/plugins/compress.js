@@ -107,10 +107,10 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
     dictionaryWarnings.push('"dictionaries" keeps the previous builds in the cache: no deltas without one');
   } else if (keepBuilds) {
     const store = path.join(runOptions.cache, STORE_NAME);
-    plan = { ...planDictionaries({ directory, fileExtensions: runOptions.fileExtensions, store }), store };
-    plan.keep = keepBuilds === true ? DEFAULT_KEEP : keepBuilds;
-    const pairs = runOptions.paths ? keepListed(plan.pairs, runOptions.paths) : plan.pairs;
-    if (pairs.length > 0) runOptions.dictionaries = pairs;
+    plan = planDictionaries({ directory, fileExtensions: runOptions.fileExtensions, store });
+    if (runOptions.paths) plan = keepListed(plan, runOptions.paths);
+    plan = { ...plan, store, keep: keepBuilds === true ? DEFAULT_KEEP : keepBuilds };
+    if (plan.pairs.length > 0) runOptions.dictionaries = plan.pairs;
   }
   // Split Brotli is the plugins' default where the engine has it: the
   // portable engine would only warn that it leaves it out.
@@ -140,7 +140,8 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
   if (plan) {
     // The URL path the output is served under: an absolute public path, else the site's root.
     const root = typeof base === 'string' && base.startsWith('/') ? base.replace(/\/?$/, '/') : '/';
-    deltas = finishDictionaries({ directory, files: plan.files, store: plan.store, keep: plan.keep, base: root });
+    const { files, deltaNames, store, keep } = plan;
+    deltas = finishDictionaries({ directory, files, deltaNames, store, keep, base: root });
   }
   return {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),

@@ -29,6 +29,8 @@ describe('previous versions', () => {
     });
     t.after(() => removeTree(dir));
     const dist = path.join(dir, 'dist');
+    // A delta of an earlier run, against a dictionary this run does not pair: never in the manifest.
+    fs.writeFileSync(path.join(dist, `assets/index-BBBB2222.js.${hex('another build')}.dcb`), 'stale');
     const args = [bin, '--zstd', '--dictionaries', path.join(dir, 'prev'), dist];
     const result = spawnSync(process.execPath, args, { encoding: 'utf8', env: { ...process.env, TAMBLE_LOG: 'off' } });
     assert.equal(result.status, 0, result.stderr);
