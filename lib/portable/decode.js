@@ -131,14 +131,18 @@ function nonEmptyText(key) {
   };
 }
 
+// A number as the addon reads one (its range is the caller's to check).
+function toNumber(value) {
+  if (typeof value === 'number') return value;
+  throw fail(
+    'NumberExpected',
+    `Failed to convert a napi value of type ${typeName(value)} into the native 64-bit float type`,
+  );
+}
+
 // A whole number of CPUs from 1 to 1024.
 function toCpus(value) {
-  if (typeof value !== 'number') {
-    throw fail(
-      'NumberExpected',
-      `Failed to convert a napi value of type ${typeName(value)} into the native 64-bit float type`,
-    );
-  }
+  toNumber(value);
   if (!(value >= 1 && value <= 1024) || value !== Math.floor(value)) {
     throw fail('InvalidArg', 'Expected a whole number of CPUs from 1 to 1024');
   }
@@ -147,12 +151,7 @@ function toCpus(value) {
 
 // A whole number of `unit`s from 0 to 2^53.
 const toWhole = (unit) => (value) => {
-  if (typeof value !== 'number') {
-    throw fail(
-      'NumberExpected',
-      `Failed to convert a napi value of type ${typeName(value)} into the native 64-bit float type`,
-    );
-  }
+  toNumber(value);
   if (!(value >= 0 && value <= 2 ** 53) || value !== Math.floor(value)) {
     throw fail('InvalidArg', `Expected a whole number of ${unit} from 0 to 2^53`);
   }
@@ -196,12 +195,7 @@ function toPairs(value) {
 }
 
 function toRatio(value) {
-  if (typeof value !== 'number') {
-    throw fail(
-      'NumberExpected',
-      `Failed to convert a napi value of type ${typeName(value)} into the native 64-bit float type`,
-    );
-  }
+  toNumber(value);
   if (!(value > 0 && value <= 1)) throw fail('InvalidArg', 'Expected a ratio r with 0 < r <= 1');
   return value;
 }
