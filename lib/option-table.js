@@ -422,6 +422,29 @@ const OPTION_TABLE = Object.freeze([
     },
   },
   {
+    key: 'dictionaryBuilds',
+    commandOnly: true,
+    command: {
+      flag: 'dictionary-builds',
+      value: '<n>',
+      help: [
+        'as --dictionaries, against the last n outputs kept in the',
+        'cache (each run keeps its own there for the next)',
+      ],
+      parse(text, values) {
+        if (values.cache === undefined) {
+          throw new UsageError('--dictionary-builds keeps the builds in the cache: give --cache <dir> as well');
+        }
+        if (values.previousOutput !== undefined) {
+          throw new UsageError('--dictionary-builds and --dictionaries: give one of them');
+        }
+        if (!/^[1-9][0-9]{0,5}$/.test(text))
+          throw new UsageError('--dictionary-builds: not a number of builds of at least 1');
+        return Number(text);
+      },
+    },
+  },
+  {
     key: 'threshold',
     type: 'number',
     command: {

@@ -5,6 +5,7 @@
 // from the engine's own progress reports.
 
 const fs = require('node:fs');
+const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 
 const { USAGE, UsageError, parseCommandLine, runOptions } = require('./args.js');
@@ -22,7 +23,7 @@ const {
   SKIPPED_SHOWN,
 } = require('./summary.js');
 const { escapePath } = require('../escape-path.js');
-const { planDictionaries, finishDictionaries, keepListed } = require('../dictionaries/previous.js');
+const { STORE_NAME, planDictionaries, finishDictionaries, keepListed } = require('../dictionaries/previous.js');
 const { createOutput } = require('./output.js');
 
 const EXIT_OK = 0;
@@ -176,6 +177,13 @@ async function runCommand(argv, env, output, fail) {
       return EXIT_FAILED;
     }
     plan = planDictionaries({ directory, fileExtensions: extensions, previousDir: options.previousOutput });
+  } else if (options.dictionaryBuilds !== undefined) {
+    const store = path.join(options.cache, STORE_NAME);
+    plan = {
+      ...planDictionaries({ directory, fileExtensions: extensions, store }),
+      store,
+      keep: options.dictionaryBuilds,
+    };
   }
   const dictionaries = plan && plan.pairs.length > 0 ? { dictionaries: plan.pairs } : {};
 
@@ -213,7 +221,7 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_FAILED;
   }
   if (progress) progress.clear();
-  const deltas = plan ? finishDictionaries({ directory, files: plan.files, deltaNames: plan.deltaNames }) : null;
+  const deltas = plan ? finishDictionaries({ directory, ...plan }) : null;
   const run = {
     directory,
     elapsedMs: performance.now() - started,

@@ -51,6 +51,35 @@ describe('previous versions', () => {
     assert.match(missing.stderr, /cannot read .*nowhere/);
   });
 
+  it('tamble --cache <dir> --dictionary-builds <n> pairs against the outputs kept in the cache', (t) => {
+    const dir = makeTree({ 'cache/.keep': '' });
+    t.after(() => removeTree(dir));
+    const dist = path.join(dir, 'dist');
+    const build = (n, more = []) => {
+      fs.rmSync(dist, { recursive: true, force: true });
+      fs.mkdirSync(path.join(dist, 'assets'), { recursive: true });
+      fs.writeFileSync(path.join(dist, `assets/app-${String(n).repeat(8)}.js`), version(n));
+      const args = [bin, '--quiet', '--cache', path.join(dir, 'cache'), ...more, dist];
+      return spawnSync(process.execPath, args, { encoding: 'utf8' });
+    };
+    for (const n of [1, 2]) assert.equal(build(n, ['--dictionary-builds', '2']).status, 0);
+    assert.deepEqual(
+      fs.readdirSync(path.join(dist, 'assets')).filter((name) => name.endsWith('.dcb')),
+      [`app-22222222.js.${hex(version(1))}.dcb`],
+    );
+    for (const [more, message] of [
+      [['--dictionary-builds', '0'], /not a number of builds/],
+      [['--dictionary-builds', '2', '--dictionaries', dir], /give one of them/],
+    ]) {
+      const refused = build(3, more);
+      assert.equal(refused.status, 2);
+      assert.match(refused.stderr, message);
+    }
+    const noCache = spawnSync(process.execPath, [bin, '--dictionary-builds', '2', dist], { encoding: 'utf8' });
+    assert.equal(noCache.status, 2);
+    assert.match(noCache.stderr, /give --cache <dir> as well/);
+  });
+
   it('the plugins keep the last builds by content and pair each file with every version kept', async (t) => {
     const dir = makeTree({ 'cache/.keep': '' });
     t.after(() => removeTree(dir));
