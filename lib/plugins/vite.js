@@ -5,7 +5,9 @@
 // (SSR) bundles are left alone.
 
 const fs = require('node:fs');
+const { createRequire } = require('node:module');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 
 const { tamblerOptions, withCache, splitPatterns } = require('./options.js');
 const { selectPaths } = require('../select-paths.js');
@@ -37,6 +39,23 @@ const VITE_STYLE = {
  * lib/option-table.js (types: plugin-options.d.ts). Throws a TypeError for
  * an unknown option or a wrong value; `cache` is relative to Vite's root.
  */
+// The Vite of the project being built, found from its root: a linked or
+// workspace copy of this package may have another Vite beside it (this
+// checkout's tests build with an older major than its own 'vite'). The Vite
+// this file finds where the root resolves none.
+async function projectVite(root) {
+  let entry;
+  try {
+    const manifestPath = createRequire(path.join(root, 'package.json')).resolve('vite/package.json');
+    const exported = JSON.parse(fs.readFileSync(manifestPath, 'utf8')).exports['.'];
+    const file = typeof exported === 'string' ? exported : (exported.import.default ?? exported.import);
+    entry = pathToFileURL(path.join(path.dirname(manifestPath), file)).href;
+  } catch {
+    return import('vite');
+  }
+  return import(entry);
+}
+
 function tamble(options) {
   const { runOptions, patterns } = splitPatterns(tamblerOptions(options, `${NAME}/vite`));
   if (patterns && patterns.test !== undefined) {
@@ -57,7 +76,7 @@ function tamble(options) {
     async configResolved(resolved) {
       config = resolved;
       if (patterns) {
-        const { createFilter } = await import('vite');
+        const { createFilter } = await projectVite(resolved.root);
         matches = createFilter(patterns.include, patterns.exclude, { resolve: false });
       }
     },
