@@ -67,6 +67,10 @@ std::expected<FileDescriptor, IoError> open_beneath(int dir_fd, std::string_view
     const long fd = ::syscall(SYS_openat2, dir_fd, path.c_str(), &how, sizeof how);
     if (fd >= 0) return FileDescriptor(static_cast<int>(fd));
     const int error = errno;
+    // EAGAIN: a rename anywhere on the system ran during a walk through
+    // "..", and the kernel could not tell that it stayed beneath; the
+    // component walk answers without that race.
+    if (error == EAGAIN) return open_beneath_by_components(dir_fd, relative, flags);
     if (error != ENOSYS && error != EPERM) return failure(error);
     auto walked = open_beneath_by_components(dir_fd, relative, flags);
     if (walked || error == ENOSYS) openat2_usable.store(false, std::memory_order_relaxed);

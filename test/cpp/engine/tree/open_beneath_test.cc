@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <atomic>
 #include <cstddef>
+#include <fstream>
+#include <thread>
 
 #include <filesystem>
 
@@ -55,6 +58,29 @@ TEST(OpenBeneath, NeverFollowsALinkInAnyComponent) {
       }
     }
   }
+}
+
+// openat2 gives up on a ".." (EAGAIN) while any rename on the system runs
+// during its walk; the answer must stay EXDEV however busy the machine is.
+TEST(OpenBeneath, RefusesALeavingPathWhileRenamesRunElsewhere) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "a");
+  std::ofstream(dir.path() / "x1").put('x');
+  const FileDescriptor root(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::atomic<bool> stop{false};
+  std::thread renamer([&] {
+    const std::string x1 = (dir.path() / "x1").string(), x2 = (dir.path() / "x2").string();
+    for (bool odd = false; !stop.load(); odd = !odd)
+      ::rename(odd ? x2.c_str() : x1.c_str(), odd ? x1.c_str() : x2.c_str());
+  });
+  int other = 0;
+  for (int i = 0; i < 20000 && other == 0; ++i) {
+    auto fd = open_beneath(root.get(), "a/../..", O_PATH | O_DIRECTORY);
+    if (fd || fd.error().os_code() != EXDEV) ++other;
+  }
+  stop = true;
+  renamer.join();
+  EXPECT_EQ(other, 0);
 }
 
 // Where a sandbox refuses openat2 (a seccomp filter answering EPERM) or the
