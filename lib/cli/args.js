@@ -131,6 +131,8 @@ Environment:
                          unless TAMBLE_LOG is set, --quiet and --json
                          use "off", the progress line "warn")
   TAMBLE_WORKER_THREADS  number of worker threads of the engine
+  TAMBLE_ENGINE          portable: the engine in JavaScript, even where the
+                         native addon would load
   NO_COLOR               a non-empty value turns colours off
 
 Exit status: 0 every file got its siblings, 1 a file failed or none matched,
