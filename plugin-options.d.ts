@@ -96,6 +96,11 @@ export interface TamblePluginOptions {
    */
   dictionaries?: boolean | number;
   /**
+   * With `dictionaries`: where the manifest goes (relative to Vite's root,
+   * webpack's context) instead of `tamble-dictionaries.json` in the output.
+   */
+  manifest?: string;
+  /**
    * `'k/n'` (1 <= k <= n): compress only shard k of n of the output's files,
    * as the command's `--shard`. Default: every file.
    */

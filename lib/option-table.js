@@ -445,6 +445,30 @@ const OPTION_TABLE = Object.freeze([
     },
   },
   {
+    key: 'manifest',
+    commandOnly: true,
+    type: 'string',
+    command: {
+      flag: 'manifest',
+      value: '<file>',
+      help: ['write the manifest of the deltas there, not into directory'],
+      parse(text, values) {
+        if (values.previousOutput === undefined && values.dictionaryBuilds === undefined) {
+          throw new UsageError('--manifest names the manifest of the deltas: give --dictionaries as well');
+        }
+        if (text === '') throw new UsageError('--manifest: the file must not be empty');
+        return text;
+      },
+    },
+    // Resolved against the bundler's root by withCache.
+    plugin: {
+      check: (value) =>
+        value === undefined || (typeof value === 'string' && value !== '' && !value.includes('\0'))
+          ? null
+          : '"manifest" must be a file name',
+    },
+  },
+  {
     key: 'threshold',
     type: 'number',
     command: {

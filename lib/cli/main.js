@@ -221,7 +221,7 @@ async function runCommand(argv, env, output, fail) {
     return EXIT_FAILED;
   }
   if (progress) progress.clear();
-  const deltas = plan ? finishDictionaries({ directory, ...plan }) : null;
+  const deltas = plan ? finishDictionaries({ directory, ...plan, manifest: options.manifest }) : null;
   const run = {
     directory,
     elapsedMs: performance.now() - started,

@@ -84,7 +84,7 @@ function shownPath(file) {
  * Rejects when a local build does not load or the run failed otherwise.
  */
 async function compressOutput(directory, givenOptions, { base } = {}) {
-  const { dictionaries: keepBuilds, ...runOptions } = givenOptions;
+  const { dictionaries: keepBuilds, manifest, ...runOptions } = givenOptions;
   const nothing = {
     found: 0,
     failed: [],
@@ -141,7 +141,7 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
     // The URL path the output is served under: an absolute public path, else the site's root.
     const root = typeof base === 'string' && base.startsWith('/') ? base.replace(/\/?$/, '/') : '/';
     const { files, deltaNames, store, keep } = plan;
-    deltas = finishDictionaries({ directory, files, deltaNames, store, keep, base: root });
+    deltas = finishDictionaries({ directory, files, deltaNames, store, keep, base: root, manifest });
   }
   return {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),

@@ -83,7 +83,8 @@ function tamblerOptions(options, pluginName) {
  * above it that holds a package.json (none without one); false: none.
  */
 function withCache(runOptions, root) {
-  const { cache, ...rest } = runOptions;
+  const { cache, ...given } = runOptions;
+  const rest = given.manifest === undefined ? given : { ...given, manifest: path.resolve(root, given.manifest) };
   if (cache === false) return rest;
   if (typeof cache === 'string') return { ...rest, cache: path.resolve(root, cache) };
   for (let dir = path.resolve(root); ; dir = path.dirname(dir)) {

@@ -44,6 +44,15 @@ describe('previous versions', () => {
     assert.equal(asset.deltas[key].dcb.file, `${delta}.dcb`);
     assert.equal(manifest.assets['/index.html'].useAsDictionary, undefined);
 
+    // --manifest: elsewhere, the same document.
+    const elsewhere = path.join(dir, 'manifest.json');
+    const again = [bin, '--quiet', '--zstd', '--dictionaries', path.join(dir, 'prev'), '--manifest', elsewhere, dist];
+    assert.equal(spawnSync(process.execPath, again, { encoding: 'utf8' }).status, 0);
+    assert.deepEqual(JSON.parse(fs.readFileSync(elsewhere, 'utf8')), manifest);
+    const alone = spawnSync(process.execPath, [bin, '--manifest', elsewhere, dist], { encoding: 'utf8' });
+    assert.equal(alone.status, 2);
+    assert.match(alone.stderr, /give --dictionaries as well/);
+
     const missing = spawnSync(process.execPath, [bin, '--dictionaries', path.join(dir, 'nowhere'), dist], {
       encoding: 'utf8',
     });
