@@ -11,7 +11,7 @@ const zlib = require('node:zlib');
 
 const { makeTree, removeTree } = require('../boundary/fixtures/helpers.js');
 const { runOnce } = require('./fixtures/formats.js');
-const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
+const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS, ONE_CPU } = require('../support/large-script.js');
 const options = { gzip: true, brotli: true, fileExtensions: ['.js'], batchSize: 4 };
 
 // Debian's brotli command, an independent decoder.
@@ -59,7 +59,7 @@ describe('splitBrotli', () => {
 
     // One CPU: a cut would end the pass no sooner, so the file is whole.
     fs.rmSync(path.join(dir, 'big.js.br'));
-    const oneCpu = await runOnce({ ...options, splitBrotli: true }, dir, ['taskset', '-c', '0']);
+    const oneCpu = await runOnce({ ...options, splitBrotli: true }, dir, ONE_CPU);
     assert.deepEqual(oneCpu.outcome, ['resolved undefined']);
     assert.ok(siblings()['big.js.br'].equals(before['big.js.br']), 'whole on one CPU');
   });

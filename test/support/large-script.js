@@ -3,14 +3,31 @@
 // seeded pseudo-random statements (the same bytes on every machine), which
 // sets document.title to "loaded <n>" when it has run, and the whole-file
 // stream it would get without splitting.
+const fs = require('node:fs');
 const zlib = require('node:zlib');
 
 // A script that a pass cuts when it runs on two CPUs beside small files: no
 // part is shorter than 768 KiB, and its whole stream would end the pass.
 const SPLIT_SIZE = 1.6 * 1024 * 1024;
-// The command prefix that runs a child on two CPUs, so that a test's plan
-// is the same on every machine (a pass on one CPU cuts nothing).
-const TWO_CPUS = ['taskset', '-c', '0,1'];
+// The CPUs this process may run on (its affinity), from /proc.
+function allowedCpus() {
+  const line = fs
+    .readFileSync('/proc/self/status', 'utf8')
+    .split('\n')
+    .find((l) => l.startsWith('Cpus_allowed_list:'));
+  const cpus = [];
+  for (const range of line.split(':')[1].trim().split(',')) {
+    const [first, last = first] = range.split('-').map(Number);
+    for (let cpu = first; cpu <= last; cpu++) cpus.push(cpu);
+  }
+  return cpus;
+}
+
+// The command prefix that runs a child on two of the CPUs this process may
+// use, so that a test's plan is the same on every machine (a pass on one
+// CPU cuts nothing).
+const TWO_CPUS = ['taskset', '-c', allowedCpus().slice(0, 2).join(',')];
+const ONE_CPU = ['taskset', '-c', String(allowedCpus()[0])];
 
 const WORDS = [
   'const',
@@ -70,4 +87,4 @@ function wholeBrotli(content) {
   });
 }
 
-module.exports = { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS };
+module.exports = { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS, ONE_CPU };
