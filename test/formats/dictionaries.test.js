@@ -99,6 +99,31 @@ describe('dictionary-compressed siblings', () => {
     assert.deepEqual(fs.readdirSync(dist).sort(), ['a.js', 'a.js.br']);
   });
 
+  it('threshold, paths and minRatio hold for deltas as for every sibling', async (t) => {
+    const old = sampleText(20_000, 8);
+    const dir = makeTree({ 'dist/a.js': edited(old), 'dist/b.js': edited(old), 'old.js': old });
+    t.after(() => removeTree(dir));
+    const dist = path.join(dir, 'dist');
+    const dictionary = path.join(dir, 'old.js');
+    const dictionaries = ['a.js', 'b.js'].map((file) => ({ file, dictionary }));
+    const deltas = () => fs.readdirSync(dist).filter((name) => name.endsWith('.dcb'));
+    for (const [what, more, expected] of [
+      ['threshold above both', { threshold: 30_000 }, []],
+      ['paths with b.js only', { paths: ['b.js'] }, ['b.js']],
+      ['minRatio below any delta', { minRatio: 0.0001 }, []],
+      ['all', {}, ['a.js', 'b.js']],
+    ]) {
+      for (const name of deltas()) fs.rmSync(path.join(dist, name));
+      const run = await runOnce({ ...base, ...more, dictionaries }, dist);
+      assert.deepEqual(run.outcome, ['resolved undefined'], what);
+      assert.deepEqual(
+        deltas(),
+        expected.map((file) => path.basename(deltaName(path.join(dist, file), dictionary, 'dcb'))),
+        what,
+      );
+    }
+  });
+
   it('with a cache, a second run takes every delta from it and encodes none', async (t) => {
     const old = sampleText(40_000, 4);
     const dir = makeTree({ 'dist/a.js': edited(old), 'old.js': old, 'cache/.keep': '' });

@@ -3,6 +3,7 @@
 #include "engine/base/sha256.h"
 #include "engine/formats/delta.h"
 #include "engine/pass/compress_file.h"
+#include "engine/pass/listed_paths.h"
 #include "engine/pass/memory_budget.h"
 #include "engine/pass/shard.h"
 #include "engine/tree/file_io.h"
@@ -49,6 +50,7 @@ struct DeltaJob {
   // The checked stream of each format, or none when encoding failed.
   std::vector<std::pair<DeltaFormat, Bytes>> streams;
   std::optional<IoError> error;
+  bool below_threshold = false;  // nothing more to do
 };
 
 struct DeltaCounts {
@@ -60,26 +62,13 @@ struct DeltaCounts {
 
 std::size_t index_of(DeltaFormat format) { return format == DeltaFormat::Dcb ? 0 : 1; }
 
-// Any thread: a path of names below the root ("assets/app.js"), none of
-// them empty, "." or "..".
-bool is_relative_path(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  for (std::size_t start = 0; start <= path.size();) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string_view part = path.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 IoError regular_only(const struct stat& st) { return IoError::from_errno(S_ISDIR(st.st_mode) ? EISDIR : EINVAL); }
 
 // Runs on an I/O pool thread. The file's directory beneath the root and
 // both sizes; the dictionary is held open from here to its read.
-void open_pair(DeltaJob& job, const Tree& tree) {
+void open_pair(DeltaJob& job, const Tree& tree, std::uint64_t threshold) {
   const std::string& file = job.pair.file;
-  if (!is_relative_path(file) || !tree.is_open()) {
+  if (!is_listable_path(file) || !tree.is_open()) {
     job.error = IoError::custom(IoErrorKind::InvalidInput, "not a file below the directory: " + file);
     return;
   }
@@ -102,6 +91,11 @@ void open_pair(DeltaJob& job, const Tree& tree) {
     return;
   }
   job.file_size = static_cast<std::uint64_t>(st.st_size);
+  // Below the run's threshold a file gets no sibling of any format.
+  if (job.file_size < threshold) {
+    job.below_threshold = true;
+    return;
+  }
   // O_NONBLOCK: a FIFO at the path never hangs the thread.
   job.dictionary_fd = FileDescriptor(::open(job.pair.dictionary.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!job.dictionary_fd.valid()) {
@@ -212,10 +206,12 @@ std::optional<std::uint64_t> sibling_size(int dir_fd, const std::string& name) {
 
 // Runs on an I/O pool thread. Each stream smaller than the file and its
 // ordinary sibling becomes its delta sibling; any other leaves none there.
-void write_pair(DeltaJob& job, DeltaCounts& counts) {
+void write_pair(DeltaJob& job, DeltaCounts& counts, std::optional<double> min_ratio) {
   const int dir_fd = job.directory.get();
   for (auto& [format, stream] : job.streams) {
     std::uint64_t limit = job.source.content.size();
+    // minRatio: at most r times the file's size, so below the next byte.
+    if (min_ratio) limit = std::min(limit, static_cast<std::uint64_t>(*min_ratio * static_cast<double>(limit)) + 1);
     if (auto ordinary = sibling_size(dir_fd, sibling_path(job.name, ordinary_type(format)))) {
       limit = std::min(limit, *ordinary);
     }
@@ -292,8 +288,11 @@ asio::awaitable<void> lane(std::shared_ptr<PassShared> shared) {
     job->pair = shared->pairs[i];
     // Each step is made before it is awaited: g++ 12 destroys a temporary
     // in a co_await's operand twice (here, a lambda holding shared_ptrs).
-    asio::awaitable<void> opened = on(pools.io, [job, shared] { open_pair(*job, *shared->tree); });
+    const std::uint64_t threshold = shared->compressor.settings().threshold;
+    asio::awaitable<void> opened =
+        on(pools.io, [job, shared, threshold] { open_pair(*job, *shared->tree, threshold); });
     co_await std::move(opened);
+    if (job->below_threshold) continue;
     if (!job->error) {
       const std::uint64_t bytes = estimate(*job, shared->formats);
       asio::awaitable<std::optional<MemoryGrant>> admitted = admit(*pools.memory, bytes);
@@ -315,7 +314,9 @@ asio::awaitable<void> lane(std::shared_ptr<PassShared> shared) {
       co_await std::move(encoded);
     }
     if (!job->error) {
-      asio::awaitable<void> written = on(pools.io, [job, shared] { write_pair(*job, shared->counts); });
+      const std::optional<double> min_ratio = shared->compressor.settings().min_ratio;
+      asio::awaitable<void> written =
+          on(pools.io, [job, shared, min_ratio] { write_pair(*job, shared->counts, min_ratio); });
       co_await std::move(written);
     }
     if (job->error) log_failure(*shared, *job);
@@ -354,6 +355,13 @@ std::string delta_sibling_name(std::string_view name, std::string_view digest_he
 
 asio::awaitable<void> compress_deltas(Compressor compressor, std::vector<Options::DictionaryPair> pairs,
                                       std::vector<DeltaFormat> formats) {
+  // A list of paths keeps only its files' pairs, as it keeps only their siblings.
+  if (compressor.paths()) {
+    const std::vector<std::string>& listed = *compressor.paths();
+    std::erase_if(pairs, [&](const Options::DictionaryPair& pair) {
+      return !std::binary_search(listed.begin(), listed.end(), pair.file);
+    });
+  }
   if (compressor.shard()) {
     std::erase_if(pairs,
                   [&](const Options::DictionaryPair& pair) { return !in_shard(pair.file, *compressor.shard()); });
