@@ -24,6 +24,15 @@ function listFiles(directory) {
     return [];
   }
   if (stat.isFile()) return [path.basename(directory)];
+  return walkFiles(directory);
+}
+
+/**
+ * The regular files below the directory `directory` as listFiles lists
+ * them (none when it cannot be read, or is no directory), in the order the
+ * directories list them.
+ */
+function walkFiles(directory) {
   const files = [];
   // By hand: readdir's `recursive` is newer than the Node.js 18 we support,
   // and would follow no fewer links than it must.
@@ -91,4 +100,4 @@ function checkGlob(glob, flag) {
   }
 }
 
-module.exports = { listFiles, selectPaths, globMatcher, checkGlob };
+module.exports = { listFiles, walkFiles, selectPaths, globMatcher, checkGlob };

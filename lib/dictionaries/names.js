@@ -9,7 +9,7 @@
 // "carousel" are not taken for one). Vite writes "[name]-[hash]" with 8
 // such characters; webpack's "[contenthash]" is 20 hexadecimal digits.
 
-const path = require('node:path');
+const { walkFiles } = require('../select-paths.js');
 
 const HASHED = /^(.*[-.])([A-Za-z0-9_-]{8,64})(\.[A-Za-z0-9]+)$/;
 
@@ -24,24 +24,10 @@ function hashPattern(relative) {
 }
 
 // Every file of `dir`, as paths below it joined by "/", that `keep`
-// accepts; links and what is not a file are left out.
+// accepts; links, what is not a file and names that are not UTF-8 are left
+// out (select-paths' walk, which the command's globs use too).
 function listFiles(dir, keep = () => true) {
-  const files = [];
-  const walk = (relative) => {
-    let entries;
-    try {
-      entries = require('node:fs').readdirSync(path.join(dir, relative), { withFileTypes: true });
-    } catch {
-      return;
-    }
-    for (const entry of entries) {
-      const name = relative === '' ? entry.name : `${relative}/${entry.name}`;
-      if (entry.isDirectory()) walk(name);
-      else if (entry.isFile() && keep(name)) files.push(name);
-    }
-  };
-  walk('');
-  return files.sort();
+  return walkFiles(dir).filter(keep).sort();
 }
 
 // Pairs each file of `current` (paths below its root) with every file of
