@@ -72,9 +72,19 @@ const FORMATS = Object.fromEntries(
   }),
 );
 
+// One core's estimated nanoseconds for a byte, and for a file's own system
+// calls: the native engine's figures (src/engine/base/encode_cost.h), for the
+// time a pass has left.
+const NANOS_PER_BYTE = { brotli: 1000, gzip: 25, zstd: 250 };
+const FILE_NANOS = 30_000;
+
+function encodeCost(format, size) {
+  return size * NANOS_PER_BYTE[format] + FILE_NANOS;
+}
+
 /** Whether this Node.js's zlib has zstd (22.15 and 23.8 onwards). */
 function hasZstd() {
   return typeof zlib.zstdCompressSync === 'function';
 }
 
-module.exports = { FORMATS, hasZstd };
+module.exports = { FORMATS, hasZstd, encodeCost };

@@ -27,10 +27,13 @@ class Pool {
     this.nextId = 0;
   }
 
-  /** Resolves to the outcome of `job` (worker.js) on the least busy thread. */
-  run(job) {
+  /**
+   * Resolves to the outcome of `job` (worker.js) on the least busy thread;
+   * `started()` is called when a thread takes it.
+   */
+  run(job, started = () => {}) {
     return new Promise((resolve, reject) => {
-      this.waiting.push({ job, resolve, reject });
+      this.waiting.push({ job, resolve, reject, started });
       this.dispatch();
     });
   }
@@ -57,6 +60,7 @@ class Pool {
       this.pending.set(id, { ...task, worker });
       this.load.set(worker, this.load.get(worker) + 1);
       worker.postMessage({ id, job: task.job });
+      task.started();
     }
   }
 

@@ -7,7 +7,7 @@
 const { performance } = require('node:perf_hooks');
 
 const { decodeArguments } = require('./decode.js');
-const { FORMATS, hasZstd } = require('./formats.js');
+const { FORMATS, hasZstd, encodeCost } = require('./formats.js');
 const { walk, removeOrphan } = require('./walk.js');
 const { Pool, availableCpus } = require('./pool.js');
 const { openCache, trimCache, xxh3 } = require('./cache.js');
@@ -23,6 +23,7 @@ const {
 } = require('./log.js');
 
 const PROGRESS_INTERVAL_MS = 100;
+const HEARTBEAT_MS = 250;
 const PASSES = Object.keys(FORMATS);
 
 // What the process was told once: the engine itself, and each option it
@@ -75,76 +76,132 @@ function callListener(listener, report) {
   }
 }
 
-// The reports of one pass: what changed, every 100 ms, and once at its end.
+// The reports of one pass: what changed, every 100 ms, at least every
+// 250 ms while it runs (its estimate goes on while a large file is being
+// encoded), and once at its end.
 class Progress {
   constructor(listener, pass, files, cache, threshold, reportFiles) {
     this.listener = listener;
     this.cache = cache;
-    this.report = {
-      pass,
-      ended: false,
+    this.threshold = threshold;
+    this.pass = pass;
+    this.counts = {
       filesDone: 0,
-      filesTotal: files.length,
       bytesRead: 0,
       bytesWritten: 0,
-      failed: [],
-      failedDirectories: [],
       filesUnchanged: 0,
       filesNotSmaller: 0,
-      bytesTotal: files.reduce((sum, f) => sum + f.size, 0),
+      filesBelowThreshold: 0,
       bytesDone: 0,
-      // Counted as each file ends: the pool takes every file at once.
       bytesAdmitted: 0,
-      skipped: [],
-      orphansRemoved: [],
-      orphansFailed: [],
+      cacheHits: 0,
+      cacheMisses: 0,
     };
-    if (reportFiles) this.report.written = [];
-    if (threshold) this.report.filesBelowThreshold = 0;
-    if (cache) Object.assign(this.report, { cacheHits: 0, cacheMisses: 0 });
+    this.filesTotal = files.length;
+    this.bytesTotal = files.reduce((sum, f) => sum + f.size, 0);
+    this.reportFiles = reportFiles;
+    this.lists = this.emptyLists();
+    this.warnings = undefined;
+    // The engine's estimate (src/engine/pass/time_left.h): one core's
+    // nanoseconds for each file, against the CPU time spent since the start.
+    this.work = { total: files.reduce((sum, f) => sum + encodeCost(pass, f.size), 0), admitted: 0, finished: 0 };
+    this.startedCpu = process.cpuUsage();
+    this.started = performance.now();
+    this.reportedAt = -Infinity;
     this.reportedDone = -1;
+    this.ended = false;
     this.timer = setInterval(() => this.tick(), PROGRESS_INTERVAL_MS);
   }
 
-  changed() {
-    const r = this.report;
-    return (
-      r.filesDone !== this.reportedDone ||
-      r.failed.length +
-        r.failedDirectories.length +
-        r.skipped.length +
-        r.orphansRemoved.length +
-        r.orphansFailed.length >
-        0
-    );
-  }
-
-  send() {
-    const report = { ...this.report };
-    if (this.cache?.warning) report.cacheWarning = this.cache.warning;
-    this.reportedDone = report.filesDone;
-    Object.assign(this.report, {
+  // What each report names since the one before; `written` only with reportFiles.
+  emptyLists() {
+    return {
       failed: [],
       failedDirectories: [],
       skipped: [],
       orphansRemoved: [],
       orphansFailed: [],
-    });
-    if (this.report.written) this.report.written = [];
-    delete this.report.warnings;
+      ...(this.reportFiles ? { written: [] } : {}),
+    };
+  }
+
+  admitted(file) {
+    this.counts.bytesAdmitted += file.size;
+    this.work.admitted += encodeCost(this.pass, file.size);
+  }
+
+  finished(file) {
+    this.counts.filesDone += 1;
+    this.counts.bytesDone += file.size;
+    this.work.finished += encodeCost(this.pass, file.size);
+  }
+
+  estimate(now) {
+    const elapsed = (now - this.started) * 1e6;
+    if (this.work.total === 0 || elapsed <= 0) return null;
+    const used = process.cpuUsage(this.startedCpu);
+    const cpu = (used.user + used.system) * 1000;
+    // A file in flight is never counted as done: its estimate may be short.
+    const { finished } = this.work;
+    const begun = Math.max(finished, this.work.admitted);
+    const done = Math.min(Math.max(cpu, finished), finished + Math.floor((begun - finished) / 10) * 9);
+    if (done <= 0) return null;
+    if (done >= this.work.total) return { shareDone: 1, msLeft: 0 };
+    const share = done / this.work.total;
+    return { shareDone: share, msLeft: Math.floor((elapsed * (1 - share)) / share / 1e6) };
+  }
+
+  changed(now) {
+    return (
+      this.counts.filesDone !== this.reportedDone ||
+      Object.values(this.lists).some((list) => list.length > 0) ||
+      now - this.reportedAt >= HEARTBEAT_MS
+    );
+  }
+
+  // In the native engine's order of keys.
+  send(now) {
+    const c = this.counts;
+    const report = {
+      pass: this.pass,
+      ended: this.ended,
+      filesDone: c.filesDone,
+      filesTotal: this.filesTotal,
+      bytesRead: c.bytesRead,
+      bytesWritten: c.bytesWritten,
+      failed: this.lists.failed,
+      failedDirectories: this.lists.failedDirectories,
+      filesUnchanged: c.filesUnchanged,
+      filesNotSmaller: c.filesNotSmaller,
+      ...(this.threshold ? { filesBelowThreshold: c.filesBelowThreshold } : {}),
+      bytesTotal: this.bytesTotal,
+      bytesDone: c.bytesDone,
+      bytesAdmitted: c.bytesAdmitted,
+      ...(this.estimate(now) ?? {}),
+      skipped: this.lists.skipped,
+      orphansRemoved: this.lists.orphansRemoved,
+      orphansFailed: this.lists.orphansFailed,
+      ...(this.reportFiles ? { written: this.lists.written } : {}),
+      ...(this.cache ? { cacheHits: c.cacheHits, cacheMisses: c.cacheMisses } : {}),
+      ...(this.cache?.warning ? { cacheWarning: this.cache.warning } : {}),
+      ...(this.warnings ? { warnings: this.warnings } : {}),
+    };
+    this.reportedDone = c.filesDone;
+    this.reportedAt = now;
+    this.lists = this.emptyLists();
+    this.warnings = undefined;
     callListener(this.listener, report);
   }
 
   tick() {
-    if (this.changed()) this.send();
+    const now = performance.now();
+    if (this.changed(now)) this.send(now);
   }
 
   end() {
     clearInterval(this.timer);
-    this.report.ended = true;
-    // No estimate while the pass runs; its end has done all of its work.
-    if (this.report.filesTotal > 0) Object.assign(this.report, { shareDone: 1, msLeft: 0 });
-    this.send();
+    this.ended = true;
+    this.send(performance.now());
   }
 }
 
@@ -190,13 +247,14 @@ async function runPass(run, pass) {
   let progress = null;
   if (options.onProgress) {
     progress = new Progress(options.onProgress, pass, files, run.cache, options.threshold > 0, options.reportFiles);
-    const r = progress.report;
-    if (run.warnings.length > 0) r.warnings = run.warnings;
+    if (run.warnings.length > 0) progress.warnings = run.warnings;
     run.warnings = [];
-    r.failedDirectories = walked.errors.map((d) => entry(d.path, errorValue(d.error)));
-    r.skipped = walked.skipped.map((s) => ({ ...entry(s.path, errorValue(s.error)), directory: s.directory }));
-    r.orphansRemoved = removed.map((p) => entry(p));
-    r.orphansFailed = notRemoved.map((o) => entry(o.path, o.error));
+    Object.assign(progress.lists, {
+      failedDirectories: walked.errors.map((d) => entry(d.path, errorValue(d.error))),
+      skipped: walked.skipped.map((s) => ({ ...entry(s.path, errorValue(s.error)), directory: s.directory })),
+      orphansRemoved: removed.map((p) => entry(p)),
+      orphansFailed: notRemoved.map((o) => entry(o.path, o.error)),
+    });
   }
   if (options.removeOrphans) {
     inSpan('INFO', `${label(pass)} removed ${removed.length} ${removed.length === 1 ? 'orphan' : 'orphans'}`);
@@ -222,11 +280,14 @@ async function runPass(run, pass) {
         minRatio: options.minRatio,
         cache: run.cache && !run.cache.warning ? run.cache.directory : null,
       };
-      const outcome = await run.pool.run(job).catch(() => ({
-        kind: 'failed',
-        cache: null,
-        error: { text: 'background task failed' },
-      }));
+      // Admitted when a thread takes it.
+      const outcome = await run.pool
+        .run(job, () => progress?.admitted(file))
+        .catch(() => ({
+          kind: 'failed',
+          cache: null,
+          error: { text: 'background task failed' },
+        }));
       if (outcome.cacheError && run.cache && !run.cache.warning) {
         run.cache.warning = `cache ${debugString(run.cache.directory)} not used for the rest of the run: ${displayText(outcome.cacheError)}`;
         log('WARN', CACHE_TARGET, run.cache.warning);
@@ -240,22 +301,20 @@ async function runPass(run, pass) {
       if (outcome.kind === 'belowThreshold') counts.belowThreshold += 1;
       if (outcome.kind === 'failed') inSpan('ERROR', `Error compressing file: Io(${debugText(outcome.error)})`);
       if (!progress) return;
-      const r = progress.report;
-      r.filesDone += 1;
-      r.bytesDone += file.size;
-      r.bytesAdmitted += file.size;
+      const r = progress.counts;
+      progress.finished(file);
       if (cacheUse === 'hit') r.cacheHits += 1;
       if (cacheUse === 'miss') r.cacheMisses += 1;
       if (outcome.kind === 'written') {
         r.bytesRead += outcome.read;
         r.bytesWritten += outcome.written;
-        if (r.written) r.written.push({ ...entry(file.path), bytesRead: outcome.read, bytesWritten: outcome.written });
+        progress.lists.written?.push({ ...entry(file.path), bytesRead: outcome.read, bytesWritten: outcome.written });
       } else if (outcome.kind === 'notSmaller') {
         r.filesNotSmaller += 1;
       } else if (outcome.kind === 'belowThreshold') {
         r.filesBelowThreshold += 1;
       } else {
-        r.failed.push(entry(file.path, outcome.error));
+        progress.lists.failed.push(entry(file.path, outcome.error));
       }
     }),
   );
