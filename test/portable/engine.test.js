@@ -123,6 +123,7 @@ test('the same siblings, log lines and progress reports as the native engine', a
     skipLarger: true,
     removeOrphans: true,
     keepOrphansSince: since,
+    reportFiles: true,
   };
   const [a, b] = [await runEngine(NATIVE, native, options), await runEngine(PORTABLE, portable, options)];
   assert.deepEqual(a.settled, ['fulfilled undefined'], a.stdout + a.stderr);
