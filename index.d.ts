@@ -138,7 +138,8 @@ export interface TamblerOptions {
    * 11, the dictionary as a raw prefix) and, with `zstd`, `.dcz` (zstd
    * level 19), after the ordinary passes. Each stream is decoded against
    * the dictionary and compared before it is named, and kept only when
-   * smaller than the file and its `.br` (`.zst`). A pair that fails is an
+   * smaller than the file and its `.br` (`.zst`). `threshold`, `paths` and
+   * `minRatio` hold for them as for every sibling. A pair that fails is an
    * ERROR line and the run goes on. `InvalidArg` when malformed.
    */
   dictionaries?: ReadonlyArray<{ file: string; dictionary: string }> | undefined;
