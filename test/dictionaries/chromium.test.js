@@ -69,7 +69,7 @@ module.exports = {
 
 // Loads `url` in a new tab of `browser`, with the cache on (the dictionary
 // is kept from a cached response): every response's URL, headers and bytes
-// on the wire.
+// on the wire, and the headers its request was sent with.
 async function load(browser, url) {
   const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
@@ -80,10 +80,14 @@ async function load(browser, url) {
     const headers = Object.fromEntries(Object.entries(params.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
     Object.assign(entry(params.requestId), { url: params.response.url, headers });
   });
-  const finished = [];
+  // The request's headers as the network stack sent them (Available-Dictionary among them).
+  browser.on('Network.requestWillBeSentExtraInfo', (params, session) => {
+    if (session !== sessionId) return;
+    const sent = Object.fromEntries(Object.entries(params.headers).map(([k, v]) => [k.toLowerCase(), v]));
+    entry(params.requestId).sent = sent;
+  });
   browser.on('Network.loadingFinished', (params, session) => {
     if (session === sessionId) entry(params.requestId).encodedBytes = params.encodedDataLength;
-    finished.push(params.requestId);
   });
   const loaded = new Promise((resolve) =>
     browser.on('Page.loadEventFired', (params, session) => session === sessionId && resolve()),
@@ -175,6 +179,7 @@ for (const [name, makeApp] of Object.entries(apps)) {
           assert.equal(asked.get(chunkUrl)['available-dictionary'], `:${oldDigest}:`);
           assert.match(asked.get(chunkUrl)['accept-encoding'], new RegExp(`\\b${coding}\\b`));
           const response = second.responses.find((r) => r.url.endsWith(chunkUrl));
+          assert.equal(response.sent['available-dictionary'], `:${oldDigest}:`, 'as DevTools saw the request');
           assert.equal(response.headers['content-encoding'], coding);
           const delta = fs.statSync(path.join(builds[1], chunk.deltas[oldDigest][coding].file)).size;
           const br = fs.statSync(path.join(builds[1], `${chunk.file}.br`)).size;
