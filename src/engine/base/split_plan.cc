@@ -98,6 +98,42 @@ std::uint64_t split_cost(std::uint64_t size, std::uint64_t parts, const SplitPla
   return cost;
 }
 
+namespace {
+
+// The schedule of the files in `order` on `cpus` CPUs where the files marked
+// in `cut` are cut, each into the fewest parts that end by `bound` (or,
+// where no count does, the fewest within 2 % of the soonest): their counts
+// in `parts`, and when the pass ends.
+std::uint64_t schedule(std::span<const std::uint64_t> sizes, std::span<const std::size_t> order, std::size_t cpus,
+                       const SplitPlan& plan, std::uint64_t bound, const std::vector<bool>& cut,
+                       std::vector<std::uint64_t>& parts) {
+  Cpus free(cpus);
+  std::uint64_t pass_end = 0;
+  for (const std::size_t i : order) {
+    const std::uint64_t size = sizes[i];
+    parts[i] = 1;
+    if (!cut[i]) {
+      pass_end = std::max(pass_end, free.take(brotli_cost(size)));
+      continue;
+    }
+    const std::uint64_t most = std::min<std::uint64_t>(cpus, most_parts(size, plan));
+    std::vector<std::uint64_t> ends(most + 1);
+    for (std::uint64_t k = 1; k <= most; ++k) {
+      Cpus trial = free;
+      ends[k] = k == 1 ? trial.take(brotli_cost(size)) : take_parts(trial, size, k, plan);
+    }
+    const std::uint64_t earliest = *std::min_element(ends.begin() + 1, ends.end());
+    const std::uint64_t target = std::max(bound, earliest + earliest / 50);
+    std::uint64_t chosen = 1;
+    while (ends[chosen] > target) ++chosen;
+    parts[i] = chosen;
+    pass_end = std::max(pass_end, chosen == 1 ? free.take(brotli_cost(size)) : take_parts(free, size, chosen, plan));
+  }
+  return pass_end;
+}
+
+}  // namespace
+
 std::vector<std::uint64_t> plan_parts(std::span<const std::uint64_t> sizes, std::size_t cpus, const SplitPlan& plan) {
   std::vector<std::uint64_t> parts(sizes.size(), 1);
   if (cpus <= 1) return parts;
@@ -110,36 +146,34 @@ std::vector<std::uint64_t> plan_parts(std::span<const std::uint64_t> sizes, std:
   const auto bound = static_cast<std::uint64_t>((total + cpus - 1) / cpus);
 
   // The files whose whole stream, scheduled with every other one whole,
-  // ends after that bound. Only these are cut: cutting any other would
-  // cost CPU time for a pass that ends no sooner.
-  std::vector<bool> late(sizes.size(), false);
+  // ends after that bound, largest first: only these may be cut (cutting
+  // any other would cost CPU time for a pass that ends no sooner).
+  std::vector<std::size_t> late;
   Cpus whole(cpus);
-  for (const std::size_t i : order) late[i] = whole.take(brotli_cost(sizes[i])) > bound;
-
-  Cpus cut(cpus);
   for (const std::size_t i : order) {
-    const std::uint64_t size = sizes[i];
-    const std::uint64_t most = std::min<std::uint64_t>(cpus, most_parts(size, plan));
-    if (!late[i] || most == 1) {
-      cut.take(brotli_cost(size));
-      continue;
-    }
-    std::vector<std::uint64_t> ends(most + 1);
-    for (std::uint64_t k = 1; k <= most; ++k) {
-      Cpus trial = cut;
-      ends[k] = k == 1 ? trial.take(brotli_cost(size)) : take_parts(trial, size, k, plan);
-    }
-    const std::uint64_t earliest = *std::min_element(ends.begin() + 1, ends.end());
-    const std::uint64_t target = std::max(bound, earliest + earliest / 50);
-    std::uint64_t chosen = 1;
-    while (ends[chosen] > target) ++chosen;
-    parts[i] = chosen;
-    if (chosen == 1) {
-      cut.take(brotli_cost(size));
-    } else {
-      take_parts(cut, size, chosen, plan);
-    }
+    const bool ends_late = whole.take(brotli_cost(sizes[i])) > bound;
+    if (ends_late && most_parts(sizes[i], plan) > 1 && late.size() < 4 * cpus) late.push_back(i);
   }
+  if (late.empty()) return parts;
+
+  // Cutting the largest lets smaller files start on the CPUs its parts free,
+  // and one of them may then end after the pass would have: cut the first
+  // `count` late files for every count, and keep the fewest that end the
+  // pass within 1 % of the soonest (none, where no cut ends it sooner).
+  std::vector<bool> cut(sizes.size(), false);
+  std::vector<std::uint64_t> trial(sizes.size(), 1);
+  std::uint64_t best_end = schedule(sizes, order, cpus, plan, bound, cut, parts);
+  std::vector<std::uint64_t> ends{best_end};
+  for (const std::size_t i : late) {
+    cut[i] = true;
+    ends.push_back(schedule(sizes, order, cpus, plan, bound, cut, trial));
+    best_end = std::min(best_end, ends.back());
+  }
+  std::size_t count = 0;
+  while (ends[count] > best_end + best_end / 100) ++count;
+  std::fill(cut.begin(), cut.end(), false);
+  for (std::size_t k = 0; k < count; ++k) cut[late[k]] = true;
+  schedule(sizes, order, cpus, plan, bound, cut, parts);
   return parts;
 }
 

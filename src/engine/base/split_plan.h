@@ -53,8 +53,12 @@ std::vector<std::uint64_t> part_bounds(std::uint64_t size, std::uint64_t parts, 
 // would end after the pass could otherwise end (its whole streams' cost
 // spread over the CPUs), and then into the fewest parts that end by then,
 // its parts taking the CPUs free first; where no count gets there, the
-// fewest that end within 2 % of the earliest any count ends. Never more
-// parts than CPUs, nor than most_parts.
+// fewest that end within 2 % of the earliest any count ends. Of those late
+// files only as many are cut, largest first, as end the pass soonest (the
+// fewest within 1 %; none where no cut ends it sooner): the CPUs a cut
+// file's parts free early take smaller files, which may then end later
+// than the pass would have. Never more parts than CPUs, nor than
+// most_parts.
 std::vector<std::uint64_t> plan_parts(std::span<const std::uint64_t> sizes, std::size_t cpus,
                                       const SplitPlan& plan = kSplitPlan);
 

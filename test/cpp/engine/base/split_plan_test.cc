@@ -60,9 +60,10 @@ TEST(SplitPlan, CutsOnlyTheFilesThatWouldEndThePassLate) {
       // files of equal size are taken in the order listed.
       {"three 3 MB files on 2 CPUs", repeated(3, 3'000'000), 2, {1, 1, 2}},
       // The five largest alone would end after the whole work spread over
-      // 15 CPUs (2.07 MB): two parts each brings them under; the small ones
-      // that end late cannot be cut.
-      {"20 bundles on 15 CPUs", bundles(), 15, joined(repeated(15, 1), repeated(5, 2))},
+      // 15 CPUs (2.07 MB), but cutting all five frees CPUs on which the
+      // 1.5 MB file then starts late and ends after 2.5 MB would have:
+      // only the largest is cut, and the 2.4 MB file then bounds the pass.
+      {"20 bundles on 15 CPUs", bundles(), 15, joined(repeated(19, 1), {2})},
       // The 1.7 MB file ends late only behind the parts of the 4 MB one: it
       // stays whole (cut, its parts would push the 1.5 MB file later still).
       {"one file late behind another's parts", {4'000'000, 1'700'000, 1'500'000}, 2, {2, 1, 1}},

@@ -344,7 +344,7 @@ TEST_F(CompressPass, ASplitFilesSiblingIsItsPlannedPartsJoinedWhateverRunsAtOnce
       {"bundle.js", test::text_bytes(70 * 1000), 4},
       {"random.js", test::random_bytes(40 * 1000), 2},
       {"one-thread.js", test::text_bytes(kOneThreadLimit), 2},
-      {"whole.js", test::text_bytes(16 * 1024), 1},
+      {"whole.js", test::text_bytes(4 * 1024), 1},
   };
   std::vector<std::uint64_t> sizes;
   for (const File& file : files) {
