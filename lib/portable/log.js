@@ -6,6 +6,8 @@
 const fs = require('node:fs');
 const { performance } = require('node:perf_hooks');
 
+const { errorValue, displayText } = require('./io-error.js');
+
 const LEVELS = ['OFF', 'ERROR', 'WARN', 'INFO', 'DEBUG', 'TRACE'];
 const LEVEL_TEXT = { ERROR: 'ERROR', WARN: ' WARN', INFO: ' INFO', DEBUG: 'DEBUG', TRACE: 'TRACE' };
 const LEVEL_COLOUR = { ERROR: 31, WARN: 33, INFO: 32, DEBUG: 34, TRACE: 35 };
@@ -91,7 +93,11 @@ function settingsOnce() {
   if (settings) return settings;
   const noColour = process.env.NO_COLOR;
   const value = process.env.TAMBLE_LOG;
-  settings = { colour: !(noColour !== undefined && noColour !== ''), directives: [] };
+  settings = {
+    colour: !(noColour !== undefined && noColour !== ''),
+    directives: [],
+    stopOnFailure: process.env.TAMBLE_LOG_WRITE_ERRORS === 'stop',
+  };
   if (value === undefined) {
     settings.directives = [{ target: null, fields: [], level: 3 }];
   } else {
@@ -115,12 +121,51 @@ function enabled(level, target, field) {
   return false;
 }
 
+// A descriptor that libuv made non-blocking (standard output a pipe, once
+// process.stdout exists) refuses a write while its reader lags: wait, then
+// write on.
+const pause = new Int32Array(new SharedArrayBuffer(4));
+
+function writeAll(fd, text) {
+  const bytes = Buffer.from(text, 'utf8');
+  for (let at = 0; at < bytes.length;) {
+    try {
+      at += fs.writeSync(fd, bytes, at);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') throw error;
+      Atomics.wait(pause, 0, 0, 1);
+    }
+  }
+}
+
 function writeBestEffort(fd, text) {
   try {
-    const bytes = Buffer.from(text, 'utf8');
-    for (let at = 0; at < bytes.length;) at += fs.writeSync(fd, bytes, at);
+    writeAll(fd, text);
   } catch {
-    // A closed pipe or a full disk: the line is lost, the run goes on.
+    // Nowhere left to tell.
+  }
+}
+
+let stopped = false;
+
+// A line to standard output, as the native sink writes it: one that cannot
+// be written (a pipe whose reader has gone, a full disk) is lost with a
+// diagnostic on standard error, or with TAMBLE_LOG_WRITE_ERRORS=stop ends
+// the log for the process without one; a closed descriptor swallows all.
+function writeLine(text) {
+  if (stopped) return;
+  try {
+    writeAll(1, text);
+  } catch (error) {
+    if (settingsOnce().stopOnFailure) {
+      stopped = true;
+      return;
+    }
+    if (error.code === 'EBADF') return;
+    writeBestEffort(
+      2,
+      `[tamble-log] Unable to write an event to the Writer for this Subscriber! Error: ${displayText(errorValue(error))}\n\n`,
+    );
   }
 }
 
@@ -155,7 +200,7 @@ function log(level, target, value, { field = 'message', span } = {}) {
   }
   line += `${style(2, target)}${style(2, ':')} `;
   line += field === 'message' ? value : `${style(3, field)}${style(2, '=')}${value}`;
-  writeBestEffort(1, `${line}\n`);
+  writeLine(`${line}\n`);
 }
 
 module.exports = {

@@ -6,14 +6,14 @@
 // without a native addon gets.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
 const { makeTree, removeTree } = require('../support/tree.js');
 const { sampleText } = require('../support/text.js');
-const { runNode, reports } = require('../support/child.js');
+const { indexPath, runNode, reports } = require('../support/child.js');
 const { platformEnv } = require('../support/fake-platform.js');
 const { readableCopy } = require('../support/other-user.js');
 const { errorCases, passThroughCases, undescribableCases } = require('../boundary/fixtures/decode-cases.js');
@@ -363,4 +363,31 @@ test("a sibling gets the source's owner and group where the runner may give them
   assert.deepEqual(owners(trees[1]), owners(trees[0]));
   // The group's members may not read the 0604 source: nor its sibling, whose "other" they are.
   assert.equal(owners(trees[1]).find(([f]) => f === 'other-for-group.js.br')[1], '600');
+});
+
+test('a standard output whose reader has gone: a diagnostic for each lost line, or none with TAMBLE_LOG_WRITE_ERRORS=stop', async (t) => {
+  const dir = makeProject({ 'a.js': sampleText(20_000, 12), 'b.js': sampleText(20_000, 13) });
+  t.after(() => removeTree(dir));
+  const options = JSON.stringify({ brotli: true, gzip: true, fileExtensions: ['.js'], batchSize: 0 });
+  const run = (env) =>
+    new Promise((resolve) => {
+      const script = `require(${JSON.stringify(indexPath)}).runTambler(${options}, 'dist')`;
+      const child = spawn(process.execPath, ['-e', script], { cwd: dir, env: { ...process.env, ...env } });
+      child.stdout.destroy();
+      let stderr = '';
+      child.stderr.on('data', (chunk) => {
+        stderr += chunk;
+      });
+      child.on('close', (status) => resolve({ status, stderr }));
+    });
+  const lost = await run(PORTABLE);
+  assert.equal(lost.status, 0, lost.stderr);
+  const diagnostic =
+    '[tamble-log] Unable to write an event to the Writer for this Subscriber! Error: Broken pipe (os error 32)\n\n';
+  // The notice, two passes' starts and summaries.
+  assert.equal(lost.stderr, diagnostic.repeat(5));
+  const stopped = await run({ ...PORTABLE, TAMBLE_LOG_WRITE_ERRORS: 'stop' });
+  assert.equal(stopped.status, 0, stopped.stderr);
+  assert.equal(stopped.stderr, '');
+  assert.ok(fs.existsSync(path.join(dir, 'dist', 'b.js.gz')));
 });
