@@ -35,6 +35,25 @@ function viteBuild(dir, out) {
   fs.cpSync(path.join(dir, 'dist'), out, { recursive: true });
 }
 
+// One vite build of the app with the plugin's `options`, in a child that
+// runs Vite's API: the child's CPU time in ms (every thread of the engine
+// and the bundler counts).
+function measuredViteBuild(dir, options) {
+  const script = path.join(dir, 'bench-build.mjs');
+  fs.writeFileSync(
+    script,
+    "import { build } from 'vite';\nawait build({ logLevel: 'silent' });\n" +
+      'const u = process.cpuUsage();\nprocess.stdout.write(JSON.stringify({ cpuMs: (u.user + u.system) / 1000 }));\n',
+  );
+  const result = spawnSync(process.execPath, [script], {
+    cwd: dir,
+    encoding: 'utf8',
+    env: { ...process.env, BENCH_TAMBLE: JSON.stringify(options), NO_COLOR: '1', TAMBLE_LOG: 'off' },
+  });
+  if (result.status !== 0) throw new Error(`vite build failed: ${result.stdout}${result.stderr}`);
+  return JSON.parse(result.stdout.trim().split('\n').at(-1)).cpuMs;
+}
+
 // The command over `dir` in a child; its CPU time in ms (user + system).
 function tamble(dir, args) {
   const script = `const { main } = require(${JSON.stringify(path.join(ROOT, 'lib/cli/main.js'))});
@@ -127,6 +146,23 @@ function main() {
       cpu[name].push(tamble(copy, args));
     }
   }
+  // The plugin: a vite build of the edited app after one of the app as it
+  // was, into a fresh cache each round, with dictionaries on and off.
+  const plugin = { plain: [], dictionaries: [] };
+  const versions = path.join(dir, 'src/routes/versions.js');
+  for (let round = 0; round < rounds; round++) {
+    for (const [name, more] of [
+      ['plain', {}],
+      ['dictionaries', { dictionaries: true }],
+    ]) {
+      const options = { zstd: true, cache: path.join(WORK, 'dictionaries-plugin-cache'), ...more };
+      fs.rmSync(options.cache, { recursive: true, force: true });
+      fs.writeFileSync(versions, ROUTES.versions);
+      measuredViteBuild(dir, options);
+      fs.writeFileSync(versions, ROUTES.versions.replace("'1.2.3'", "'1.2.4'"));
+      plugin[name].push(measuredViteBuild(dir, options));
+    }
+  }
   const range = (list) => `${Math.min(...list).toFixed(0)}-${Math.max(...list).toFixed(0)}`;
   console.log(
     `\nCPU time of the command over the edited build (brotli, gzip, zstd; ${rounds} rounds, user + system of the child):` +
@@ -134,6 +170,13 @@ function main() {
       `\n| without --dictionaries | ${median(cpu.plain).toFixed(0)} (${range(cpu.plain)}) |` +
       `\n| with --dictionaries | ${median(cpu.dictionaries).toFixed(0)} (${range(cpu.dictionaries)}) |` +
       `\n\nWith dictionaries: ${(median(cpu.dictionaries) / median(cpu.plain)).toFixed(2)}x the CPU time.`,
+  );
+  console.log(
+    `\nCPU time of the whole vite build of the edited app with the plugin (brotli, gzip, zstd, a fresh cache that holds the build before; ${rounds} rounds):` +
+      `\n\n| run | CPU ms (median, range) |\n| --- | ---: |` +
+      `\n| dictionaries off | ${median(plugin.plain).toFixed(0)} (${range(plugin.plain)}) |` +
+      `\n| dictionaries on | ${median(plugin.dictionaries).toFixed(0)} (${range(plugin.dictionaries)}) |` +
+      `\n\nWith dictionaries: ${(median(plugin.dictionaries) / median(plugin.plain)).toFixed(2)}x the CPU time.`,
   );
   console.log(
     `\nMachine: ${os.cpus().length} CPUs, load average ${os
