@@ -273,6 +273,7 @@ async function runPass(run, pass) {
     files.map(async (file) => {
       const job = {
         path: file.path,
+        source: file.source ?? file.path,
         size: file.size,
         format: pass,
         skipLarger: options.skipLarger,

@@ -75,7 +75,15 @@ async function walk(root, extensions, orphanSuffix) {
   if (!st.isDirectory()) {
     const name = lastComponent(root);
     if (st.isFile() && name !== null && hasWantedExtension(Buffer.from(name, 'utf8'), extensions)) {
-      found.files.push({ path: rootBytes, size: st.size, belowRoot: rootBytes.length - Buffer.byteLength(name) });
+      // A root that is a link is followed: the file it leads to is read,
+      // and the sibling takes the root's own name.
+      const source = await fs.promises.realpath(rootBytes, { encoding: 'buffer' }).catch(() => rootBytes);
+      found.files.push({
+        path: rootBytes,
+        source,
+        size: st.size,
+        belowRoot: rootBytes.length - Buffer.byteLength(name),
+      });
     }
     return found;
   }

@@ -99,16 +99,17 @@ function writeSibling(sibling, stream, like) {
 }
 
 /**
- * One file's job: `{ path: Buffer, format, skipLarger, cache: directory or
- * null, threshold, minRatio }`. Resolves to `{ kind: 'written', read,
+ * One file's job: `{ path: Buffer, source: Buffer (the file read: the
+ * one a root link leads to, else path), format, skipLarger, cache:
+ * directory or null, threshold, minRatio }`. Resolves to `{ kind: 'written', read,
  * written }`, `{ kind: 'notSmaller' }`, `{ kind: 'belowThreshold' }` or
  * `{ kind: 'failed', error }`, each with `cache` ('hit',
  * 'miss' or null) and, when a store failed, `cacheError`.
  */
-async function compressFile({ path, format, skipLarger, threshold, minRatio, cache }) {
+async function compressFile({ path, source, format, skipLarger, threshold, minRatio, cache }) {
   const outcome = { cache: null };
   try {
-    const { content, like } = readWhole(path);
+    const { content, like } = readWhole(source);
     const kind = FORMATS[format];
     const sibling = Buffer.concat([path, Buffer.from(kind.suffix)]);
     // Too small to be worth a sibling: none, and none left from before.

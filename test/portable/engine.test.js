@@ -32,8 +32,8 @@ function makeProject(files) {
   return dir;
 }
 
-async function runEngine(env, dir, options, runs = 1) {
-  const child = await runNode([RUN, JSON.stringify(options), 'dist', String(runs)], { cwd: dir, env });
+async function runEngine(env, dir, options, runs = 1, directory = 'dist') {
+  const child = await runNode([RUN, JSON.stringify(options), directory, String(runs)], { cwd: dir, env });
   const lines = child.stdout
     .split('\n')
     .filter((l) => l !== '' && !l.startsWith('@@ '))
@@ -300,6 +300,20 @@ test('a sibling that is a link is replaced by a file, and what it pointed at is 
   assert.deepEqual(run.settled, ['fulfilled undefined']);
   assert.equal(fs.readFileSync(outside, 'utf8'), 'not to be written');
   assert.ok(fs.lstatSync(path.join(dir, 'dist', 'a.js.br')).isFile());
+});
+
+test("a root that is a link to a file: the file it leads to is read, the sibling takes the link's name", async (t) => {
+  const dirs = [makeProject({ 'a.js': sampleText(20_000, 14) }), makeProject({ 'a.js': sampleText(20_000, 14) })];
+  t.after(() => dirs.forEach(removeTree));
+  const options = { brotli: true, gzip: false, fileExtensions: ['.js'], batchSize: 0 };
+  for (const dir of dirs) fs.symlinkSync('dist/a.js', path.join(dir, 'link.js'));
+  const a = await runEngine(NATIVE, dirs[0], options, 1, 'link.js');
+  const b = await runEngine(PORTABLE, dirs[1], options, 1, 'link.js');
+  assert.deepEqual(b.settled, ['fulfilled undefined'], b.stdout);
+  assert.deepEqual(b.lines.slice(1), a.lines);
+  assert.ok(
+    fs.readFileSync(path.join(dirs[1], 'link.js.br')).equals(fs.readFileSync(path.join(dirs[0], 'link.js.br'))),
+  );
 });
 
 test('on a machine without a native addon the package runs the portable engine, and says so once', async (t) => {
