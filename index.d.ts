@@ -122,7 +122,7 @@ export interface TamblerOptions {
    * written; one that does not match is never written (the file is encoded
    * whole, with an ERROR line). The cut depends on the pass's listed sizes
    * and the CPU count alone, so the same tree on the same CPUs gives the
-   * same `.br`. It costs 0.2 to 0.4 % more bytes and some more CPU time for
+   * same `.br`. It costs at most 0.4 % more bytes and some more CPU time for
    * such a file, and takes a fraction of its time on several cores.
    * gzip and zstd are always encoded whole. Off by default here; on by
    * default in the `tamble` command (`--no-split`) and the plugins.

@@ -60,7 +60,7 @@ export interface TamblePluginOptions {
   /**
    * Encode the Brotli stream of a large file in parts on several cores where
    * it would end the pass late, as runTambler's `splitBrotli`: one standard
-   * stream, 0.2 to 0.4 % more bytes, a fraction of the time. Default `true`.
+   * stream, at most 0.4 % more bytes, a fraction of the time. Default `true`.
    */
   splitBrotli?: boolean;
   /**

@@ -379,7 +379,7 @@ const OPTION_TABLE = Object.freeze([
       help: [
         'encode every .br sibling whole, on one core (by default a',
         'file that would end the run late is cut into parts that',
-        'several cores encode into one stream: 0.2 to 0.4 % more',
+        'several cores encode into one stream: at most 0.4 % more',
         'bytes, a fraction of the time)',
       ],
       default: true,
