@@ -29,23 +29,32 @@ export declare const MANIFEST_NAME: 'tamble-dictionaries.json';
 export declare function buildManifest(
   dir: string,
   files: readonly string[],
-  options?: { base?: string; deltaFiles?: readonly string[] },
+  options?: { base?: string; deltaFiles?: readonly string[]; patternOf?: (file: string) => string | null },
 ): DictionaryManifest;
 
 /** Writes the manifest atomically to `to` (default `dir/tamble-dictionaries.json`); returns its path. */
 export declare function writeManifest(
   dir: string,
   files: readonly string[],
-  options?: { base?: string; deltaFiles?: readonly string[]; to?: string },
+  options?: {
+    base?: string;
+    deltaFiles?: readonly string[];
+    patternOf?: (file: string) => string | null;
+    to?: string;
+  },
 ): string;
 
 /** The name with its content hash replaced by `*` (`assets/index-*.js`), or null for a name without one. */
 export declare function hashPattern(relative: string): string | null;
 
-/** Each file of `current` with every file of `previous` whose name differs only in its hash. */
+/**
+ * Each file of `current` with every file of `previous` whose name differs
+ * only in its hash; `patternOf` gives a name's pattern (default `hashPattern`).
+ */
 export declare function pairByName(
   current: readonly string[],
   previous: readonly string[],
+  patternOf?: (name: string) => string | null,
 ): Array<{ file: string; previous: string }>;
 
 export interface DictionaryServer {

@@ -51,8 +51,9 @@ function useAsDictionary(base, pattern) {
 }
 
 // The manifest of `files` (paths below `dir` joined by "/"), served under
-// `base` ("/" or "/app/"), with the deltas found beside them in `dir`.
-function buildManifest(dir, files, { base = '/', deltaFiles = [] } = {}) {
+// `base` ("/" or "/app/"), with the deltas among `deltaFiles`, each file's
+// hash pattern from `patternOf` (hashPattern by default).
+function buildManifest(dir, files, { base = '/', deltaFiles = [], patternOf = hashPattern } = {}) {
   const assets = {};
   const byFile = new Map();
   for (const delta of deltaFiles) {
@@ -65,7 +66,7 @@ function buildManifest(dir, files, { base = '/', deltaFiles = [] } = {}) {
     deltas[key] = { ...deltas[key], [encoding]: { file: delta, size: fs.statSync(path.join(dir, delta)).size } };
   }
   for (const file of [...files].sort()) {
-    const pattern = hashPattern(file);
+    const pattern = patternOf(file);
     const asset = {
       file,
       type: CONTENT_TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream',

@@ -32,18 +32,19 @@ function listFiles(dir, keep = () => true) {
 
 // Pairs each file of `current` (paths below its root) with every file of
 // `previous` (paths below another root) whose name has the same hash
-// pattern and another hash: [{ file, previous }].
-function pairByName(current, previous) {
+// pattern and another hash: [{ file, previous }]. `patternOf` gives a
+// name's pattern (by default the rule above; a bundler may know better).
+function pairByName(current, previous, patternOf = hashPattern) {
   const byPattern = new Map();
   for (const name of previous) {
-    const pattern = hashPattern(name);
+    const pattern = patternOf(name);
     if (pattern === null) continue;
     if (!byPattern.has(pattern)) byPattern.set(pattern, []);
     byPattern.get(pattern).push(name);
   }
   const pairs = [];
   for (const file of current) {
-    const pattern = hashPattern(file);
+    const pattern = patternOf(file);
     for (const old of (pattern !== null && byPattern.get(pattern)) || []) {
       if (old !== file) pairs.push({ file, previous: old });
     }

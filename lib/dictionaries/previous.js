@@ -28,7 +28,8 @@ function keptBuilds(store) {
   const builds = [];
   for (const name of names.sort().reverse()) {
     try {
-      builds.push({ name, files: JSON.parse(fs.readFileSync(path.join(store, 'builds', name), 'utf8')).files });
+      const list = JSON.parse(fs.readFileSync(path.join(store, 'builds', name), 'utf8'));
+      builds.push({ name, files: list.files, patterns: list.patterns });
     } catch {
       // A list half-written by a process killed meanwhile: not a build.
     }
@@ -39,14 +40,19 @@ function keptBuilds(store) {
 // The run's plan: the listed files of `directory` and their pairs, against
 // the files of `previousDir` (a previous output) or the builds kept in
 // `store`. [{ file, dictionary }] with each dictionary once per file.
-function planDictionaries({ directory, fileExtensions, previousDir, store }) {
+function planDictionaries({ directory, fileExtensions, previousDir, store, patterns = new Map() }) {
   const listed = (name) => fileExtensions.includes(path.extname(name)) && name !== MANIFEST_NAME;
   const files = listFiles(directory, listed);
   const previous = new Map(); // name -> [dictionary path]
+  // The patterns the bundler gave for this build's names, then those kept
+  // with earlier builds, then the rule for names.
+  const known = new Map(patterns);
   if (previousDir !== undefined) {
     for (const name of listFiles(previousDir, listed)) previous.set(name, [path.join(previousDir, name)]);
   } else if (store !== undefined) {
     for (const build of keptBuilds(store)) {
+      for (const [name, pattern] of Object.entries(build.patterns ?? {}))
+        if (!known.has(name)) known.set(name, pattern);
       for (const [name, digest] of Object.entries(build.files)) {
         const object = path.join(store, 'objects', digest);
         if (!previous.has(name)) previous.set(name, []);
@@ -54,8 +60,9 @@ function planDictionaries({ directory, fileExtensions, previousDir, store }) {
       }
     }
   }
+  const patternOf = (name) => known.get(name) ?? hashPattern(name);
   const pairs = [];
-  for (const { file, previous: old } of pairByName(files, [...previous.keys()])) {
+  for (const { file, previous: old } of pairByName(files, [...previous.keys()], patternOf)) {
     for (const dictionary of previous.get(old)) pairs.push({ file, dictionary });
   }
   // The delta names this run may write (the kept objects are named by their
@@ -66,18 +73,20 @@ function planDictionaries({ directory, fileExtensions, previousDir, store }) {
     const stem = `${file}.${digestOf(dictionary)}`;
     return [`${stem}.dcb`, `${stem}.dcz`];
   });
-  return { files, pairs, deltaNames };
+  return { files, pairs, deltaNames, patternOf };
 }
 
 // Keeps the hashed files of this build in `store` (by content), then the
 // last `keep` builds only, and the objects they name.
-function keepBuild(store, directory, files, keep) {
+function keepBuild(store, directory, files, keep, patternOf) {
   const objects = path.join(store, 'objects');
   const builds = path.join(store, 'builds');
   fs.mkdirSync(objects, { recursive: true, mode: 0o700 });
   fs.mkdirSync(builds, { recursive: true, mode: 0o700 });
   const kept = {};
-  for (const file of files.filter((name) => hashPattern(name) !== null)) {
+  const patterns = {};
+  for (const file of files.filter((name) => patternOf(name) !== null)) {
+    patterns[file] = patternOf(file);
     const bytes = fs.readFileSync(path.join(directory, file));
     const digest = sha256(bytes);
     kept[file] = digest;
@@ -91,7 +100,7 @@ function keepBuild(store, directory, files, keep) {
   // A build that changed nothing is no new version of anything.
   if (!newest || JSON.stringify(newest.files) !== JSON.stringify(kept)) {
     const name = `${String(Date.now()).padStart(15, '0')}-${process.pid}.json`;
-    fs.writeFileSync(path.join(builds, `${name}.tmp`), JSON.stringify({ files: kept }));
+    fs.writeFileSync(path.join(builds, `${name}.tmp`), JSON.stringify({ files: kept, patterns }));
     fs.renameSync(path.join(builds, `${name}.tmp`), path.join(builds, name));
   }
   const all = keptBuilds(store);
@@ -106,12 +115,21 @@ function keepBuild(store, directory, files, keep) {
 // the deltas of the plan's pairs that stand there, and, with a store, this
 // build kept for the next. Returns the manifest's path
 // and how many deltas the output holds, and their bytes.
-function finishDictionaries({ directory, files, deltaNames, store, keep = DEFAULT_KEEP, base = '/', manifest }) {
+function finishDictionaries({
+  directory,
+  files,
+  deltaNames,
+  patternOf = hashPattern,
+  store,
+  keep = DEFAULT_KEEP,
+  base = '/',
+  manifest,
+}) {
   // Only the deltas of this run's pairs: one left from an earlier run may
   // have been made from other bytes under the same name.
   const deltaFiles = deltaNames.filter((name) => fs.existsSync(path.join(directory, name)));
-  const written = writeManifest(directory, files, { base, deltaFiles, to: manifest });
-  if (store !== undefined) keepBuild(store, directory, files, keep);
+  const written = writeManifest(directory, files, { base, deltaFiles, to: manifest, patternOf });
+  if (store !== undefined) keepBuild(store, directory, files, keep, patternOf);
   const bytes = deltaFiles.reduce((sum, name) => sum + fs.statSync(path.join(directory, name)).size, 0);
   return { manifest: written, deltas: deltaFiles.length, bytes };
 }

@@ -83,7 +83,7 @@ function shownPath(file) {
  * Mac say) and of the options it left out, once in a process.
  * Rejects when a local build does not load or the run failed otherwise.
  */
-async function compressOutput(directory, givenOptions, { base } = {}) {
+async function compressOutput(directory, givenOptions, { base, patterns } = {}) {
   const { dictionaries: keepBuilds, manifest, ...runOptions } = givenOptions;
   const nothing = {
     found: 0,
@@ -107,7 +107,7 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
     dictionaryWarnings.push('"dictionaries" keeps the previous builds in the cache: no deltas without one');
   } else if (keepBuilds) {
     const store = path.join(runOptions.cache, STORE_NAME);
-    plan = planDictionaries({ directory, fileExtensions: runOptions.fileExtensions, store });
+    plan = planDictionaries({ directory, fileExtensions: runOptions.fileExtensions, store, patterns });
     if (runOptions.paths) plan = keepListed(plan, runOptions.paths);
     plan = { ...plan, store, keep: keepBuilds === true ? DEFAULT_KEEP : keepBuilds };
     if (plan.pairs.length > 0) runOptions.dictionaries = plan.pairs;
@@ -140,8 +140,7 @@ async function compressOutput(directory, givenOptions, { base } = {}) {
   if (plan) {
     // The URL path the output is served under: an absolute public path, else the site's root.
     const root = typeof base === 'string' && base.startsWith('/') ? base.replace(/\/?$/, '/') : '/';
-    const { files, deltaNames, store, keep } = plan;
-    deltas = finishDictionaries({ directory, files, deltaNames, store, keep, base: root, manifest });
+    deltas = finishDictionaries({ ...plan, directory, base: root, manifest });
   }
   return {
     found: Math.max(...record.passes.map((p) => p.filesTotal)),

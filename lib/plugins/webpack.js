@@ -110,7 +110,7 @@ class TamblePlugin {
             ...orphanOptions(this.runOptions, own, buildStartedAt),
             ...this.listedPaths(compiler, directory),
           },
-          { base: compilation.outputOptions.publicPath },
+          { base: compilation.outputOptions.publicPath, patterns: contentHashPatterns(compilation) },
         );
       for (const warning of warnings) compilation.warnings.push(new WebpackError(`${NAME}: ${warning}`));
       if (cacheWarning) compilation.warnings.push(new WebpackError(`${NAME}: ${cacheWarning}`));
@@ -130,6 +130,18 @@ class TamblePlugin {
       if (failed.length > 0) compilation.errors.push(new WebpackError(describeFailures(NAME, failed)));
     });
   }
+}
+
+// Each asset whose name holds its content hash (webpack's asset info says
+// which), with that hash as "*": the pattern that pairs it with its
+// previous versions, whatever the hash's length.
+function contentHashPatterns(compilation) {
+  const patterns = new Map();
+  for (const { name, info } of compilation.getAssets()) {
+    const hash = [info.contenthash ?? []].flat().find((h) => typeof h === 'string' && h !== '' && name.includes(h));
+    if (hash) patterns.set(name, name.replace(hash, '*'));
+  }
+  return patterns;
 }
 
 module.exports = TamblePlugin;

@@ -48,7 +48,7 @@ const apps = {
 module.exports = {
   mode: 'production',
   entry: './src/index.js',
-  output: { path: require('node:path').join(__dirname, 'dist'), filename: '[name].[contenthash].js', clean: true },
+  output: { path: require('node:path').join(__dirname, 'dist'), filename: '[name].[contenthash:6].js', clean: true },
   plugins: [new TamblePlugin(${JSON.stringify(tamble)})],
 };
 `,
