@@ -8,29 +8,15 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 
 const { makeTree, removeTree } = require('../support/tree.js');
+const { request } = require('../support/http.js');
 const { sampleText } = require('../support/text.js');
 const { fastifySkip } = require('../support/node-support.js');
 const { runOnce } = require('../formats/fixtures/formats.js');
 const { createDictionaryServer, writeManifest, pairByName, MANIFEST_NAME } = require('../../lib/dictionaries/index.js');
 const { listFiles } = require('../../lib/dictionaries/names.js');
-
-function request(port, urlPath, headers = {}, method = 'GET') {
-  return new Promise((resolve, reject) => {
-    const req = http.request({ host: '127.0.0.1', port, path: urlPath, method, headers }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () =>
-        resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }),
-      );
-    });
-    req.on('error', reject);
-    req.end();
-  });
-}
 
 const old = sampleText(60_000, 11);
 const current = `${old.slice(0, 30_000)}/* changed */${old.slice(30_013)}`;
