@@ -2,13 +2,8 @@
 // The portable engine's threads: one worker per CPU the process may use, as
 // the native engine's compute pool, each running one file's job at a time.
 
-const os = require('node:os');
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
-
-function availableCpus() {
-  return typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length || 1;
-}
 
 // Files handed to one thread at once: a small next one waits there, so that
 // a thread never idles while the JavaScript thread is busy elsewhere (two per
@@ -103,4 +98,4 @@ class Pool {
   }
 }
 
-module.exports = { Pool, availableCpus };
+module.exports = { Pool };

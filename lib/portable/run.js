@@ -9,7 +9,8 @@ const { performance } = require('node:perf_hooks');
 const { decodeArguments } = require('./decode.js');
 const { FORMATS, hasZstd, encodeCost } = require('./formats.js');
 const { walk, removeOrphan } = require('./walk.js');
-const { Pool, availableCpus } = require('./pool.js');
+const { Pool } = require('./pool.js');
+const { availableCpus } = require('./cpus.js');
 const { openCache, trimCache, xxh3 } = require('./cache.js');
 const { errorValue, displayText, debugText } = require('./io-error.js');
 const {
