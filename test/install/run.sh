@@ -166,13 +166,17 @@ check "arm64 .gz and .br siblings are byte-identical to x64's" same_siblings
 cat "$work/check.log"
 
 step "ways out"
+# Without a prebuilt binary the portable engine compresses; its one warning
+# names the platform and the remedy.
 missing_prebuilt() {
-  in_root sh -c 'cd /app-x64 && rm -r node_modules/orvel-tamble/prebuilds && ! node -e "require(\"orvel-tamble\")" 2>/tmp/err; cat /tmp/err' >"$work/err.log"
+  in_root sh -c 'cd /app-x64 && rm -r node_modules/orvel-tamble/prebuilds && cp -r /test/site portable-site &&
+    NO_COLOR=1 npx tamble portable-site 2>&1' >"$work/err.log" || { cat "$work/err.log"; return 1; }
   cat "$work/err.log"
   grep -q 'no native addon for linux-x64 (glibc 2.36)' "$work/err.log" &&
-    grep -q 'build it from source with: npx orvel-tamble-build' "$work/err.log"
+    grep -q 'build it from source with: npx orvel-tamble-build: the portable engine' "$work/err.log" &&
+    in_root node /test/verify-siblings.js /app-x64/portable-site
 }
-check "x64 without the prebuilt binary: require names the platform and the remedy" missing_prebuilt
+check "x64 without the prebuilt binary: the portable engine's siblings decode, and its warning names the platform and the remedy" missing_prebuilt
 no_tools_message() {
   ! in_root sh -c 'cd /app-x64 && npx orvel-tamble-build' >"$work/rebuild.log" 2>&1
   cat "$work/rebuild.log"
@@ -193,12 +197,14 @@ check "pnpm exec and yarn run the same source-build command" other_managers_buil
 # This machine's npm (newer than the root's) warns about any install script,
 # and about prepare in a package from a file: it installs from a registry
 # here, as users install it, one on 127.0.0.1 that serves the tarball and its
-# dependencies.
-headers=$(node -p 'require("node-api-headers/package.json").version')
-hashes=$(node -p 'require("hash-wasm/package.json").version')
-npm pack --pack-destination "$work" "node-api-headers@$headers" "hash-wasm@$hashes" >/dev/null 2>&1
-node test/install/registry.js "$work/registry.url" "$tarball" "$work/node-api-headers-$headers.tgz" \
-  "$work/hash-wasm-$hashes.tgz" &
+# dependencies, each at the version this checkout installed (none of them
+# has dependencies of its own).
+mapfile -t dependencies < <(node -e '
+  for (const name of Object.keys(require("./package.json").dependencies))
+    console.log(`${name}@${require(`./node_modules/${name}/package.json`).version}`);')
+mkdir -p "$work/dependencies"
+npm pack --pack-destination "$work/dependencies" "${dependencies[@]}" >/dev/null 2>&1
+node test/install/registry.js "$work/registry.url" "$tarball" "$work"/dependencies/*.tgz &
 registry_pid=$!
 source_build() {
   local app=$work/host-app
