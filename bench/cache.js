@@ -23,15 +23,11 @@ const path = require('node:path');
 
 const { EXTENSIONS, buildCorpus } = require('./lib/corpus');
 const { median } = require('./lib/stats');
+const { option } = require('./lib/option');
 const { ROUTES, makeViteApp } = require('./lib/vite-app');
 
 const ROOT = path.join(__dirname, '..');
 const WORK = process.env.BENCH_WORK_DIR || path.join(os.tmpdir(), 'orvel-tamble-bench');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i === -1 ? fallback : process.argv[i + 1];
-}
 
 // In the child: one runTambler call, its figures on standard output.
 async function child([dir, cache, maxBytes]) {

@@ -14,14 +14,10 @@ const path = require('node:path');
 
 const { buildCorpus } = require('./lib/corpus');
 const { median } = require('./lib/stats');
+const { option } = require('./lib/option');
 const { haveTmux, runOnTerminal, progressLines } = require('../test/support/terminal.js');
 
 const ROOT = path.join(__dirname, '..');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i === -1 ? fallback : process.argv[i + 1];
-}
 
 async function main() {
   if (!haveTmux()) throw new Error('tmux(1) is needed: apt-get install tmux');

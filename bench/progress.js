@@ -13,13 +13,9 @@ const { performance } = require('node:perf_hooks');
 
 const { EXTENSIONS, buildCorpus } = require('./lib/corpus');
 const { median } = require('./lib/stats');
+const { option } = require('./lib/option');
 
 const ROOT = path.join(__dirname, '..');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i === -1 ? fallback : process.argv[i + 1];
-}
 
 async function main() {
   // The engine's log lines would only measure the terminal.

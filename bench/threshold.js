@@ -17,14 +17,10 @@ const zlib = require('node:zlib');
 
 const { EXTENSIONS, buildCorpus } = require('./lib/corpus');
 const { median } = require('./lib/stats');
+const { option } = require('./lib/option');
 
 const ROOT = path.join(__dirname, '..');
 const contender = path.join(__dirname, 'contenders', 'tamble-options.js');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i === -1 ? fallback : process.argv[i + 1];
-}
 
 const decoders = { br: zlib.brotliDecompressSync, gz: zlib.gunzipSync };
 
