@@ -26,6 +26,9 @@ if(zstd_LIBRARY AND NOT zstd_LIBRARY MATCHES "\\.a$")
   unset(zstd_LIBRARY CACHE)
 endif()
 tamble_require_library(zstd zstd.h libzstd.a libzstd-dev)
+# libmd (BSD's message digests) for SHA-256: sha2.h and libmd, static in the
+# portable build as every library there is.
+tamble_require_library(md sha2.h md libmd-dev)
 # xxHash is compiled in from its header (XXH_INLINE_ALL): no library to link,
 # and none whose static archive a distribution may lack.
 find_path(XXHASH_INCLUDE xxhash.h)

@@ -79,6 +79,7 @@ function missingBuildTools(env = process.env) {
   if (!anyExists(include, ['zstd.h']) || !anyExists(lib, ['libzstd.a'])) missing.push('zstd');
   if (!anyExists(include, ['xxhash.h'])) missing.push('xxhash');
   if (!anyExists(include, ['asio.hpp'])) missing.push('asio');
+  if (!anyExists(include, ['sha2.h']) || !anyExists(lib, ['libmd.so', 'libmd.a'])) missing.push('libmd');
   return missing;
 }
 

@@ -32,7 +32,7 @@ const CROSS = {
     objdump: 'aarch64-linux-gnu-objdump',
     libdir: '/usr/lib/aarch64-linux-gnu',
     packages:
-      'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libdeflate-dev:arm64 libzstd-dev:arm64',
+      'dpkg --add-architecture arm64 && apt-get update && apt-get install g++-aarch64-linux-gnu libdeflate-dev:arm64 libzstd-dev:arm64 libmd-dev:arm64',
   },
 };
 
@@ -54,7 +54,7 @@ function configureArgs(arch) {
   const missing = [
     !onPath(cross.compiler, process.env) && cross.compiler,
     !onPath(cross.objdump, process.env) && cross.objdump,
-    ...['libdeflate.a', 'libzstd.a'].filter((f) => !fs.existsSync(path.join(cross.libdir, f))),
+    ...['libdeflate.a', 'libzstd.a', 'libmd.a'].filter((f) => !fs.existsSync(path.join(cross.libdir, f))),
   ].filter(Boolean);
   if (missing.length) fail(`the ${arch} cross build lacks ${missing.join(', ')}; on Debian: ${cross.packages}`);
   return [`-DCMAKE_TOOLCHAIN_FILE=${path.join(root, cross.toolchain)}`];

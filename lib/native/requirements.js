@@ -23,6 +23,7 @@ const REQUIREMENTS = [
   },
   { name: 'xxhash', what: 'xxHash (xxhash.h)', debian: 'libxxhash-dev', fedora: 'xxhash-devel', alpine: 'xxhash-dev' },
   { name: 'asio', what: 'Asio (asio.hpp)', debian: 'libasio-dev', fedora: 'asio-devel', alpine: 'asio-dev' },
+  { name: 'libmd', what: 'libmd (sha2.h)', debian: 'libmd-dev', fedora: 'libmd-devel', alpine: 'libmd-dev' },
 ];
 
 // The install commands for the requirements named (all by default), one line

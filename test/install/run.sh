@@ -180,8 +180,8 @@ check "x64 without the prebuilt binary: the portable engine's siblings decode, a
 no_tools_message() {
   ! in_root sh -c 'cd /app-x64 && npx orvel-tamble-build' >"$work/rebuild.log" 2>&1
   cat "$work/rebuild.log"
-  grep -q 'missing: cmake, make, g++ 12 or later, libdeflate (libdeflate.h), zstd (zstd.h, libzstd.a), xxHash (xxhash.h), Asio (asio.hpp)' "$work/rebuild.log" &&
-    grep -q 'apt-get install cmake make g++ libdeflate-dev libzstd-dev libxxhash-dev libasio-dev' "$work/rebuild.log" &&
+  grep -q 'missing: cmake, make, g++ 12 or later, libdeflate (libdeflate.h), zstd (zstd.h, libzstd.a), xxHash (xxhash.h), Asio (asio.hpp), libmd (sha2.h)' "$work/rebuild.log" &&
+    grep -q 'apt-get install cmake make g++ libdeflate-dev libzstd-dev libxxhash-dev libasio-dev libmd-dev' "$work/rebuild.log" &&
     ! grep -q 'CMake Error' "$work/rebuild.log"
 }
 check "the root's source build names every missing tool and library, and CMake never runs" no_tools_message

@@ -1,5 +1,5 @@
-// SHA-256 (FIPS 180-4): the digest by which a compression dictionary is
-// named in the streams made against it and in HTTP headers.
+// SHA-256 (FIPS 180-4), libmd's: the digest by which a compression
+// dictionary is named in the streams made against it and in HTTP headers.
 #pragma once
 
 #include <array>
