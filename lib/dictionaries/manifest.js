@@ -7,6 +7,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 
+const { FORMATS } = require('../formats.js');
 const { hashPattern } = require('./names.js');
 
 const MANIFEST_NAME = 'tamble-dictionaries.json';
@@ -89,7 +90,22 @@ function writeManifest(dir, files, options = {}) {
   const temporary = `${to}.${process.pid}.tmp`;
   fs.writeFileSync(temporary, `${JSON.stringify(manifest, null, 2)}\n`);
   fs.renameSync(temporary, to);
+  removeStaleSiblings(dir, to);
   return to;
+}
+
+// A manifest inside the tree was compressed by the run as it stood before
+// this write: its siblings decode to the previous manifest, so none is kept.
+function removeStaleSiblings(dir, to) {
+  const relative = path.relative(dir, to);
+  if (relative.startsWith('..') || path.isAbsolute(relative)) return;
+  for (const { suffix } of FORMATS) {
+    try {
+      fs.unlinkSync(`${to}${suffix}`);
+    } catch (error) {
+      if (error.code !== 'ENOENT') throw error;
+    }
+  }
 }
 
 module.exports = { MANIFEST_NAME, CONTENT_TYPES, buildManifest, writeManifest, useAsDictionary };

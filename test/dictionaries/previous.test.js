@@ -44,6 +44,12 @@ describe('previous versions', () => {
     assert.equal(asset.deltas[key].dcb.file, `${delta}.dcb`);
     assert.equal(manifest.assets['/index.html'].useAsDictionary, undefined);
 
+    // Run again over its own output: the manifest the run compressed was the
+    // previous one, so no sibling of it is left to decode to that.
+    assert.equal(spawnSync(process.execPath, [...args.slice(0, 1), '--quiet', ...args.slice(1)]).status, 0);
+    const siblings = fs.readdirSync(dist).filter((name) => name.startsWith('tamble-dictionaries.json.'));
+    assert.deepEqual(siblings, []);
+
     // --manifest: elsewhere, the same document.
     const elsewhere = path.join(dir, 'manifest.json');
     const again = [bin, '--quiet', '--zstd', '--dictionaries', path.join(dir, 'prev'), '--manifest', elsewhere, dist];
