@@ -12,12 +12,12 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const { EXTENSIONS, buildCorpus } = require('./lib/corpus');
+const { buildCorpus } = require('./lib/corpus');
 const { median } = require('./lib/stats');
 const { option } = require('./lib/option');
+const { runWithOptions: run } = require('./lib/options-run');
 
 const ROOT = path.join(__dirname, '..');
-const contender = path.join(__dirname, 'contenders', 'tamble-options.js');
 
 const decoders = {
   br: (bytes) => zlib.brotliDecompressSync(bytes),
@@ -28,17 +28,6 @@ const decoders = {
 function copyTree(from, to) {
   fs.rmSync(to, { recursive: true, force: true });
   fs.cpSync(from, to, { recursive: true });
-}
-
-// One run in its own process; returns its figures.
-function run(dir, options, resultFile) {
-  const child = spawnSync(
-    process.execPath,
-    [contender, dir, resultFile, EXTENSIONS.join(','), JSON.stringify(options)],
-    { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, TAMBLE_LOG: 'error' } },
-  );
-  if (child.status !== 0) throw new Error(`run ${JSON.stringify(options)} failed`);
-  return JSON.parse(fs.readFileSync(resultFile, 'utf8'));
 }
 
 // Total bytes of the `ext` siblings, each decoded and compared first.

@@ -9,30 +9,19 @@
 //   node bench/threshold.js [--corpus small|quick|tiny|bundle] [--rounds N] [--threshold BYTES]
 'use strict';
 
-const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const { EXTENSIONS, buildCorpus } = require('./lib/corpus');
+const { buildCorpus } = require('./lib/corpus');
 const { median } = require('./lib/stats');
 const { option } = require('./lib/option');
+const { runWithOptions: run } = require('./lib/options-run');
 
 const ROOT = path.join(__dirname, '..');
-const contender = path.join(__dirname, 'contenders', 'tamble-options.js');
 
 const decoders = { br: zlib.brotliDecompressSync, gz: zlib.gunzipSync };
-
-function run(dir, options, resultFile) {
-  const child = spawnSync(
-    process.execPath,
-    [contender, dir, resultFile, EXTENSIONS.join(','), JSON.stringify(options)],
-    { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, TAMBLE_LOG: 'error' } },
-  );
-  if (child.status !== 0) throw new Error(`run ${JSON.stringify(options)} failed`);
-  return JSON.parse(fs.readFileSync(resultFile, 'utf8'));
-}
 
 // The bytes the siblings of each format save against their files, each
 // sibling decoded and compared first; a file below `threshold` must have none.
