@@ -17,7 +17,9 @@
 //                                      contender (id "tamble:patched")
 //   npm run bench -- --split-runs      the split Brotli runs alone (a 6 MiB
 //                                      script through the command, the largest
-//                                      bundle on 8 CPUs); in every full run
+//                                      bundle on 8 CPUs, 20 bundles spread
+//                                      evenly, a Vite app's output on 2 and 4
+//                                      CPUs); in every full run
 //
 // Exits 1 when an output fails its decode check or a contender fails.
 

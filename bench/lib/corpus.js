@@ -220,6 +220,42 @@ function buildScript(sourceRoot, dest) {
   writeFile(dest, 'dist/app.js', cut(stream, 0, 6 * 1024 * 1024, 64 * 1024).bytes);
 }
 
+// 20 bundles of 0.5 to 3 MiB spread evenly, names shuffled as in the bundle
+// corpus: a tree where no single file bounds the pass, so cutting one only
+// pays where the schedule says so.
+function buildEvenBundles(sourceRoot, dest, count = 20) {
+  const stream = sourceStream(sourceFiles(sourceRoot), (f) => /\.(m|c)?js$|\.d\.ts$/.test(f));
+  const sizes = Array.from({ length: count }, (_, i) =>
+    Math.round(2 ** 19 + (i * (3 * 2 ** 20 - 2 ** 19)) / (count - 1)),
+  );
+  const rand = random(21);
+  for (let i = sizes.length - 1; i > 0; i--) {
+    const j = Math.floor(rand() * (i + 1));
+    [sizes[i], sizes[j]] = [sizes[j], sizes[i]];
+  }
+  let offset = 0;
+  sizes.forEach((size, i) => {
+    const piece = cut(stream, offset, size, 64 * 1024);
+    offset = piece.next;
+    writeFile(dest, `dist/bundle-${String(i).padStart(2, '0')}.js`, piece.bytes);
+  });
+}
+
+// The shape of a Vite app's output: one 2.5 MiB vendor chunk among 60 route
+// and component chunks of 4 to 64 KiB (log-uniform), real JavaScript.
+function buildViteOutput(sourceRoot, dest) {
+  const stream = sourceStream(sourceFiles(sourceRoot), (f) => /\.(m|c)?js$/.test(f));
+  const vendor = cut(stream, 0, 2.5 * 2 ** 20, 64 * 1024);
+  writeFile(dest, 'dist/assets/vendor-7f3a9c1e.js', vendor.bytes);
+  const rand = random(60);
+  let offset = vendor.next;
+  for (let i = 0; i < 60; i++) {
+    const piece = cut(stream, offset, Math.round(4096 * 16 ** rand()), 4096);
+    offset = piece.next;
+    writeFile(dest, `dist/assets/chunk-${String(i).padStart(2, '0')}.js`, piece.bytes);
+  }
+}
+
 const SHAPES = {
   quick: { build: buildQuick, about: 'about 1 MB of listed files from node_modules, up to 48 KB each' },
   small: { build: buildSmall, about: 'node_modules as it comes, every file up to 256 KB' },
@@ -227,6 +263,12 @@ const SHAPES = {
   tiny: { build: buildTiny, about: '20,000 files of 0.2-4 KB cut from real files' },
   // The split runs' own, never a corpus of the contenders.
   script: { build: buildScript, about: 'one script of 6 MiB of real JavaScript', splitRun: true },
+  even: { build: buildEvenBundles, about: '20 bundles of 0.5-3 MiB spread evenly', splitRun: true },
+  'vite-output': {
+    build: buildViteOutput,
+    about: 'a 2.5 MiB vendor chunk among 60 chunks of 4-64 KiB',
+    splitRun: true,
+  },
 };
 // The tiny shape at other sizes, for the cost against the tree's size; each
 // is a prefix of the next (the same seeded sequence of files).

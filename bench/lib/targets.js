@@ -43,7 +43,7 @@ function buildTargets(rows, corpora) {
       if (!others.length) continue;
       const fastest = others.reduce((a, b) => (b.wallMs.median < a.wallMs.median ? b : a));
       // bundle: a large file's stream split on several cores.
-      const limit = row.corpus === 'tiny' ? 0.95 : row.corpus === 'bundle' ? 0.8 : 0.85;
+      const limit = row.corpus === 'tiny' ? 0.95 : row.corpus === 'bundle' ? 0.75 : 0.85;
       const ratio = row.wallMs.median / fastest.wallMs.median;
       targets.push({
         name: `${who}${row.corpus}: wall <= ${limit}x the fastest other contender`,
@@ -87,14 +87,28 @@ function buildTargets(rows, corpora) {
         detail: `${row.efficiency.median.toFixed(2)} (wall ${(row.wallMs.median / 1000).toFixed(2)} s, ideal ${(row.idealMs / 1000).toFixed(2)} s)`,
       });
     }
+    // Split where the plan cuts, against every stream whole in the same
+    // rounds: no longer (within the whole runs' spread), at most 1.05x the CPU.
+    for (const shape of id === 'tamble' ? ['small', 'bundle', 'tiny'] : []) {
+      const row = get(shape, id);
+      const whole = get(shape, 'tamble-whole');
+      if (!row || !whole) continue;
+      targets.push({
+        name: `${who}${shape}: split wall no longer than every stream whole (within the rounds' spread), CPU <= 1.05x`,
+        met: row.wallMs.median <= whole.wallMs.max && row.cpuMs.median <= 1.05 * whole.cpuMs.median,
+        detail: `wall ${(row.wallMs.median / 1000).toFixed(2)} s vs ${(whole.wallMs.median / 1000).toFixed(2)} s (slowest ${(whole.wallMs.max / 1000).toFixed(2)} s); CPU ${(row.cpuMs.median / whole.cpuMs.median).toFixed(3)}x (${(row.cpuMs.median / 1000).toFixed(1)} s vs ${(whole.cpuMs.median / 1000).toFixed(1)} s)`,
+      });
+    }
     const bundle = get('bundle', id);
     if (bundle) {
-      // Split, the largest file no longer bounds the run: its CPU time does.
-      const spread = bundle.cpuMs.median / CPUS;
+      // Split, the largest file no longer bounds the run: the CPU time of
+      // every stream whole, spread over the CPUs, does.
+      const whole = get('bundle', 'tamble-whole') ?? bundle;
+      const spread = whole.cpuMs.median / CPUS + 100;
       targets.push({
-        name: `${who}bundle: wall <= 1.10x its own CPU time spread over the ${CPUS} CPUs`,
+        name: `${who}bundle: wall <= 1.10x (whole-stream CPU time / ${CPUS} CPUs + 0.1 s)`,
         met: bundle.wallMs.median <= 1.1 * spread,
-        detail: `${(bundle.wallMs.median / spread).toFixed(2)}x: wall ${(bundle.wallMs.median / 1000).toFixed(2)} s, CPU ${(bundle.cpuMs.median / 1000).toFixed(1)} s over ${CPUS} CPUs = ${(spread / 1000).toFixed(2)} s`,
+        detail: `${(bundle.wallMs.median / spread).toFixed(2)}x: wall ${(bundle.wallMs.median / 1000).toFixed(2)} s, ${whole === bundle ? 'its own' : 'whole-stream'} CPU ${(whole.cpuMs.median / 1000).toFixed(1)} s / ${CPUS} + 0.1 s = ${(spread / 1000).toFixed(2)} s`,
       });
     }
     // The largest file's own time is timed split: a run that splits nothing
