@@ -34,11 +34,15 @@ function walk(root) {
   return out;
 }
 
-// The build tools among the project's devDependencies, the benchmark's
-// contenders and what the plugin tests build with: their packages (and what
-// only they pull in) stay out of the corpora, so that the corpora stay the
-// same real code when tools come and go.
+// The tools among the project's devDependencies: the benchmark's
+// contenders, what the plugin tests build with, the servers the serving
+// tests start and the checks of the sources and the package. Their packages
+// (and what only they pull in) stay out of the corpora, so that the corpora
+// stay the same real code when tools come and go.
 const BUILD_TOOLS = new Set([
+  'prettier',
+  '@arethetypeswrong/cli',
+  'express',
   'precompress',
   'gzipper',
   'vite',
