@@ -454,7 +454,9 @@ const OPTION_TABLE = Object.freeze([
       help: ['write the manifest of the deltas there, not into directory'],
       parse(text, values) {
         if (values.previousOutput === undefined && values.dictionaryBuilds === undefined) {
-          throw new UsageError('--manifest names the manifest of the deltas: give --dictionaries as well');
+          throw new UsageError(
+            '--manifest names the manifest of the deltas: give --dictionaries or --dictionary-builds as well',
+          );
         }
         if (text === '') throw new UsageError('--manifest: the file must not be empty');
         return text;

@@ -12,6 +12,7 @@ const path = require('node:path');
 const { makeTree, removeTree } = require('../support/tree.js');
 const { sampleText } = require('../support/text.js');
 const { indexPath } = require('../support/child.js');
+const { ONE_CPU } = require('../support/large-script.js');
 
 // Runs runTambler over `dir` in a child (through `prefix`, taskset) and
 // returns the child's CPU time over its wall time during the run.
@@ -44,7 +45,7 @@ test('cpus: no more CPUs than it gives, nor than the process may use', (t) => {
   const cases = [
     ['cpus 1', { cpus: 1 }, []],
     // A cap above what taskset leaves is no cap at all: one CPU.
-    ['cpus 64 on one CPU', { cpus: 64 }, spawnSync('taskset', ['--version']).error ? null : ['taskset', '-c', '0']],
+    ['cpus 64 on one CPU', { cpus: 64 }, spawnSync('taskset', ['--version']).error ? null : ONE_CPU],
   ];
   for (const [name, options, prefix] of cases) {
     if (prefix === null) {

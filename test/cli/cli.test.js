@@ -11,7 +11,7 @@ const { makeTree, removeTree, writeFiles, makeDeepTree } = require('../support/t
 const { unescapePath } = require('../../lib/escape-path.js');
 const { readableCopy } = require('../support/other-user.js');
 const zlib = require('node:zlib');
-const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS } = require('../support/large-script.js');
+const { largeScript, wholeBrotli, SPLIT_SIZE, TWO_CPUS, ONE_CPU } = require('../support/large-script.js');
 
 const root = path.join(__dirname, '..', '..');
 const pkg = require('../../package.json');
@@ -980,7 +980,7 @@ test('a progress line on a terminal: self-updating on stderr, erased before the 
     removeTree(small);
   });
   const onTerminal = (args, env = {}, root = dir) => {
-    const command = ['taskset', '-c', '0', process.execPath, bin, ...args, root].map((arg) => `'${arg}'`).join(' ');
+    const command = [...ONE_CPU, process.execPath, bin, ...args, root].map((arg) => `'${arg}'`).join(' ');
     const childEnv = { ...process.env, NO_COLOR: '1', ...env };
     if (!('TAMBLE_LOG' in env)) delete childEnv.TAMBLE_LOG;
     return spawnSync('script', ['-qec', command, '/dev/null'], { env: childEnv, encoding: 'utf8' });

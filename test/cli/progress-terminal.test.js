@@ -11,7 +11,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 
 const { makeTree, removeTree, writeFiles } = require('../support/tree.js');
-const { largeScript } = require('../support/large-script.js');
+const { largeScript, TWO_CPUS } = require('../support/large-script.js');
 const { haveTmux, runOnTerminal, progressLines } = require('../support/terminal.js');
 
 const bin = path.join(__dirname, '..', '..', 'bin', 'tamble.js');
@@ -25,7 +25,7 @@ test('one 6 MiB file: a line within the first second, a clock that moves every s
   t.after(() => removeTree(dir));
   writeFiles(dir, { 'app.js': largeScript(6 * 2 ** 20) });
   // Two CPUs: the Brotli stream takes seconds, in parts or whole.
-  const { status, output } = await runOnTerminal(['taskset', '-c', '0,1', process.execPath, bin, dir], {
+  const { status, output } = await runOnTerminal([...TWO_CPUS, process.execPath, bin, dir], {
     env: { NO_COLOR: '1' },
   });
   assert.equal(status, 0, output);

@@ -57,7 +57,7 @@ describe('previous versions', () => {
     assert.deepEqual(JSON.parse(fs.readFileSync(elsewhere, 'utf8')), manifest);
     const alone = spawnSync(process.execPath, [bin, '--manifest', elsewhere, dist], { encoding: 'utf8' });
     assert.equal(alone.status, 2);
-    assert.match(alone.stderr, /give --dictionaries as well/);
+    assert.match(alone.stderr, /give --dictionaries or --dictionary-builds as well/);
 
     const missing = spawnSync(process.execPath, [bin, '--dictionaries', path.join(dir, 'nowhere'), dist], {
       encoding: 'utf8',
