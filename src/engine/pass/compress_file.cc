@@ -138,6 +138,18 @@ struct SplitEncode {
 
 void join_parts(std::shared_ptr<SplitEncode> split);
 
+// Any thread: an encode of `job`'s file (the whole file, or a part) onto the
+// compute pool, in the pass's order where it has one.
+void post_encode(const FileJob& job, EncodeOrder::Encode encode) {
+  const PoolExecutor compute = job.pools.compute;
+  const std::shared_ptr<EncodeOrder> order = job.settings.encode_order;
+  if (order) {
+    order->post(compute, job.settings.rank, std::move(encode));
+  } else {
+    asio::post(compute, std::move(encode));
+  }
+}
+
 // Runs on a compute pool thread: part `k`, then every part still waiting
 // when it ends, one after another on this thread.
 void encode_parts(std::shared_ptr<SplitEncode> split, std::uint64_t k) {
@@ -172,14 +184,13 @@ void encode_parts(std::shared_ptr<SplitEncode> split, std::uint64_t k) {
 void start_parts(Job job, std::uint64_t parts) {
   auto split = std::make_shared<SplitEncode>(std::move(job), parts);
   const std::uint64_t jobs = std::clamp<std::uint64_t>(split->job->settings.part_jobs, 1, parts);
-  const PoolExecutor compute = split->job->pools.compute;
   {
     std::lock_guard lock(split->mutex);
     split->running = jobs;
     split->unstarted = parts - jobs;
   }
   for (std::uint64_t k = parts; k-- > parts - jobs;) {
-    asio::post(compute, [split, k]() mutable { encode_parts(std::move(split), k); });
+    post_encode(*split->job, [split, k]() mutable { encode_parts(std::move(split), k); });
   }
 }
 
@@ -328,8 +339,9 @@ void read_stage(Job job) {
 // small file, else posted to the compute pool.
 void start_encode(Job job) {
   if (job->one_thread) return encode_stage(std::move(job));
-  const PoolExecutor compute = job->pools.compute;
-  asio::post(compute, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
+  // The FileJob stays where it is while its pointer moves into the encode.
+  const FileJob& file = *job;
+  post_encode(file, [job = std::move(job)]() mutable { encode_stage(std::move(job)); });
 }
 
 // Runs on a compute pool thread.

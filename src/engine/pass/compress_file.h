@@ -7,6 +7,7 @@
 #include "engine/pass/run_cache.h"
 #include "engine/base/split_plan.h"
 #include "engine/tree/find_files.h"
+#include "engine/runtime/encode_order.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tree/tree.h"
 
@@ -86,6 +87,11 @@ struct FileSettings {
   // head start, and writes, reports and logs nothing.
   std::shared_ptr<GzipHeadStart> gzip_head_start = nullptr;
   bool head_start_job = false;
+  // The pass's order of encodes and this file's rank in it (its admission
+  // index): the compute threads take the encodes of its files, whole or in
+  // parts, lowest rank first. None: each is posted in turn.
+  std::shared_ptr<EncodeOrder> encode_order = nullptr;
+  std::uint64_t rank = 0;
 };
 
 // Any thread. How many parts the Brotli stream of a file read with `size`

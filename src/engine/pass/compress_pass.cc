@@ -106,6 +106,8 @@ struct PassState {
   std::size_t next = 0;  // guarded by mutex
   // The most parts of one split file encoded at once: the compute threads.
   const std::size_t part_jobs;
+  // The files' encodes take the compute threads in admission order.
+  const std::shared_ptr<EncodeOrder> encode_order = std::make_shared<EncodeOrder>();
 };
 
 void file_done(std::shared_ptr<PassState> state, std::size_t index, FileOutcome outcome);
@@ -163,6 +165,8 @@ void take_next(std::shared_ptr<PassState> state) {
       continue;
     }
     const std::size_t index = state->next++;
+    settings.encode_order = state->encode_order;
+    settings.rank = index;
     if (state->progress) state->progress->file_admitted(state->files[index].size, state->work_of(index));
     // An observer is told which file failed: the list keeps its path.
     FoundFile file = state->progress ? state->files[index] : std::move(state->files[index]);
