@@ -178,13 +178,12 @@ function buildQuick(sourceRoot, dest) {
   });
 }
 
-// About 20 bundle-sized files, 0.5 to 3 MB spread geometrically, each one
-// a run of real JavaScript and type declarations laid end to end. Sizes are
-// assigned to names in a shuffled order so that walk order is not size order.
-function buildBundles(sourceRoot, dest, count = 20) {
+// Bundle-sized files of the given sizes, each one a run of real JavaScript
+// and type declarations laid end to end. Sizes are assigned to names in a
+// shuffled order (seeded) so that walk order is not size order.
+function writeBundles(sourceRoot, dest, sizes, seed) {
   const stream = sourceStream(sourceFiles(sourceRoot), (f) => /\.(m|c)?js$|\.d\.ts$/.test(f));
-  const sizes = Array.from({ length: count }, (_, i) => Math.round(512 * 1024 * 6 ** (i / (count - 1))));
-  const rand = random(20);
+  const rand = random(seed);
   for (let i = sizes.length - 1; i > 0; i--) {
     const j = Math.floor(rand() * (i + 1));
     [sizes[i], sizes[j]] = [sizes[j], sizes[i]];
@@ -195,6 +194,12 @@ function buildBundles(sourceRoot, dest, count = 20) {
     offset = piece.next;
     writeFile(dest, `dist/bundle-${String(i).padStart(2, '0')}.js`, piece.bytes);
   });
+}
+
+// About 20 bundles, 0.5 to 3 MB spread geometrically.
+function buildBundles(sourceRoot, dest, count = 20) {
+  const sizes = Array.from({ length: count }, (_, i) => Math.round(512 * 1024 * 6 ** (i / (count - 1))));
+  writeBundles(sourceRoot, dest, sizes, 20);
 }
 
 // 20,000 tiny files of 0.2 to 4 KB (log-uniform), slices of real files named
@@ -224,25 +229,13 @@ function buildScript(sourceRoot, dest) {
   writeFile(dest, 'dist/app.js', cut(stream, 0, 6 * 1024 * 1024, 64 * 1024).bytes);
 }
 
-// 20 bundles of 0.5 to 3 MiB spread evenly, names shuffled as in the bundle
-// corpus: a tree where no single file bounds the pass, so cutting one only
-// pays where the schedule says so.
+// 20 bundles of 0.5 to 3 MiB spread evenly: a tree where no single file
+// bounds the pass, so cutting one only pays where the schedule says so.
 function buildEvenBundles(sourceRoot, dest, count = 20) {
-  const stream = sourceStream(sourceFiles(sourceRoot), (f) => /\.(m|c)?js$|\.d\.ts$/.test(f));
   const sizes = Array.from({ length: count }, (_, i) =>
     Math.round(2 ** 19 + (i * (3 * 2 ** 20 - 2 ** 19)) / (count - 1)),
   );
-  const rand = random(21);
-  for (let i = sizes.length - 1; i > 0; i--) {
-    const j = Math.floor(rand() * (i + 1));
-    [sizes[i], sizes[j]] = [sizes[j], sizes[i]];
-  }
-  let offset = 0;
-  sizes.forEach((size, i) => {
-    const piece = cut(stream, offset, size, 64 * 1024);
-    offset = piece.next;
-    writeFile(dest, `dist/bundle-${String(i).padStart(2, '0')}.js`, piece.bytes);
-  });
+  writeBundles(sourceRoot, dest, sizes, 21);
 }
 
 // The shape of a Vite app's output: one 2.5 MiB vendor chunk among 60 route
