@@ -34,11 +34,6 @@ const VITE_STYLE = {
   duration: (ms) => (ms < 1000 ? `${Math.round(ms)}ms` : `${(ms / 1000).toFixed(2)}s`),
 };
 
-/**
- * Returns the plugin. Its options, their defaults and checks:
- * lib/option-table.js (types: plugin-options.d.ts). Throws a TypeError for
- * an unknown option or a wrong value; `cache` is relative to Vite's root.
- */
 // The Vite of the project being built, found from its root: a linked or
 // workspace copy of this package may have another Vite beside it (this
 // checkout's tests build with an older major than its own 'vite'). The Vite
@@ -56,6 +51,11 @@ async function projectVite(root) {
   return import(entry);
 }
 
+/**
+ * Returns the plugin. Its options, their defaults and checks:
+ * lib/option-table.js (types: plugin-options.d.ts). Throws a TypeError for
+ * an unknown option or a wrong value; `cache` is relative to Vite's root.
+ */
 function tamble(options) {
   const { runOptions, patterns } = splitPatterns(tamblerOptions(options, `${NAME}/vite`));
   if (patterns && patterns.test !== undefined) {

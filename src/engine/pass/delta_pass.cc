@@ -358,9 +358,7 @@ asio::awaitable<void> compress_deltas(Compressor compressor, std::vector<Options
   // A list of paths keeps only its files' pairs, as it keeps only their siblings.
   if (compressor.paths()) {
     const std::vector<std::string>& listed = *compressor.paths();
-    std::erase_if(pairs, [&](const Options::DictionaryPair& pair) {
-      return !std::binary_search(listed.begin(), listed.end(), pair.file);
-    });
+    std::erase_if(pairs, [&](const Options::DictionaryPair& pair) { return !is_listed(pair.file, listed); });
   }
   if (compressor.shard()) {
     std::erase_if(pairs,

@@ -21,10 +21,13 @@ void sort_listed(std::vector<std::string>& paths) {
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
 }
 
+bool is_listed(std::string_view path, const std::vector<std::string>& listed) {
+  return std::binary_search(listed.begin(), listed.end(), path, std::less<>());
+}
+
 void keep_listed(std::vector<FoundFile>& files, const std::vector<std::string>& listed) {
   std::erase_if(files, [&listed](const FoundFile& file) {
-    return !std::binary_search(listed.begin(), listed.end(), std::string_view(file.path).substr(file.below_root),
-                               std::less<>());
+    return !is_listed(std::string_view(file.path).substr(file.below_root), listed);
   });
 }
 

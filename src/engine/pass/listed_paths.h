@@ -18,6 +18,9 @@ bool is_listable_path(std::string_view path);
 // Sorted, each path once: the form keep_listed takes.
 void sort_listed(std::vector<std::string>& paths);
 
+// Whether `path` (below the root) is in `listed` (sorted).
+bool is_listed(std::string_view path, const std::vector<std::string>& listed);
+
 // Keeps, in their order, the files of `files` whose path below the root
 // (for a root that is a file: its name) is in `listed` (sorted). A listed
 // path that names no file found selects nothing.
